@@ -1,0 +1,123 @@
+// Files and folders on Linux paths for a program whose paths are CP932 texts.
+//
+// Every path handed in here is CP932 bytes with '/' as the separator. It becomes the Linux
+// (UTF-8) name only at the system call. A path without a UTF-8 form is refused with
+// errno EILSEQ, never mangled.
+//
+// Names are looked up without regard to ASCII case, as the drawings' home platform does:
+// when a path component does not exist as written but exactly one entry of its folder
+// matches it case-blind, that entry is used. Opening "mirk.cfg" for writing therefore
+// rewrites an existing "Mirk.CFG" instead of creating a second file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::fs {
+
+// CP932 path -> Linux name (after the case-blind lookup). False (errno EILSEQ) when the
+// path has no UTF-8 form.
+bool ToNative(std::string_view path, std::string* native);
+// Linux name -> CP932 path. False when the name has no CP932 form.
+bool FromNative(std::string_view native, std::string* path);
+
+// RAII owner of a stdio stream. Close() reports whether everything written reached the
+// file; the destructor closes quietly.
+class File {
+ public:
+  File() = default;
+  explicit File(FILE* f) : f_(f) {}
+  File(File&& o) noexcept : f_(o.f_) { o.f_ = nullptr; }
+  File& operator=(File&& o) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Opens `path` with a stdio mode ("rb", "r+b", "wb", "w+b", "ab", "rt", "wt"). On
+  // failure the File is empty and errno tells why.
+  static File Open(std::string_view path, const char* mode);
+
+  FILE* get() const { return f_; }
+  explicit operator bool() const { return f_ != nullptr; }
+  // Flushes and closes; 0 on success, -1 (errno set) when a write or the close failed.
+  int Close();
+
+ private:
+  FILE* f_ = nullptr;
+};
+
+// Writes a file under a temporary name in the target's folder and renames it over the
+// target only on Commit(), so an existing file is never left half-overwritten. Without
+// Commit() the temporary file is removed.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(ReplacementFile&&) = default;
+  ReplacementFile& operator=(ReplacementFile&&) = default;
+  ~ReplacementFile();
+  // Opens the temporary file ("wb" or "w+b"); false (errno set) on failure.
+  bool Open(std::string_view target, const char* mode = "wb");
+  FILE* get() const { return file_.get(); }
+  // Closes the temporary file and renames it over the target; -1 (errno set) on failure,
+  // in which case the target is untouched and the temporary file removed.
+  int Commit();
+  // Removes the temporary file without touching the target.
+  void Discard();
+
+ private:
+  File file_;
+  std::string temp_native_;
+  std::string target_native_;
+};
+
+struct Entry {
+  std::string name;  // CP932
+  bool is_folder = false;
+  uint64_t size = 0;
+  std::time_t write_time = 0;
+};
+
+// True when the path names an existing file or folder.
+bool Exists(std::string_view path);
+bool IsFile(std::string_view path);
+bool IsFolder(std::string_view path);
+// Size and last-write time of a file; false when it does not exist.
+bool Stat(std::string_view path, Entry* entry);
+
+// Entries of `folder` whose names match `pattern` ('*' and '?', case-blind; "*.*" matches
+// every name, as on the drawings' home platform), sorted by name. "." and ".." are not
+// listed. Names without a CP932 form are skipped.
+std::vector<Entry> List(std::string_view folder, std::string_view pattern);
+
+bool Remove(std::string_view path);       // a file
+bool RemoveFolder(std::string_view path); // an empty folder
+bool Rename(std::string_view from, std::string_view to);
+bool MakeFolder(std::string_view path);   // one level
+
+// The current folder as a CP932 path with a trailing '/'; empty when it has no CP932 form.
+std::string CurrentFolder();
+// Changes the current folder; false (errno set) when it cannot be entered.
+bool ChangeFolder(std::string_view path);
+// Bytes free for the user on the file system holding `path`; 0 when unknown.
+uint64_t FreeSpace(std::string_view path);
+
+// The system's message for errno `err` (in the C locale), for the user-facing reports.
+std::string ErrorText(int err);
+
+// Path parts of a CP932 path in the manner of the drawings' home platform: `folder` ends
+// with '/', `ext` keeps its dot. Linux paths have no drive; `drive` stays empty. The split
+// never cuts a double-byte character.
+struct PathParts {
+  std::string drive;
+  std::string folder;
+  std::string name;
+  std::string ext;
+};
+PathParts SplitPath(std::string_view path);
+std::string JoinPath(const PathParts& parts);
+
+}  // namespace plat::fs

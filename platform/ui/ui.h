@@ -1,0 +1,60 @@
+// The user-interface services the program asks for (message boxes, sounds, the text
+// clipboard), behind one backend: Qt when a window runs, headless in tests and in
+// conversions without a window. Texts here are UTF-8; callers convert from CP932 at
+// this edge (plat::text::DisplayText).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat::ui {
+
+enum class Icon { kNone, kInformation, kWarning, kQuestion, kError };
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel, kAbortRetryIgnore };
+
+// Results, numbered as the program's callers compare them.
+enum : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
+};
+
+struct MessageBoxRequest {
+  std::string text;     // UTF-8
+  std::string caption;  // UTF-8
+  Icon icon = Icon::kNone;
+  Buttons buttons = Buttons::kOk;
+  int default_button = kIdOk;  // the result that Enter gives
+};
+
+enum class Sound { kDefault, kAsterisk, kExclamation, kQuestion, kHand };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows a modal box and returns the button pressed.
+  virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+  virtual void PlaySound(Sound sound) = 0;
+  // Text clipboard; false when it cannot be used.
+  virtual bool SetClipboardText(std::string_view utf8) = 0;
+  virtual bool GetClipboardText(std::string* utf8) = 0;
+};
+
+// The backend in use. Until a program installs another, a headless backend that answers
+// every box with its default button and reports the text on standard error.
+Backend& CurrentBackend();
+// Installs `backend` (not owned; nullptr restores the default headless one).
+void SetBackend(Backend* backend);
+
+// The application title shown as every message box caption.
+inline constexpr std::string_view kApplicationTitle = "Ordavin";
+
+// Shorthands over the current backend.
+int MessageBox(std::string_view text_utf8, Icon icon, Buttons buttons, int default_button);
+void PlaySound(Sound sound);
+
+}  // namespace plat::ui
