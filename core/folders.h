@@ -1,0 +1,32 @@
+// The three folders of the main program, each one process-wide text (CP932 path, '/'
+// separators): the program folder (the central drawing file and shipped data), the work
+// folder (settings, template store, work files) and the converter folder (the outside
+// DWG converters' input and output folders).
+#pragma once
+
+#include <cstddef>
+
+inline constexpr size_t kMaxPath = 260;
+
+struct FolderState {
+  char WorkFolder[kMaxPath] = {};
+  char ProgramFolder[kMaxPath] = {};
+  char ConverterFolder[kMaxPath] = {};
+};
+extern FolderState QxFolders;
+void ResetFolderState();
+
+// dst (260 bytes) := the path of `name` in the work folder.
+void WorkFolderPath(char* dst, const char* name);
+// Fills an empty program folder from the install record first; returns dst.
+char* ProgramFolderPath(char* dst, const char* name);
+// When the program folder is empty, takes it from the uninstall entry.
+void ReadInstallFolder();
+// Sets the converter folder; returns 0 when the current folder was put back.
+int EnsureProgramDataFolder();
+// Rewrites a path for display in lists: "name.ext<blanks to 16> (folder)".
+void PadFileName(char* path);
+// Whether the program runs as a 32-bit process on a 64-bit system (never, here).
+int IsWow64();
+// The system's version as major x 10 + minor.
+int GetOsVersionNumber();
