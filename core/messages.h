@@ -7,6 +7,8 @@
 // file name, a line of a downloaded file) is always an argument, never the format.
 #pragma once
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,0 +1,103 @@
+#include "core/folders.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/fs/fs.h"
+#include "platform/sys/sys.h"
+#include "platform/text/cp932.h"
+
+FolderState QxFolders;
+
+void ResetFolderState() { QxFolders = FolderState(); }
+
+namespace {
+
+// Folder texts longer than this are cleared before use (they could not leave room for a
+// file name in a 260-byte path).
+constexpr size_t kMaxFolderText = 256;
+
+// The uninstall entry that records where the suite was installed.
+constexpr const char* kUninstallKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ordavin";
+
+void CopyBounded(char* dst, const std::string& text) {
+  size_t n = plat::text::SafeCutLength(text, kMaxPath - 1);
+  std::memcpy(dst, text.data(), n);
+  dst[n] = '\0';
+}
+
+void JoinFolder(char* folder, char* dst, const char* name) {
+  if (std::strlen(folder) > kMaxFolderText) folder[0] = '\0';
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  CopyBounded(dst, path);
+}
+
+}  // namespace
+
+void WorkFolderPath(char* dst, const char* name) { JoinFolder(QxFolders.WorkFolder, dst, name); }
+
+char* ProgramFolderPath(char* dst, const char* name) {
+  if (QxFolders.ProgramFolder[0] == '\0') ReadInstallFolder();
+  JoinFolder(QxFolders.ProgramFolder, dst, name);
+  return dst;
+}
+
+void ReadInstallFolder() {
+  if (QxFolders.ProgramFolder[0] != '\0') return;
+  std::string value;
+  if (!plat::sys::RegistryRead(plat::sys::Hive::kLocalMachine, kUninstallKey, "UninstallString",
+                               &value)) {
+    return;
+  }
+  if (value.size() > kMaxPath) value.resize(plat::text::SafeCutLength(value, kMaxPath));
+  if (!value.empty() && value[0] == '"') {
+    value.erase(0, 1);
+    size_t q = value.find('"');
+    if (q != std::string::npos) value.resize(q);
+  }
+  plat::fs::PathParts parts = plat::fs::SplitPath(value);
+  CopyBounded(QxFolders.ProgramFolder, parts.drive + parts.folder);
+}
+
+int EnsureProgramDataFolder() {
+  std::string previous = plat::fs::CurrentFolder();
+  // The shared data folder of the suite (per user on this system), where the outside
+  // converters get their input and output folders.
+  std::string data = plat::sys::DataFolder();
+  bool usable = !data.empty() && plat::fs::ChangeFolder(data);
+  if (!usable && !data.empty()) {
+    // Create the missing levels one by one (the parents may not exist on a new account).
+    std::string partial;
+    for (size_t i = 0; i < data.size(); ++i) {
+      partial += data[i];
+      if (data[i] == '/' && partial.size() > 1 && !plat::fs::IsFolder(partial)) {
+        plat::fs::MakeFolder(partial);
+      }
+    }
+    usable = plat::fs::ChangeFolder(data);
+  }
+  CopyBounded(QxFolders.ConverterFolder, usable ? data : std::string(QxFolders.WorkFolder));
+  if (previous.empty()) return -1;
+  return plat::fs::ChangeFolder(previous) ? 0 : -1;
+}
+
+void PadFileName(char* path) {
+  plat::fs::PathParts parts = plat::fs::SplitPath(path);
+  std::string file = parts.name + parts.ext;
+  std::string pad = file.size() < 16 ? std::string(16 - file.size(), ' ') : std::string();
+  std::string out = file + pad + " (" + parts.drive + parts.folder + ")";
+  CopyBounded(path, out);
+}
+
+// The converter search uses this to pick the 64-bit program folders of the original
+// platform. Linux has no 32-bit-on-64-bit split of program folders, so the answer is
+// always "no", which keeps the search to the one set of places it looks in here.
+int IsWow64() { return 0; }
+
+// The window-placement code asks for the system version only to take the path of current
+// systems; this system counts as version 10.0 for it.
+int GetOsVersionNumber() { return 100; }

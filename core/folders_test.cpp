@@ -1,0 +1,79 @@
+#include "core/folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/fs/fs.h"
+#include "platform/sys/sys.h"
+#include "platform/testing/testing.h"
+
+namespace {
+
+void SetText(char* dst, const std::string& text) {
+  std::snprintf(dst, kMaxPath, "%s", text.c_str());
+}
+
+class FoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetFolderState(); }
+  void TearDown() override { ResetFolderState(); }
+};
+
+TEST_F(FoldersTest, PathBuilders) {
+  struct Case {
+    const char* what;
+    std::string folder;
+    std::string expected;
+  } cases[] = {
+      {"without a trailing separator", "/home/u/work", "/home/u/work/Mirk.CFG"},
+      {"with one", "/home/u/work/", "/home/u/work/Mirk.CFG"},
+      {"empty folder gives the bare name", "", "Mirk.CFG"},
+      {"256 characters are kept", "/" + std::string(255, 'w'), "/" + std::string(255, 'w') + "/Mirk.CFG"},
+      {"257 characters are cleared", "/" + std::string(256, 'w'), "Mirk.CFG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetText(QxFolders.WorkFolder, c.folder);
+    char dst[kMaxPath];
+    WorkFolderPath(dst, "Mirk.CFG");
+    EXPECT_EQ(std::string(dst), c.expected.substr(0, kMaxPath - 1));
+  }
+}
+
+TEST_F(FoldersTest, ProgramFolderComesFromTheUninstallEntry) {
+  const char* key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ordavin";
+  ASSERT_TRUE(plat::sys::RegistryWrite(plat::sys::Hive::kLocalMachine, key, "UninstallString",
+                                       "\"/opt/ordavin/warnel\" -uninstall \"x y\""));
+  char dst[kMaxPath];
+  EXPECT_STREQ(ProgramFolderPath(dst, "$QX_DAT$.QOV"), "/opt/ordavin/$QX_DAT$.QOV");
+  EXPECT_STREQ(QxFolders.ProgramFolder, "/opt/ordavin/");
+  // An existing program folder is kept.
+  SetText(QxFolders.ProgramFolder, "/here/");
+  ReadInstallFolder();
+  EXPECT_STREQ(QxFolders.ProgramFolder, "/here/");
+  ASSERT_TRUE(plat::sys::RegistryDeleteKey(plat::sys::Hive::kLocalMachine, key));
+  ResetFolderState();
+  EXPECT_STREQ(ProgramFolderPath(dst, "a.dat"), "a.dat");
+}
+
+TEST_F(FoldersTest, ConverterFolderIsTheDataFolderAndTheCurrentFolderStays) {
+  std::string cwd = plat::fs::CurrentFolder();
+  SetText(QxFolders.WorkFolder, "/work/");
+  EXPECT_EQ(EnsureProgramDataFolder(), 0);
+  EXPECT_EQ(std::string(QxFolders.ConverterFolder), plat::sys::DataFolder());
+  EXPECT_TRUE(plat::fs::IsFolder(QxFolders.ConverterFolder));
+  EXPECT_EQ(plat::fs::CurrentFolder(), cwd);
+}
+
+TEST_F(FoldersTest, PadFileNameForLists) {
+  char path[kMaxPath] = "/d/plan.jww";
+  PadFileName(path);
+  EXPECT_STREQ(path, "plan.jww         (/d/)");
+  char long_name[kMaxPath] = "/d/a_very_long_name.jww";
+  PadFileName(long_name);
+  EXPECT_STREQ(long_name, "a_very_long_name.jww (/d/)");
+}
+
+}  // namespace
