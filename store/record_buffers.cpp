@@ -1,0 +1,5 @@
+#include "store/record_buffers.h"
+
+RecordBufferState QxRecordBuffers;
+
+void ResetRecordBuffers() { QxRecordBuffers = RecordBufferState{}; }
