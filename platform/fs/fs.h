@@ -37,8 +37,9 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
-  // Opens `path` with a stdio mode ("rb", "r+b", "wb", "w+b", "ab", "rt", "wt"). On
-  // failure the File is empty and errno tells why.
+  // Opens `path` with a stdio mode ("rb", "r+b", "wb", "w+b", "ab", "rt", "wt"; 't' means
+  // nothing here, line ends are never translated). The stream is not inherited by
+  // programs started later. On failure the File is empty and errno tells why.
   static File Open(std::string_view path, const char* mode);
 
   FILE* get() const { return f_; }
@@ -53,17 +54,23 @@ class File {
 // Writes a file under a temporary name in the target's folder and renames it over the
 // target only on Commit(), so an existing file is never left half-overwritten. Without
 // Commit() the temporary file is removed.
+//
+// The temporary file is ".~ordavin-" and six random characters, made with O_EXCL, so it
+// never takes the place of another file. The target is looked up case-blind at Open().
 class ReplacementFile {
  public:
   ReplacementFile() = default;
-  ReplacementFile(ReplacementFile&&) = default;
-  ReplacementFile& operator=(ReplacementFile&&) = default;
+  ReplacementFile(ReplacementFile&& o) noexcept;
+  ReplacementFile& operator=(ReplacementFile&& o) noexcept;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
   ~ReplacementFile();
   // Opens the temporary file ("wb" or "w+b"); false (errno set) on failure.
   bool Open(std::string_view target, const char* mode = "wb");
   FILE* get() const { return file_.get(); }
-  // Closes the temporary file and renames it over the target; -1 (errno set) on failure,
-  // in which case the target is untouched and the temporary file removed.
+  // Flushes the temporary file to the disk, gives it the permission bits of the file it
+  // replaces (of a new file: 0666 less the umask) and renames it over the target; -1 (errno
+  // set) on failure, in which case the target is untouched and the temporary file removed.
   int Commit();
   // Removes the temporary file without touching the target.
   void Discard();
@@ -93,10 +100,12 @@ bool Stat(std::string_view path, Entry* entry);
 // listed. Names without a CP932 form are skipped.
 std::vector<Entry> List(std::string_view folder, std::string_view pattern);
 
+// All of these return false with errno set on failure.
 bool Remove(std::string_view path);       // a file
 bool RemoveFolder(std::string_view path); // an empty folder
+// Replaces an existing `to` (also a case-variant of it), as rename(2) does.
 bool Rename(std::string_view from, std::string_view to);
-bool MakeFolder(std::string_view path);   // one level
+bool MakeFolder(std::string_view path);   // one level, 0777 less the umask
 
 // The current folder as a CP932 path with a trailing '/'; empty when it has no CP932 form.
 std::string CurrentFolder();
@@ -109,8 +118,10 @@ uint64_t FreeSpace(std::string_view path);
 std::string ErrorText(int err);
 
 // Path parts of a CP932 path in the manner of the drawings' home platform: `folder` ends
-// with '/', `ext` keeps its dot. Linux paths have no drive; `drive` stays empty. The split
-// never cuts a double-byte character.
+// with '/', `ext` keeps its dot (the last '.' of the last component; a name whose last '.' has
+// only dots before it, such as ".profile" or "..", has none). Linux paths have no drive; `drive`
+// stays empty. Only '/' and '.' split, and neither can be the trail byte of a double-byte
+// character, so the split never cuts one (unlike '\\', which can).
 struct PathParts {
   std::string drive;
   std::string folder;
@@ -118,6 +129,7 @@ struct PathParts {
   std::string ext;
 };
 PathParts SplitPath(std::string_view path);
+// drive + folder (+ '/' when it lacks one) + name (+ '.' when ext lacks one) + ext.
 std::string JoinPath(const PathParts& parts);
 
 }  // namespace plat::fs

@@ -1,0 +1,292 @@
+#include "platform/fs/fs.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/testing/testing.h"
+#include "platform/text/cp932.h"
+
+namespace plat::fs {
+namespace {
+
+using plat::testing::ReadFileOrEmpty;
+using plat::testing::TempFolder;
+using plat::testing::WriteFile;
+using plat::text::Cp932Literal;
+
+std::vector<std::string> Names(const std::vector<Entry>& entries) {
+  std::vector<std::string> names;
+  for (const Entry& e : entries) names.push_back(e.name);
+  return names;
+}
+
+bool WriteCp932File(const std::string& path, std::string_view bytes) {
+  File f = File::Open(path, "wb");
+  return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() &&
+         f.Close() == 0;
+}
+
+std::string ReadCp932File(const std::string& path) {
+  File f = File::Open(path, "rb");
+  std::string bytes;
+  char buf[256];
+  size_t n;
+  while (f && (n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.append(buf, n);
+  return bytes;
+}
+
+// 表, ソ and 能 have 0x5C (the backslash) as their trail byte; the name must neither be
+// split there nor be mangled on its way to and from the disk.
+TEST(FsNames, TrailByte5CNamesAreCreatedListedAndFound) {
+  TempFolder t;
+  const std::string folder = t / Cp932Literal("ソフト");
+  ASSERT_TRUE(MakeFolder(folder));
+  for (const char* utf8 : {"表.txt", "能力.jww", "ソ"}) {
+    SCOPED_TRACE(utf8);
+    const std::string path = folder + "/" + Cp932Literal(utf8);
+    ASSERT_TRUE(WriteCp932File(path, utf8));
+    EXPECT_TRUE(IsFile(path));
+    EXPECT_EQ(ReadCp932File(path), utf8);
+    // On the disk the name is the UTF-8 form.
+    EXPECT_EQ(ReadFileOrEmpty(t / "ソフト/" + utf8), utf8);
+  }
+  EXPECT_EQ(Names(List(folder, "*.*")),
+            (std::vector<std::string>{Cp932Literal("ソ"), Cp932Literal("能力.jww"),
+                                      Cp932Literal("表.txt")}));
+  EXPECT_EQ(Names(List(folder + "/", "*.JWW")),
+            (std::vector<std::string>{Cp932Literal("能力.jww")}));
+}
+
+TEST(FsNames, NameWithoutUtf8FormIsRefused) {
+  TempFolder t;
+  const char* const kBad[] = {"\x85\x40.txt", "abc\x81", "\xA0", "\xFF.dxf"};
+  for (const char* name : kBad) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+    std::string native;
+    errno = 0;
+    EXPECT_FALSE(ToNative(t / name, &native));
+    EXPECT_EQ(errno, EILSEQ);
+    errno = 0;
+    EXPECT_FALSE(File::Open(t / name, "wb"));
+    EXPECT_EQ(errno, EILSEQ);
+    EXPECT_FALSE(MakeFolder(t / name));
+    EXPECT_EQ(errno, EILSEQ);
+  }
+  EXPECT_TRUE(List(t.path(), "*").empty());
+}
+
+TEST(FsNames, LinuxNameWithoutCp932FormIsSkippedByList) {
+  TempFolder t;
+  ASSERT_TRUE(WriteFile(t / "😀.txt", "x"));
+  ASSERT_TRUE(WriteFile(t / "\xFF.txt", "x"));  // not even UTF-8
+  ASSERT_TRUE(WriteFile(t / "ok.txt", "x"));
+  std::string path;
+  errno = 0;
+  EXPECT_FALSE(FromNative("😀.txt", &path));
+  EXPECT_EQ(errno, EILSEQ);
+  EXPECT_EQ(Names(List(t.path(), "*.txt")), (std::vector<std::string>{"ok.txt"}));
+}
+
+struct Lookup {
+  const char* what;
+  const char* asked;  // relative to the folder
+  const char* found;  // the Linux name used
+};
+
+TEST(FsCaseBlind, ComponentsResolveToTheOneCaseVariant) {
+  TempFolder t;
+  ASSERT_TRUE(MakeFolder(t / "Work"));
+  ASSERT_TRUE(WriteFile(t / "Work/Mirk.CFG", "old"));
+  ASSERT_TRUE(WriteFile(t / "Work/twin.txt", ""));
+  ASSERT_TRUE(WriteFile(t / "Work/TWIN.txt", ""));
+  ASSERT_TRUE(MakeFolder(t / Cp932Literal("図面")));
+  ASSERT_TRUE(WriteFile(t / "図面/Plan.JWW", ""));
+  const Lookup kLookups[] = {
+      {"exact", "Work/Mirk.CFG", "Work/Mirk.CFG"},
+      {"every component differs", "WORK/mirk.cfg", "Work/Mirk.CFG"},
+      {"missing file keeps its name", "work/new.cfg", "Work/new.cfg"},
+      {"missing folder stops the lookup", "Gone/MIRK.CFG", "Gone/MIRK.CFG"},
+      {"two variants: none chosen", "Work/Twin.TXT", "Work/Twin.TXT"},
+      {"exact twin wins", "Work/twin.txt", "Work/twin.txt"},
+      {"double-byte names compare exactly", "図面/plan.jww", "図面/Plan.JWW"},
+      {"trailing slash", "work/", "Work/"},
+      {"dot components", "work/./../WORK/mirk.cfg", "Work/./../Work/Mirk.CFG"},
+  };
+  for (const Lookup& l : kLookups) {
+    SCOPED_TRACE(l.what);
+    std::string native;
+    ASSERT_TRUE(ToNative(t / Cp932Literal(l.asked), &native));
+    EXPECT_EQ(native, t / l.found);
+  }
+}
+
+TEST(FsCaseBlind, OpeningAVariantForWritingRewritesTheExistingFile) {
+  TempFolder t;
+  ASSERT_TRUE(WriteFile(t / "Mirk.CFG", "old"));
+  ASSERT_TRUE(WriteCp932File(t / "MIRK.cfg", "new"));
+  EXPECT_EQ(Names(List(t.path(), "*.*")), (std::vector<std::string>{"Mirk.CFG"}));
+  EXPECT_EQ(ReadFileOrEmpty(t / "Mirk.CFG"), "new");
+  EXPECT_EQ(ReadCp932File(t / "mirk.cfg"), "new");
+}
+
+TEST(FsList, PatternsMatchCaseBlindAndSortByName) {
+  TempFolder t;
+  for (const char* name : {"a.jww", "B.JWW", "c.dxf", "noext", "ab.txt", "表.jww", ".hidden"}) {
+    ASSERT_TRUE(WriteFile(t / name, "12345"));
+  }
+  ASSERT_TRUE(MakeFolder(t / "sub"));
+  const std::string kHyo = Cp932Literal("表.jww");
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const Case kCases[] = {
+      {"*.*", {".hidden", "B.JWW", "a.jww", "ab.txt", "c.dxf", "noext", "sub", kHyo}},
+      {"*", {".hidden", "B.JWW", "a.jww", "ab.txt", "c.dxf", "noext", "sub", kHyo}},
+      {"*.jww", {"B.JWW", "a.jww", kHyo}},
+      {"?.JwW", {"B.JWW", "a.jww", kHyo}},  // a double-byte character is one '?'
+      {"??.jww", {}},
+      {"A*", {"a.jww", "ab.txt"}},
+      {"*b*", {"B.JWW", "ab.txt", "sub"}},
+      {"NOEXT", {"noext"}},
+      {"*.", {}},
+      {"missing", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(Names(List(t.path(), c.pattern)), c.names);
+  }
+  std::vector<Entry> entries = List(t.path(), "s*");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(entries[0].is_folder);
+  entries = List(t.path(), "c.dxf");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_FALSE(entries[0].is_folder);
+  EXPECT_EQ(entries[0].size, 5u);
+  errno = 0;
+  EXPECT_TRUE(List(t / "nowhere", "*.*").empty());
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(FsFolders, FilesAndFoldersAreMadeQueriedRenamedAndRemoved) {
+  TempFolder t;
+  const std::string folder = t / Cp932Literal("能");
+  ASSERT_TRUE(MakeFolder(folder));
+  EXPECT_FALSE(MakeFolder(folder));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_TRUE(IsFolder(folder));
+  EXPECT_FALSE(IsFile(folder));
+  ASSERT_TRUE(WriteCp932File(folder + "/a.txt", "abc"));
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (t / "能/a.txt").c_str(), times, 0), 0);
+  Entry e;
+  ASSERT_TRUE(Stat(folder + "/A.TXT", &e));
+  EXPECT_EQ(e.name, "A.TXT");
+  EXPECT_EQ(e.size, 3u);
+  EXPECT_EQ(e.write_time, 1'000'000'000);
+  EXPECT_FALSE(e.is_folder);
+  EXPECT_FALSE(Stat(folder + "/b.txt", &e));
+
+  EXPECT_FALSE(RemoveFolder(folder));
+  EXPECT_EQ(errno, ENOTEMPTY);
+  ASSERT_TRUE(Rename(folder + "/A.TXT", folder + "/" + Cp932Literal("表.txt")));
+  EXPECT_FALSE(Exists(folder + "/a.txt"));
+  EXPECT_EQ(ReadCp932File(folder + "/" + Cp932Literal("表.txt")), "abc");
+  ASSERT_TRUE(Remove(folder + "/" + Cp932Literal("表.txt")));
+  EXPECT_FALSE(Remove(folder + "/" + Cp932Literal("表.txt")));
+  EXPECT_EQ(errno, ENOENT);
+  ASSERT_TRUE(RemoveFolder(folder));
+  EXPECT_FALSE(Exists(folder));
+}
+
+TEST(FsFolders, CurrentFolderIsCp932WithTrailingSlash) {
+  TempFolder t;
+  const std::string before = CurrentFolder();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(MakeFolder(t / Cp932Literal("ソ")));
+  ASSERT_TRUE(ChangeFolder(t / Cp932Literal("ソ")));
+  EXPECT_EQ(CurrentFolder(), t / Cp932Literal("ソ") + "/");
+  EXPECT_FALSE(ChangeFolder(t / "missing"));
+  EXPECT_EQ(errno, ENOENT);
+  ASSERT_TRUE(ChangeFolder(before));
+  EXPECT_EQ(CurrentFolder(), before);
+  ASSERT_TRUE(ChangeFolder("/"));
+  EXPECT_EQ(CurrentFolder(), "/");
+  ASSERT_TRUE(ChangeFolder(before));
+}
+
+TEST(FsFolders, FreeSpaceAndErrorText) {
+  TempFolder t;
+  EXPECT_GT(FreeSpace(t.path()), 0u);
+  EXPECT_EQ(FreeSpace(t / "missing"), 0u);
+  EXPECT_EQ(ErrorText(ENOENT), "No such file or directory");
+  EXPECT_EQ(ErrorText(ENOSPC), "No space left on device");
+  EXPECT_EQ(ErrorText(99999), "Unknown error 99999");
+}
+
+TEST(FsFile, CloseReportsWhatDidNotReachTheFile) {
+  File full = File::Open("/dev/full", "wb");
+  ASSERT_TRUE(full);
+  std::fputs("lost", full.get());
+  errno = 0;
+  EXPECT_EQ(full.Close(), -1);
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_EQ(full.Close(), 0);  // already closed
+
+  TempFolder t;
+  File text = File::Open(t / "a.txt", "wt");
+  ASSERT_TRUE(text);
+  // Streams are not inherited by the programs the suite starts.
+  EXPECT_TRUE(fcntl(fileno(text.get()), F_GETFD) & FD_CLOEXEC);
+  std::fputs("line\r\n", text.get());
+  EXPECT_EQ(text.Close(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(t / "a.txt"), "line\r\n");
+  errno = 0;
+  EXPECT_FALSE(File::Open(t / "a.txt", "x"));
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_FALSE(File::Open(t / "missing.txt", "rb"));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+struct Split {
+  const char* path;  // UTF-8 here, CP932 in the call
+  const char* folder;
+  const char* name;
+  const char* ext;
+};
+
+TEST(FsPath, SplitPathTable) {
+  const Split kSplits[] = {
+      {"", "", "", ""},
+      {"/home/u/a.jww", "/home/u/", "a", ".jww"},
+      {"a.b.c", "", "a.b", ".c"},
+      {"dir.d/noext", "dir.d/", "noext", ""},
+      {".profile", "", ".profile", ""},
+      {"w/.profile.txt", "w/", ".profile", ".txt"},
+      {"/x/..", "/x/", "..", ""},
+      {"name.", "", "name", "."},
+      {"folder/", "folder/", "", ""},
+      {"表ソ.jww", "", "表ソ", ".jww"},  // trail bytes 0x5C are no separators
+      {"/図面/能.dxf", "/図面/", "能", ".dxf"},
+      {"a\\b.txt", "", "a\\b", ".txt"},
+  };
+  for (const Split& s : kSplits) {
+    SCOPED_TRACE(s.path);
+    const std::string path = Cp932Literal(s.path);
+    PathParts parts = SplitPath(path);
+    EXPECT_EQ(parts.drive, "");
+    EXPECT_EQ(parts.folder, Cp932Literal(s.folder));
+    EXPECT_EQ(parts.name, Cp932Literal(s.name));
+    EXPECT_EQ(parts.ext, Cp932Literal(s.ext));
+    EXPECT_EQ(JoinPath(parts), path);
+  }
+  EXPECT_EQ(JoinPath({"", "dir", "n", "txt"}), "dir/n.txt");
+}
+
+}  // namespace
+}  // namespace plat::fs

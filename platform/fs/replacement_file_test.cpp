@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/testing/testing.h"
+
+namespace plat::fs {
+namespace {
+
+using plat::testing::ReadFileOrEmpty;
+using plat::testing::TempFolder;
+using plat::testing::WriteFile;
+
+// Every name in the folder, temporary files included.
+std::vector<std::string> DiskNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t PermissionBits(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool Put(ReplacementFile& f, std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+}
+
+class ReplacementFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteFile(target_, "old"));
+    ASSERT_EQ(chmod(target_.c_str(), 0640), 0);
+  }
+  void ExpectOldTargetOnly() {
+    EXPECT_EQ(ReadFileOrEmpty(target_), "old");
+    EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
+  }
+
+  TempFolder t_;
+  const std::string target_ = t_ / "Mirk.CFG";
+};
+
+TEST_F(ReplacementFileTest, CommitReplacesTheTargetAndKeepsItsPermissions) {
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(t_ / "MIRK.cfg"));  // the existing case-variant is the target
+  ASSERT_TRUE(Put(f, "new"));
+  EXPECT_EQ(ReadFileOrEmpty(target_), "old");  // nothing changes before the commit
+  ASSERT_EQ(f.Commit(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(target_), "new");
+  EXPECT_EQ(PermissionBits(target_), 0640u);
+  EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
+}
+
+TEST_F(ReplacementFileTest, NewTargetGetsTheUsualPermissions) {
+  mode_t old_mask = umask(027);
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(t_ / "fresh.txt", "w+b"));
+  ASSERT_TRUE(Put(f, "fresh"));
+  EXPECT_EQ(f.Commit(), 0);
+  umask(old_mask);
+  EXPECT_EQ(ReadFileOrEmpty(t_ / "fresh.txt"), "fresh");
+  EXPECT_EQ(PermissionBits(t_ / "fresh.txt"), 0640u);
+}
+
+TEST_F(ReplacementFileTest, WithoutCommitTheOldContentStays) {
+  {
+    ReplacementFile f;
+    ASSERT_TRUE(f.Open(target_));
+    ASSERT_TRUE(Put(f, "half"));
+  }
+  ExpectOldTargetOnly();
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(target_));
+  ASSERT_TRUE(Put(f, "half"));
+  f.Discard();
+  ExpectOldTargetOnly();
+  EXPECT_EQ(f.Commit(), -1);
+  EXPECT_EQ(errno, EBADF);
+}
+
+// A write that fails half-way (here: the file-size limit) must not reach the target.
+TEST_F(ReplacementFileTest, FailedWriteKeepsTheOldContent) {
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(target_));
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 1024;
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Put(f, std::string(64 * 1024, 'x'));
+  int rc = f.Commit();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(rc, -1);
+  EXPECT_NE(errno, 0);
+  ExpectOldTargetOnly();
+}
+
+TEST_F(ReplacementFileTest, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
+  ASSERT_TRUE(MakeFolder(t_ / "dir"));
+  ASSERT_TRUE(WriteFile(t_ / "dir/inside", "kept"));
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(t_ / "dir"));
+  ASSERT_TRUE(Put(f, "new"));
+  EXPECT_EQ(f.Commit(), -1);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(ReadFileOrEmpty(t_ / "dir/inside"), "kept");
+  EXPECT_EQ(DiskNames(t_.path()), (std::vector<std::string>{"Mirk.CFG", "dir"}));
+}
+
+TEST_F(ReplacementFileTest, ReadOnlyFolderRefusesAndKeepsTheTarget) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  ASSERT_EQ(chmod(t_.path().c_str(), 0555), 0);
+  ReplacementFile f;
+  EXPECT_FALSE(f.Open(target_));
+  EXPECT_EQ(errno, EACCES);
+  ASSERT_EQ(chmod(t_.path().c_str(), 0755), 0);
+  ExpectOldTargetOnly();
+}
+
+TEST_F(ReplacementFileTest, MovedFileCommitsOnceAndAssignmentDropsTheOldTemporary) {
+  ReplacementFile a;
+  ASSERT_TRUE(a.Open(target_));
+  ASSERT_TRUE(Put(a, "from a"));
+  ReplacementFile b;
+  ASSERT_TRUE(b.Open(t_ / "other.txt"));
+  b = std::move(a);  // b's temporary file for other.txt goes away
+  ReplacementFile c(std::move(b));
+  EXPECT_EQ(c.Commit(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(target_), "from a");
+  EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
+}
+
+}  // namespace
+}  // namespace plat::fs
