@@ -1,0 +1,20 @@
+// Message boxes, sounds and the text clipboard on Qt: the backend of platform/ui while the
+// program shows windows.
+#pragma once
+
+#include "platform/ui/ui.h"
+
+namespace plat::qt {
+
+class QtUiBackend : public ui::Backend {
+ public:
+  // Shows a QMessageBox with the request's icon, buttons (captioned in Japanese) and
+  // default button. Without a QApplication the default button is returned unseen.
+  int ShowMessageBox(const ui::MessageBoxRequest& request) override;
+  // Every sound is the toolkit's beep.
+  void PlaySound(ui::Sound sound) override;
+  bool SetClipboardText(std::string_view utf8) override;
+  bool GetClipboardText(std::string* utf8) override;
+};
+
+}  // namespace plat::qt
