@@ -1,0 +1,146 @@
+#include "platform/gdi/emf_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/emf_format.h"
+
+namespace plat::gdi::emf {
+namespace {
+
+void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t ToHundredthsMm(int64_t pixels, int32_t mm, int32_t px) {
+  if (px <= 0) return 0;
+  return static_cast<int32_t>(std::llround(static_cast<double>(pixels) * 100.0 * mm / px));
+}
+
+}  // namespace
+
+Record::Record(uint32_t type) {
+  U32(type);
+  U32(0);  // size, written by Finish()
+}
+
+void Record::U16(uint16_t v) {
+  bytes_.push_back(static_cast<uint8_t>(v));
+  bytes_.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Record::U32(uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void Record::F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+
+void Record::RectL(const Rect& r) {
+  I32(r.left);
+  I32(r.top);
+  I32(r.right);
+  I32(r.bottom);
+}
+
+void Record::Pad4() {
+  while (bytes_.size() % 4 != 0) bytes_.push_back(0);
+}
+
+const std::vector<uint8_t>& Record::Finish() {
+  Pad4();
+  Put32(&bytes_, 4, static_cast<uint32_t>(bytes_.size()));
+  return bytes_;
+}
+
+Writer::Writer() { bytes_.assign(kHeaderSize, 0); }
+
+bool Writer::Fits(size_t bytes) {
+  if (failed_ || bytes > kMaxMetafileBytes - kEofSize - bytes_.size()) failed_ = true;
+  return !failed_;
+}
+
+void Writer::Add(Record& record) {
+  const std::vector<uint8_t>& r = record.Finish();
+  if (!Fits(r.size())) return;
+  bytes_.insert(bytes_.end(), r.begin(), r.end());
+  ++records_;
+}
+
+void Writer::AddBounds(const Rect& box) {
+  Rect r{std::min(box.left, box.right), std::min(box.top, box.bottom),
+         std::max(box.left, box.right), std::max(box.top, box.bottom)};
+  if (!drawn_) {
+    bounds_ = r;
+    drawn_ = true;
+    return;
+  }
+  bounds_.left = std::min(bounds_.left, r.left);
+  bounds_.top = std::min(bounds_.top, r.top);
+  bounds_.right = std::max(bounds_.right, r.right);
+  bounds_.bottom = std::max(bounds_.bottom, r.bottom);
+}
+
+void Writer::NoteHandle(uint32_t index) {
+  handles_ = std::max(handles_, index + 1);
+}
+
+Rect Writer::bounds() const { return drawn_ ? bounds_ : Rect{0, 0, -1, -1}; }
+
+bool Writer::Close(const DeviceFacts& ref, const std::optional<Rect>& frame,
+                   std::vector<uint8_t>* out, std::string* error) {
+  if (failed_ || !Fits(kEofSize)) {
+    *error = "the metafile would be larger than " + std::to_string(kMaxMetafileBytes) + " bytes";
+    return false;
+  }
+  if (handles_ > 0xFFFF) {
+    *error = "the metafile needs more than 65535 object handles";
+    return false;
+  }
+  Record eof(kEof);
+  eof.U32(0);   // palette entries
+  eof.U32(16);  // their offset
+  eof.U32(kEofSize);
+  Add(eof);
+
+  const Rect b = bounds();
+  Rect f{};
+  if (frame) {
+    f = *frame;
+  } else if (drawn_) {
+    f = {ToHundredthsMm(b.left, ref.horz_size, ref.horz_res),
+         ToHundredthsMm(b.top, ref.vert_size, ref.vert_res),
+         ToHundredthsMm(b.right, ref.horz_size, ref.horz_res),
+         ToHundredthsMm(b.bottom, ref.vert_size, ref.vert_res)};
+  }
+  Record h(kHeader);
+  h.RectL(b);
+  h.RectL(f);
+  h.U32(kSignature);
+  h.U32(kVersion);
+  h.U32(static_cast<uint32_t>(bytes_.size()));
+  h.U32(records_);
+  h.U16(static_cast<uint16_t>(handles_));
+  h.U16(0);
+  h.U32(0);  // description
+  h.U32(0);
+  h.U32(0);  // palette
+  h.I32(ref.horz_res);
+  h.I32(ref.vert_res);
+  h.I32(ref.horz_size);
+  h.I32(ref.vert_size);
+  h.U32(0);  // pixel format
+  h.U32(0);
+  h.U32(0);  // OpenGL
+  h.I32(ref.horz_size * 1000);
+  h.I32(ref.vert_size * 1000);
+  const std::vector<uint8_t>& header = h.Finish();
+  std::copy(header.begin(), header.end(), bytes_.begin());
+  *out = std::move(bytes_);
+  bytes_.clear();
+  failed_ = true;  // a closed writer takes nothing more
+  return true;
+}
+
+}  // namespace plat::gdi::emf

@@ -1,0 +1,80 @@
+// The record layer of the metafile writer: builds little-endian, 4-byte aligned records,
+// keeps the count, the handle-table size and the union of the drawn bounds, and on
+// Close() appends EMR_EOF and fills in the header.
+//
+// EMR_HEADER as written (offsets in bytes):
+//   0 type (1)  4 size (108)  8 bounds, inclusive device units (4 x int32)
+//  24 frame in 0.01 mm (4 x int32)  40 signature " EMF"  44 version 0x10000
+//  48 bytes of the whole metafile  52 records, header and EOF included
+//  56 handles (uint16; table size, index 0 being the metafile)  58 reserved
+//  60 description length and 64 offset (0: none)  68 palette entries (0)
+//  72 reference device size in pixels  80 in millimetres (2 x int32 each)
+//  88 pixel-format size and 92 offset (0)  96 OpenGL (0)
+// 100 reference device size in micrometres (2 x int32)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+
+namespace plat::gdi::emf {
+
+// Largest metafile the writer builds (bytes); past it the writer fails instead of growing.
+inline constexpr size_t kMaxMetafileBytes = size_t{1} << 30;
+
+class Record {
+ public:
+  explicit Record(uint32_t type);
+  void U8(uint8_t v) { bytes_.push_back(v); }
+  void U16(uint16_t v);
+  void U32(uint32_t v);
+  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+  void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
+  void F32(float v);
+  void RectL(const Rect& r);
+  void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+  void Pad4();
+  size_t size() const { return bytes_.size(); }
+  // Pads to 4 bytes and writes the size field.
+  const std::vector<uint8_t>& Finish();
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+class Writer {
+ public:
+  Writer();
+
+  // False when a record of `bytes` would take the metafile past kMaxMetafileBytes; the
+  // writer has then failed for good (nothing more is added).
+  bool Fits(size_t bytes);
+  void Add(Record& record);
+  // Unites an inclusive box with the bounds of what was drawn (corners in any order).
+  void AddBounds(const Rect& inclusive);
+  // Notes that handle-table index `index` is in use.
+  void NoteHandle(uint32_t index);
+  bool failed() const { return failed_; }
+  // Inclusive bounds so far; (0, 0, -1, -1) when nothing was drawn.
+  Rect bounds() const;
+
+  // Ends the metafile: appends EMR_EOF and fills in the header from the reference device
+  // and the frame (0.01 mm; without one, the bounds converted with the reference device's
+  // millimetres per pixel). False when the writer has failed; `error` says why.
+  bool Close(const DeviceFacts& reference, const std::optional<Rect>& frame,
+             std::vector<uint8_t>* out, std::string* error);
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint32_t records_ = 1;  // the header
+  uint32_t handles_ = 1;  // index 0 is the metafile itself
+  bool drawn_ = false;
+  Rect bounds_;
+  bool failed_ = false;
+};
+
+}  // namespace plat::gdi::emf
