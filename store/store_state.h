@@ -50,3 +50,17 @@ struct LoadSourceState {
 };
 extern LoadSourceState QxLoadSource;
 void ResetLoadSource();
+
+// What the application shell (a folder above this one) provides to the store. Unset hooks
+// fall back as noted.
+struct ShellHooksState {
+  // The save-folder notice (dialog 213, "保存ができないメディアのため、保存先フォルダを変更
+  // します。" with the folder and the check box NAPS). Unset: the text and the folder are
+  // shown in an information box.
+  void (*SaveFolderNotice)(const char* folder) = nullptr;
+  // Takes over the launcher's hand-off record when the document is constructed (its
+  // result is ignored). Unset: nothing is taken over.
+  int (*ReadLauncherHandoff)() = nullptr;
+};
+extern ShellHooksState QxShellHooks;
+void ResetShellHooks();

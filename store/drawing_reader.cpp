@@ -1,0 +1,166 @@
+#include "store/drawing_reader.h"
+
+#include <cstring>
+
+#include "core/messages.h"
+
+namespace {
+
+struct SectionInfo {
+  const char* name;
+  size_t record_size;
+};
+
+constexpr SectionInfo kSections[kSectionCount] = {
+    {"STR", 1},
+    {"LAY", kLayerRecordSize},
+    {"LIN", kLinetypeRecordSize},
+    {"BRO", kBlockRecordSize},
+    {"BDA", kEntityRecordSize},
+    {"ENT", kEntityRecordSize},
+    {"DIM", kEntityRecordSize},
+};
+
+int64_t FileSize(FILE* f) {
+  if (fseeko(f, 0, SEEK_END) != 0) return -1;
+  return ftello(f);
+}
+
+}  // namespace
+
+size_t SectionRecordSize(QxSection section) {
+  return kSections[static_cast<int>(section)].record_size;
+}
+
+const char* SectionName(QxSection section) { return kSections[static_cast<int>(section)].name; }
+
+bool MapSections(const QxDrawingHeader& h, int64_t file_size, SectionMap* map,
+                 DrawingFileFault* fault) {
+  auto fail = [&](std::string what, int64_t offset) {
+    fault->what = std::move(what);
+    fault->offset = offset;
+    return false;
+  };
+  struct Slot {
+    int32_t offset;
+    int32_t count;      // present when not 0
+    int64_t records;    // -1: runs to the next present section or the end of the file
+    size_t header_field;
+  };
+  const Slot slots[kSectionCount] = {
+      {h.pool_offset, h.text_count, -1, offsetof(QxDrawingHeader, pool_offset)},
+      {h.lay_offset, h.layer_count, h.layer_count, offsetof(QxDrawingHeader, lay_offset)},
+      {h.lin_offset, h.linetype_count, h.linetype_count, offsetof(QxDrawingHeader, lin_offset)},
+      {h.bro_offset, h.block_count, h.block_count, offsetof(QxDrawingHeader, bro_offset)},
+      {h.bda_offset, h.block_count, -1, offsetof(QxDrawingHeader, bda_offset)},
+      {h.ent_offset, h.entity_count, h.entity_count, offsetof(QxDrawingHeader, ent_offset)},
+      {h.dim_offset, h.dim_count, -1, offsetof(QxDrawingHeader, dim_offset)},
+  };
+  *map = SectionMap{};
+  int64_t previous_end = static_cast<int64_t>(kHeaderSize);
+  for (int i = 0; i < kSectionCount; ++i) {
+    const Slot& s = slots[i];
+    const char* name = kSections[i].name;
+    if (s.count < 0) return fail(std::string("negative count of ") + name, s.header_field);
+    if (s.count == 0) continue;
+    if (s.offset < previous_end) {
+      return fail(std::string(name) + " starts before the end of the previous part",
+                  s.header_field);
+    }
+    int64_t end = file_size;
+    if (s.records < 0) {
+      for (int j = i + 1; j < kSectionCount; ++j) {
+        if (slots[j].count != 0) {
+          end = slots[j].offset;
+          break;
+        }
+      }
+      if (end < s.offset || end > file_size) {
+        return fail(std::string(name) + " ends outside the file", s.header_field);
+      }
+      int64_t bytes = end - s.offset;
+      if (bytes % static_cast<int64_t>(kSections[i].record_size) != 0) {
+        return fail(std::string(name) + " does not hold whole records", s.offset);
+      }
+      map->at[i] = {s.offset, bytes / static_cast<int64_t>(kSections[i].record_size)};
+    } else {
+      int64_t bytes = s.records * static_cast<int64_t>(kSections[i].record_size);
+      end = s.offset + bytes;
+      if (end > file_size) {
+        return fail(std::string(name) + " ends beyond the end of the file", s.offset);
+      }
+      map->at[i] = {s.offset, s.records};
+    }
+    previous_end = end;
+  }
+  return true;
+}
+
+DrawingFile::Result DrawingFile::Open(std::string_view path, const char* mode,
+                                      QxDrawingHeader* header) {
+  file_ = plat::fs::File::Open(path, mode);
+  if (!file_) return kCannotOpen;
+  size_ = FileSize(file_.get());
+  QxDrawingHeader read = {};
+  if (size_ < static_cast<int64_t>(kHeaderSize) || fseeko(file_.get(), 0, SEEK_SET) != 0 ||
+      fread(&read, kHeaderSize, 1, file_.get()) != 1) {
+    fault_ = {"the file is shorter than its header", size_ < 0 ? 0 : size_};
+    file_ = plat::fs::File();
+    return kDamaged;
+  }
+  *header = read;
+  if (!MapSections(read, size_, &map_, &fault_)) {
+    file_ = plat::fs::File();
+    return kDamaged;
+  }
+  return kOk;
+}
+
+int64_t DrawingFile::RecordOffset(QxSection section, int64_t index) const {
+  const SectionExtent& e = map_[section];
+  if (index < 0 || index >= e.records) return -1;
+  return e.offset + index * static_cast<int64_t>(SectionRecordSize(section));
+}
+
+int DrawingFile::Read(QxSection section, int64_t index, void* record) {
+  int64_t at = RecordOffset(section, index);
+  if (at < 0 || !file_) return -1;
+  if (fseeko(file_.get(), at, SEEK_SET) != 0) return -1;
+  return fread(record, SectionRecordSize(section), 1, file_.get()) == 1 ? 0 : -1;
+}
+
+int DrawingFile::Write(QxSection section, int64_t index, const void* record) {
+  int64_t at = RecordOffset(section, index);
+  if (at < 0 || !file_) return -1;
+  if (fseeko(file_.get(), at, SEEK_SET) != 0) return -1;
+  return fwrite(record, SectionRecordSize(section), 1, file_.get()) == 1 ? 0 : -1;
+}
+
+int DrawingFile::WriteHeader(const QxDrawingHeader& header) {
+  if (!file_ || fseeko(file_.get(), 0, SEEK_SET) != 0) return -1;
+  return fwrite(&header, kHeaderSize, 1, file_.get()) == 1 ? 0 : -1;
+}
+
+int DrawingFile::ReadText(int64_t text_offset, int64_t len, std::string* text) {
+  const SectionExtent& pool = map_[QxSection::kStr];
+  text->clear();
+  if (len == 0) return 0;
+  if (text_offset < 0 || len < 0 || text_offset > pool.records - len || !file_) return -1;
+  text->resize(static_cast<size_t>(len));
+  if (fseeko(file_.get(), pool.offset + text_offset, SEEK_SET) != 0 ||
+      fread(text->data(), 1, text->size(), file_.get()) != text->size()) {
+    text->clear();
+    return -1;
+  }
+  return 0;
+}
+
+void ReportDrawingFileOpenError(const char* path, const char* tag, const DrawingFile& file,
+                                DrawingFile::Result result) {
+  if (result == DrawingFile::kDamaged) {
+    ShowErrorBox("%s は壊れています(%s: offset %lld)", path, file.fault().what.c_str(),
+                 static_cast<long long>(file.fault().offset));
+  } else {
+    ShowErrorBox("%s をオープンできない(%s)", path, tag);
+  }
+}
