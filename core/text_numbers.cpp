@@ -1,0 +1,105 @@
+// Number parsing and re-formatting in texts, always in the C locale (std::to_chars and
+// std::from_chars ignore the user's locale, unlike printf and strtod).
+#include "core/text_utils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// ToHalfWidth converts at most this many bytes whole.
+constexpr size_t kHalfWidthWhole = 253;
+
+// The value as printf's "%0.<decimals>f" writes it in the C locale.
+std::string FixedText(double value, int decimals) {
+  char buffer[512];  // 309 integer digits, the point, 16 decimals and the sign fit
+  const auto r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
+
+// The number at the start of a text as atof reads it in the C locale (leading blanks and
+// a sign allowed); 0 when there is none.
+double ReadDouble(std::string_view text) {
+  size_t i = text.find_first_not_of(" \t\n\v\f\r");
+  if (i == std::string_view::npos) return 0.0;
+  if (text[i] == '+' && i + 1 < text.size() && text[i + 1] != '-') ++i;
+  double value = 0.0;
+  std::from_chars(text.data() + i, text.data() + text.size(), value);
+  return value;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double RoundToDecimals(int decimals, double value) {
+  if (decimals < 0 || decimals > 16) decimals = 6;
+  if (!std::isfinite(value)) return value;
+  return ReadDouble(FixedText(value, decimals));
+}
+
+double ParseScaleText(const char* text) {
+  const std::string_view t(text);
+  double scale;
+  if (t.ends_with("/1")) {
+    // "S=N/1": an enlargement; N runs from the third character up to the '/'.
+    const double n = ReadDouble(t.substr(2));
+    scale = n != 0.0 ? 1.0 / n : 0.0;
+  } else {
+    // "S=1/N"
+    const size_t slash = t.find('/');
+    scale = ReadDouble(slash == std::string_view::npos ? t : t.substr(slash + 1));
+  }
+  return scale >= 0.00001 && scale <= 100000.0 ? scale : 1.0;
+}
+
+std::string FormatWithThousands(double value, int decimals) {
+  if (decimals < 0 || decimals > 6) decimals = 0;
+  const std::string printed = FixedText(value, decimals);
+  if (!std::isfinite(value)) return printed;
+  const size_t sign = printed[0] == '-' ? 1 : 0;
+  const size_t point = std::min(printed.find('.'), printed.size());
+  const std::string_view digits(printed.data() + sign, point - sign);
+  std::string out(printed, 0, sign);
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  out.append(printed, point);
+  return out;
+}
+
+void ScaleNumberInText(char* text, size_t text_size, double multiplier, double divisor) {
+  // A longer text would lose its end in the half-width step.
+  const size_t length = strnlen(text, text_size);
+  if (length >= text_size || length > kHalfWidthWhole) return;
+  char half[kWidthTextSize];
+  ToHalfWidth(text, half);
+  const std::string s(half);
+
+  const size_t start = s.find_first_of("0123456789");
+  if (start == std::string::npos) return;  // nothing to rescale
+  size_t end = start;
+  while (end < s.size() && (IsDigit(s[end]) || s[end] == '.' || s[end] == ',')) ++end;
+
+  std::string number = s.substr(start, end - start);
+  const bool had_comma = number.find(',') != std::string::npos;
+  std::erase(number, ',');
+  const double value = ReadDouble(number) * (multiplier / divisor);
+  if (!std::isfinite(value)) return;
+
+  const size_t point = number.find('.');
+  const size_t decimals = point == std::string::npos ? 0 : number.size() - point - 1;
+  const int shown = decimals <= 6 ? static_cast<int>(decimals) : 0;
+  const std::string printed = had_comma && value >= 1000.0 ? FormatWithThousands(value, shown)
+                                                           : FixedText(value, shown);
+
+  const std::string result = s.substr(0, start) + printed + s.substr(end);
+  if (result.size() >= text_size) return;
+  std::memcpy(text, result.c_str(), result.size() + 1);
+}
