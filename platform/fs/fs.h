@@ -117,6 +117,12 @@ uint64_t FreeSpace(std::string_view path);
 // The system's message for errno `err` (in the C locale), for the user-facing reports.
 std::string ErrorText(int err);
 
+// Whether two UTF-8 (Linux) names are equal with ASCII letters compared case-blind, as the
+// drawings' home platform compares file names and registry keys. UTF-8 multi-byte sequences
+// use only bytes of 0x80 and above, so folding byte by byte is safe; CP932 texts must be
+// converted first, as their trail bytes include ASCII letters.
+bool EqualsCaseBlind(std::string_view a, std::string_view b);
+
 // Path parts of a CP932 path in the manner of the drawings' home platform: `folder` ends
 // with '/', `ext` keeps its dot (the last '.' of the last component; a name whose last '.' has
 // only dots before it, such as ".profile" or "..", has none). Linux paths have no drive; `drive`

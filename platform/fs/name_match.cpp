@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 
 namespace plat::fs {
@@ -29,7 +30,7 @@ std::vector<uint16_t> Characters(std::string_view s) {
 
 }  // namespace
 
-bool EqualsAsciiCaseBlind(std::string_view a, std::string_view b) {
+bool EqualsCaseBlind(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "platform/fs/name_match.h"
 #include "platform/text/cp932.h"
 
 namespace plat::fs {
@@ -25,9 +24,7 @@ std::string UniqueCaseBlindMatch(const std::string& folder, std::string_view nam
   std::string found;
   int matches = 0;
   while (const dirent* e = readdir(dir)) {
-    // Multi-byte UTF-8 bytes are all 0x80 or above, so folding ASCII letters byte by
-    // byte never touches them.
-    if (EqualsAsciiCaseBlind(e->d_name, name)) {
+    if (EqualsCaseBlind(e->d_name, name)) {
       if (++matches > 1) break;
       found = e->d_name;
     }

@@ -1,0 +1,223 @@
+#include "platform/sys/sys.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/fs/fs.h"
+#include "platform/sys/sys_test_env.h"
+#include "platform/testing/testing.h"
+#include "platform/text/cp932.h"
+
+namespace plat::sys {
+namespace {
+
+using plat::testing::ReadFileOrEmpty;
+using plat::testing::TempFolder;
+using plat::testing::WriteFile;
+using plat::text::Cp932Literal;
+
+// Waits (at most ten seconds) for a file that a started program writes (Linux path).
+std::string AwaitFile(const std::string& path) {
+  for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the writer finish
+  return ReadFileOrEmpty(path);
+}
+
+TEST(Process, ExitCodesAndSignals) {
+  struct Case {
+    const char* script;
+    int code;
+  };
+  const Case kCases[] = {{"exit 0", 0}, {"exit 3", 3}, {"exit 255", 255}, {"kill -TERM $$", 143}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.script);
+    int code = -1;
+    ASSERT_EQ(RunAndWait({"/bin/sh", "-c", c.script}, {}, &code), 0);
+    EXPECT_EQ(code, c.code);
+  }
+}
+
+// No shell sees the arguments: blanks, quotes, a semicolon and shell syntax arrive as they
+// were given, each as one argument, CP932 turned into UTF-8.
+TEST(Process, ArgumentsArriveUnchanged) {
+  TempFolder t;
+  const std::string script = "printf '%s\\0' \"$@\" > " + t / "args";
+  const std::vector<std::string> args = {
+      "two  blanks", "say \"hi\"; rm -rf x", "$HOME `id` * ?", "", "it's", "a\\b",
+      Cp932Literal("表 ソ;能")};
+  std::vector<std::string> argv = {"sh", "-c", script, "sh"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  int code = -1;
+  ASSERT_EQ(RunAndWait(argv, {}, &code), 0);
+  EXPECT_EQ(code, 0);
+  std::string expected;
+  for (const std::string& a : args) {
+    expected += text::Cp932ToUtf8(a).text;
+    expected.push_back('\0');
+  }
+  EXPECT_EQ(ReadFileOrEmpty(t / "args"), expected);
+}
+
+TEST(Process, WorkingFolderIsHonoured) {
+  TempFolder t;
+  ASSERT_TRUE(fs::MakeFolder(t / Cp932Literal("作業")));
+  ProcessOptions options;
+  options.working_folder = t / Cp932Literal("作業");
+  int code = -1;
+  ASSERT_EQ(RunAndWait({"/bin/sh", "-c", "pwd > here"}, options, &code), 0);
+  EXPECT_EQ(ReadFileOrEmpty(t / "作業/here"), t / "作業\n");
+  const std::string before = fs::CurrentFolder();
+  ASSERT_EQ(Start({"/bin/sh", "-c", "pwd > started"}, options), 0);
+  EXPECT_EQ(AwaitFile(t / "作業/started"), t / "作業\n");
+  EXPECT_EQ(fs::CurrentFolder(), before);
+}
+
+TEST(Process, ProgramsThatCannotStartGiveMinusOne) {
+  TempFolder t;
+  ScopedEnv path("PATH", "/usr/bin:/bin");
+  ProcessOptions missing_folder;
+  missing_folder.working_folder = t / "missing";
+  struct Case {
+    const char* what;
+    std::vector<std::string> argv;
+    ProcessOptions options;
+    int err;
+  };
+  const Case kCases[] = {
+      {"not on PATH", {"ordavin-no-such-program"}, {}, ENOENT},
+      {"missing path", {t / "no-such-program"}, {}, ENOENT},
+      {"working folder missing", {"/bin/true"}, missing_folder, ENOENT},
+      {"empty argument vector", {}, {}, EINVAL},
+      {"argument without UTF-8 form", {"/bin/true", "\x85\x40"}, {}, EILSEQ},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int code = 1234;
+    errno = 0;
+    EXPECT_EQ(RunAndWait(c.argv, c.options, &code), -1);
+    EXPECT_EQ(errno, c.err);
+    EXPECT_EQ(code, 1234);
+    errno = 0;
+    EXPECT_EQ(Start(c.argv, c.options), -1);
+    EXPECT_EQ(errno, c.err);
+  }
+}
+
+TEST(Process, StartReturnsAtOnceAndLeavesNoZombie) {
+  TempFolder t;
+  ASSERT_EQ(Start({"/bin/sh", "-c", "sleep 0.2; echo done > " + t / "done"}, {}), 0);
+  EXPECT_NE(access((t / "done").c_str(), F_OK), 0);
+  // The intermediate process has been reaped and the program is not our child.
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(AwaitFile(t / "done"), "done\n");
+}
+
+TEST(Process, OpenWithDesktopStartsTheHandlerWithOneArgument) {
+  TempFolder t;
+  ASSERT_TRUE(WriteFile(t / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"${0%/*}/opened\"\n"));
+  ASSERT_EQ(chmod((t / "xdg-open").c_str(), 0755), 0);
+  {
+    ScopedEnv path("PATH", t.path().c_str());
+    ASSERT_EQ(OpenWithDesktop(Cp932Literal("-表 1;.pdf")), 0);
+  }
+  EXPECT_EQ(AwaitFile(t / "opened"), "1|./-表 1;.pdf");
+  TempFolder empty;
+  ScopedEnv path("PATH", empty.path().c_str());
+  errno = 0;
+  EXPECT_EQ(OpenWithDesktop("/tmp/a.pdf"), -1);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(Clock, ReplaceableAndLocal) {
+  SetClockForTests([] { return std::time_t{1234567890}; });
+  EXPECT_EQ(Now(), 1234567890);
+  SetClockForTests(nullptr);
+  EXPECT_LE(std::abs(Now() - std::time(nullptr)), 5);
+  struct Case {
+    const char* tz;
+    int mday, hour;
+  };
+  for (const Case& c : {Case{"UTC0", 13, 23}, Case{"JST-9", 14, 8}}) {
+    SCOPED_TRACE(c.tz);
+    ScopedEnv tz("TZ", c.tz);
+    tzset();
+    std::tm tm = LocalTime(1234567890);
+    EXPECT_EQ(tm.tm_year, 109);
+    EXPECT_EQ(tm.tm_mon, 1);
+    EXPECT_EQ(tm.tm_mday, c.mday);
+    EXPECT_EQ(tm.tm_hour, c.hour);
+    EXPECT_EQ(tm.tm_min, 31);
+    EXPECT_EQ(tm.tm_sec, 30);
+  }
+  tzset();
+}
+
+TEST(Places, FollowTheXdgVariables) {
+  const std::string home = std::getenv("HOME");
+  const std::string config = std::getenv("XDG_CONFIG_HOME");
+  const std::string data = std::getenv("XDG_DATA_HOME");
+  EXPECT_EQ(ConfigFolder(), config + "/Ordavin/");
+  EXPECT_EQ(DataFolder(), data + "/Ordavin/");
+  EXPECT_EQ(ApplicationsFolder(), data + "/applications/");
+  {
+    ScopedEnv c("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv d("XDG_DATA_HOME", "relative/ignored");
+    EXPECT_EQ(ConfigFolder(), home + "/.config/Ordavin/");
+    EXPECT_EQ(DataFolder(), home + "/.local/share/Ordavin/");
+    EXPECT_EQ(ApplicationsFolder(), home + "/.local/share/applications/");
+  }
+  {
+    ScopedEnv c("XDG_CONFIG_HOME", (home + "/設定/").c_str());
+    EXPECT_EQ(ConfigFolder(), Cp932Literal(home + "/設定/Ordavin/"));
+  }
+  EXPECT_FALSE(fs::Exists(ConfigFolder() + "x"));  // asking creates nothing
+}
+
+TEST(Places, DesktopFolder) {
+  TempFolder config;
+  const std::string home = std::getenv("HOME");
+  ScopedEnv c("XDG_CONFIG_HOME", config.path().c_str());
+  ScopedEnv d("XDG_DESKTOP_DIR", nullptr);
+  struct Case {
+    const char* user_dirs;  // nullptr: no file
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {nullptr, home + "/Desktop/"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", home + "/Schreibtisch/"},
+      {"XDG_DESKTOP_DIR=\"/srv/desk top\"\n", "/srv/desk top/"},
+      {"XDG_DESKTOP_DIR=\"$HOME/デスク\\\"トップ\"\n", Cp932Literal(home + "/デスク\"トップ/")},
+      {"XDG_DESKTOP_DIR=\"relative\"\nXDG_DESKTOP_DIR=\"/unterminated\n", home + "/Desktop/"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.user_dirs ? k.user_dirs : "(none)");
+    unlink((config / "user-dirs.dirs").c_str());
+    if (k.user_dirs) {
+      ASSERT_TRUE(WriteFile(config / "user-dirs.dirs", k.user_dirs));
+    }
+    EXPECT_EQ(DesktopFolder(), k.expected);
+  }
+  ScopedEnv e("XDG_DESKTOP_DIR", "/from/env");
+  EXPECT_EQ(DesktopFolder(), "/from/env/");
+}
+
+TEST(Places, ExecutableFolderAndUserName) {
+  const std::string folder = ExecutableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(fs::IsFile(folder + "platform_sys_tests"));
+  EXPECT_FALSE(UserName().empty());
+}
+
+}  // namespace
+}  // namespace plat::sys
