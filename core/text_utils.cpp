@@ -23,7 +23,7 @@ constexpr size_t kMaxUtf16Units = 2048;
 // The status text is formatted into a buffer of this size first.
 constexpr size_t kStatusFormatSize = 1024;
 // A caption slot holds at most this many bytes before its NUL.
-constexpr size_t kCaptionMax = 63;
+constexpr size_t kCaptionMax = sizeof(ProgramSettingsState::s6SI0) - 1;
 
 bool IsBlankOrDigitSign(unsigned char c) {
   return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == ' ';
@@ -89,7 +89,10 @@ int HexDigitValue(char character) {
 }
 
 int TextToUtf16Hex(char* buffer, size_t buffer_size) {
-  const plat::text::Converted16 wide = plat::text::Cp932ToUtf16(buffer);
+  const size_t length = strnlen(buffer, buffer_size);
+  if (length == buffer_size) return 0;  // no terminator inside the buffer
+  const plat::text::Converted16 wide =
+      plat::text::Cp932ToUtf16(std::string_view(buffer, length));
   if (!wide.ok()) return 0;
   const size_t units = wide.text.size() + 1;  // the terminator counts
   const size_t needed = 5 + 4 * (units - 1);
@@ -140,15 +143,17 @@ const char* FormatStatusText(const char* format, ...) {
 }
 
 const char* FormatZoomCaption(double zoom_factor, const char* source_path) {
-  const double percent = zoom_factor * 100.0;
+  const double factor_percent = zoom_factor * 100.0;
   // Tested before the truncation so that NaN and huge factors never reach the cast.
-  const int shown = percent >= 1.0 && percent < 1000.0 ? static_cast<int>(percent) : 100;
+  const int shown = factor_percent >= 1.0 && factor_percent < 1000.0
+                        ? static_cast<int>(factor_percent)
+                        : 100;
   const char* slash = std::strrchr(source_path, '/');  // '/' is never a trail byte
   const char* file_name = slash != nullptr ? slash + 1 : source_path;
 
-  char caption[kCaptionMax + 16 + 1];
-  std::snprintf(caption, sizeof caption, "%3d%% ", shown);
-  std::string text = std::string(caption) + file_name;
+  char percent[8];  // "999% " at the most
+  std::snprintf(percent, sizeof percent, "%3d%% ", shown);
+  std::string text = std::string(percent) + file_name;
   text.resize(plat::text::SafeCutLength(text, kCaptionMax));
 
   // The index comes from the settings file: anything outside 0-9 starts the ring afresh.

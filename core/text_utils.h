@@ -51,7 +51,8 @@ int HexDigitValue(char character);
 // Replaces the text in place by "FFFE" and four upper-case hex digits per UTF-16 code unit
 // (low byte first). Returns the new length, or 0 with the buffer unchanged when the text
 // needs 2048 code units or more or its result would not fit into buffer_size bytes (both
-// with the message "文字列が長すぎるlen=%d"), or when it is not CP932.
+// with the message "文字列が長すぎるlen=%d"), or when it is not a CP932 text ending inside
+// the buffer.
 int TextToUtf16Hex(char* buffer, size_t buffer_size);
 // Replaces a UTF-8 text by its CP932 form; a text without one stays as it was.
 void Utf8ToAnsiInPlace(char* buffer);

@@ -206,12 +206,13 @@ TEST_F(TextUtilsTest, TextToUtf16HexRefusesWhatDoesNotFit) {
       {std::string(2047, 'A'), 8200, "文字列が長すぎるlen=2048"},  // the length limit
       {"AB", 12, "文字列が長すぎるlen=3"},  // needs 5 + 4 x 2 = 13 bytes
       {"\x82", 16, nullptr},                // not CP932
+      {"ABCD", 4, nullptr},                 // no terminator inside the buffer
   };
   for (const Case& c : cases) {
     plat::testing::Ui().Reset();
     auto buffer = Buffer(c.size, c.text);
     EXPECT_EQ(TextToUtf16Hex(buffer.get(), c.size), 0);
-    EXPECT_EQ(buffer.get(), c.text);
+    EXPECT_EQ(std::string(buffer.get(), strnlen(buffer.get(), c.size)), c.text);
     if (c.message == nullptr) {
       EXPECT_TRUE(plat::testing::Ui().shown().empty());
     } else {
