@@ -127,7 +127,9 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& o) noexcept {
   return *this;
 }
 
-ReplacementFile::~ReplacementFile() { Discard(); }
+ReplacementFile::~ReplacementFile() {
+  Discard();
+}
 
 bool ReplacementFile::Open(std::string_view target, const char* mode) {
   Discard();

@@ -85,9 +85,13 @@ std::vector<Entry> List(std::string_view folder, std::string_view pattern) {
   return entries;
 }
 
-bool Remove(std::string_view path) { return OnNative(path, unlink); }
+bool Remove(std::string_view path) {
+  return OnNative(path, unlink);
+}
 
-bool RemoveFolder(std::string_view path) { return OnNative(path, rmdir); }
+bool RemoveFolder(std::string_view path) {
+  return OnNative(path, rmdir);
+}
 
 bool Rename(std::string_view from, std::string_view to) {
   std::string native_from, native_to;
@@ -112,7 +116,9 @@ std::string CurrentFolder() {
   return path;
 }
 
-bool ChangeFolder(std::string_view path) { return OnNative(path, chdir); }
+bool ChangeFolder(std::string_view path) {
+  return OnNative(path, chdir);
+}
 
 uint64_t FreeSpace(std::string_view path) {
   std::string native;

@@ -101,11 +101,11 @@ bool Stat(std::string_view path, Entry* entry);
 std::vector<Entry> List(std::string_view folder, std::string_view pattern);
 
 // All of these return false with errno set on failure.
-bool Remove(std::string_view path);       // a file
-bool RemoveFolder(std::string_view path); // an empty folder
+bool Remove(std::string_view path);        // a file
+bool RemoveFolder(std::string_view path);  // an empty folder
 // Replaces an existing `to` (also a case-variant of it), as rename(2) does.
 bool Rename(std::string_view from, std::string_view to);
-bool MakeFolder(std::string_view path);   // one level, 0777 less the umask
+bool MakeFolder(std::string_view path);  // one level, 0777 less the umask
 
 // The current folder as a CP932 path with a trailing '/'; empty when it has no CP932 form.
 std::string CurrentFolder();

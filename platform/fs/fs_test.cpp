@@ -27,8 +27,7 @@ std::vector<std::string> Names(const std::vector<Entry>& entries) {
 
 bool WriteCp932File(const std::string& path, std::string_view bytes) {
   File f = File::Open(path, "wb");
-  return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() &&
-         f.Close() == 0;
+  return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && f.Close() == 0;
 }
 
 std::string ReadCp932File(const std::string& path) {

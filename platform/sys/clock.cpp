@@ -22,7 +22,9 @@ std::time_t Now() {
   return state.clock ? state.clock() : std::time(nullptr);
 }
 
-void SetClockForTests(std::function<std::time_t()> clock) { Clock().clock = std::move(clock); }
+void SetClockForTests(std::function<std::time_t()> clock) {
+  Clock().clock = std::move(clock);
+}
 
 std::tm LocalTime(std::time_t t) {
   std::tm out{};

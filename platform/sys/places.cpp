@@ -89,11 +89,17 @@ std::string DesktopFromUserDirs() {
 
 }  // namespace
 
-std::string ConfigFolder() { return AsFolder(ConfigHome(), "Ordavin"); }
+std::string ConfigFolder() {
+  return AsFolder(ConfigHome(), "Ordavin");
+}
 
-std::string DataFolder() { return AsFolder(DataHome(), "Ordavin"); }
+std::string DataFolder() {
+  return AsFolder(DataHome(), "Ordavin");
+}
 
-std::string ApplicationsFolder() { return AsFolder(DataHome(), "applications"); }
+std::string ApplicationsFolder() {
+  return AsFolder(DataHome(), "applications");
+}
 
 std::string DesktopFolder() {
   std::string desktop = AbsoluteFromEnv("XDG_DESKTOP_DIR");

@@ -119,8 +119,7 @@ bool IsValue(const RegistryLine& line, const std::string& name) {
 bool RegistryRead(Hive hive, std::string_view key, std::string_view name, std::string* value) {
   std::string path, utf8_name;
   RegistryDocument doc;
-  if (!SectionPath(hive, key, &path) || !ToUtf8(name, &utf8_name) ||
-      !Load(RegistryPath(), &doc)) {
+  if (!SectionPath(hive, key, &path) || !ToUtf8(name, &utf8_name) || !Load(RegistryPath(), &doc)) {
     return false;
   }
   if (RegistrySection* section = FindSection(&doc, path)) {
@@ -139,13 +138,12 @@ bool RegistryRead(Hive hive, std::string_view key, std::string_view name, std::s
   return false;
 }
 
-bool RegistryWrite(Hive hive, std::string_view key, std::string_view name,
-                   std::string_view value) {
+bool RegistryWrite(Hive hive, std::string_view key, std::string_view name, std::string_view value) {
   std::string path, utf8_name, utf8_value;
   const std::string file = RegistryPath();
   RegistryDocument doc;
-  if (!SectionPath(hive, key, &path) || !ToUtf8(name, &utf8_name) ||
-      !ToUtf8(value, &utf8_value) || !Load(file, &doc)) {
+  if (!SectionPath(hive, key, &path) || !ToUtf8(name, &utf8_name) || !ToUtf8(value, &utf8_value) ||
+      !Load(file, &doc)) {
     return false;
   }
   RegistrySection* section = FindSection(&doc, path);
@@ -175,7 +173,8 @@ bool RegistryDeleteValue(Hive hive, std::string_view key, std::string_view name)
   size_t removed = 0;
   for (RegistrySection& s : doc.sections) {
     if (IsKey(s.path, path, false)) {
-      removed += std::erase_if(s.lines, [&](const RegistryLine& l) { return IsValue(l, utf8_name); });
+      removed +=
+          std::erase_if(s.lines, [&](const RegistryLine& l) { return IsValue(l, utf8_name); });
     }
   }
   if (removed == 0) {
@@ -190,8 +189,8 @@ bool RegistryDeleteKey(Hive hive, std::string_view key) {
   const std::string file = RegistryPath();
   RegistryDocument doc;
   if (!SectionPath(hive, key, &path) || !Load(file, &doc)) return false;
-  size_t removed =
-      std::erase_if(doc.sections, [&](const RegistrySection& s) { return IsKey(s.path, path, true); });
+  size_t removed = std::erase_if(
+      doc.sections, [&](const RegistrySection& s) { return IsKey(s.path, path, true); });
   if (removed == 0) {
     errno = ENOENT;
     return false;

@@ -57,12 +57,13 @@ TEST_F(RegistryTest, ValuesRoundTripThroughAReadableFile) {
   EXPECT_EQ(Read(Hive::kLocalMachine, kKey, "WorkDir"), "/opt/Ordavin/");
 
   const std::string text = FileText();
-  EXPECT_NE(text.find("\n[HKEY_CURRENT_USER\\Software\\Halvet\\Ordavin]\n"
-                      "\"WorkDir\"=\"/作業/表ソ能/a=b \\\"q\\\" back\\\\slash\\r\\nline2\\ttab\\x01\"\n"
-                      "\"odd=\\\"name\\\"\"=\"v\"\n"
-                      "\"\"=\"default\"\n"
-                      "\"Empty\"=\"\"\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\n[HKEY_CURRENT_USER\\Software\\Halvet\\Ordavin]\n"
+                "\"WorkDir\"=\"/作業/表ソ能/a=b \\\"q\\\" back\\\\slash\\r\\nline2\\ttab\\x01\"\n"
+                "\"odd=\\\"name\\\"\"=\"v\"\n"
+                "\"\"=\"default\"\n"
+                "\"Empty\"=\"\"\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("\n[HKEY_LOCAL_MACHINE\\Software\\Halvet\\Ordavin]\n"
                       "\"WorkDir\"=\"/opt/Ordavin/\"\n"),
@@ -74,7 +75,8 @@ TEST_F(RegistryTest, ValuesRoundTripThroughAReadableFile) {
 
 TEST_F(RegistryTest, KeysAndNamesCompareCaseBlind) {
   ASSERT_TRUE(RegistryWrite(Hive::kCurrentUser, kKey, "WorkDir", "/one/"));
-  ASSERT_TRUE(RegistryWrite(Hive::kCurrentUser, "\\SOFTWARE\\halvet\\ORDAVIN\\", "workdir", "/two/"));
+  ASSERT_TRUE(
+      RegistryWrite(Hive::kCurrentUser, "\\SOFTWARE\\halvet\\ORDAVIN\\", "workdir", "/two/"));
   EXPECT_EQ(Read(Hive::kCurrentUser, "software\\HALVET\\ordavin", "WORKDIR"), "/two/");
   EXPECT_TRUE(RegistryKeyExists(Hive::kCurrentUser, "SOFTWARE\\Halvet"));
   EXPECT_FALSE(RegistryKeyExists(Hive::kCurrentUser, "Software\\Halv"));

@@ -1,9 +1,18 @@
 #include "platform/sys/registry_text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace plat::sys {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+
+// The escapes inside quotes besides \xHH: the letter after the backslash and its byte.
+struct Escape {
+  char letter, byte;
+};
+constexpr Escape kEscapes[] = {{'\\', '\\'}, {'"', '"'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'}};
 
 std::string_view Trim(std::string_view s) {
   size_t first = s.find_first_not_of(kBlanks);
@@ -34,22 +43,18 @@ bool ParseQuoted(std::string_view s, size_t* pos, std::string* out) {
       continue;
     }
     if (++i >= s.size()) return false;
-    switch (s[i]) {
-      case '\\': out->push_back('\\'); break;
-      case '"': out->push_back('"'); break;
-      case 'n': out->push_back('\n'); break;
-      case 'r': out->push_back('\r'); break;
-      case 't': out->push_back('\t'); break;
-      case 'x': {
-        int hi = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
-        int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-        if (hi < 0 || lo < 0) return false;
-        out->push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        break;
-      }
-      default: return false;
+    if (s[i] == 'x') {
+      int hi = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
+      int lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+      if (hi < 0 || lo < 0) return false;
+      out->push_back(static_cast<char>(hi * 16 + lo));
+      i += 2;
+      continue;
     }
+    const auto* e = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                 [&](const Escape& x) { return x.letter == s[i]; });
+    if (e == std::end(kEscapes)) return false;
+    out->push_back(e->byte);
   }
   return false;  // no closing quote
 }
@@ -70,19 +75,16 @@ void AppendQuoted(std::string_view text, std::string* out) {
   out->push_back('"');
   for (char c : text) {
     auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\\': out->append("\\\\"); break;
-      case '"': out->append("\\\""); break;
-      case '\n': out->append("\\n"); break;
-      case '\r': out->append("\\r"); break;
-      case '\t': out->append("\\t"); break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          out->append("\\x").push_back(kHex[u >> 4]);
-          out->push_back(kHex[u & 15]);
-        } else {
-          out->push_back(c);
-        }
+    const auto* e = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                 [&](const Escape& x) { return x.byte == c; });
+    if (e != std::end(kEscapes)) {
+      out->push_back('\\');
+      out->push_back(e->letter);
+    } else if (u < 0x20 || u == 0x7F) {
+      out->append("\\x").push_back(kHex[u >> 4]);
+      out->push_back(kHex[u & 15]);
+    } else {
+      out->push_back(c);
     }
   }
   out->push_back('"');
@@ -95,16 +97,17 @@ RegistryDocument ParseRegistryText(std::string_view text) {
   doc.sections.emplace_back();  // the lines before the first section
   while (!text.empty()) {
     size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
+    std::string_view raw = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line = Trim(line.substr(0, line.size() - 1));
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view line = Trim(raw);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[' && line.back() == ']' && line.size() > 2) {
       doc.sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
       continue;
     }
     RegistryLine entry;
-    if (!ParseValueLine(line, &entry)) entry = {{}, {}, std::string(line)};
+    if (!ParseValueLine(line, &entry)) entry = {{}, {}, std::string(raw)};
     doc.sections.back().lines.push_back(std::move(entry));
   }
   return doc;

@@ -22,8 +22,7 @@ struct ProcessOptions {
 // when a signal ended it), or -1 (errno set) when it could not be started: no such
 // program, a working folder that cannot be entered, an argument without a Linux form.
 // The program gets default signal handling and no open stream of ours.
-int RunAndWait(const std::vector<std::string>& argv, const ProcessOptions& options,
-               int* exit_code);
+int RunAndWait(const std::vector<std::string>& argv, const ProcessOptions& options, int* exit_code);
 // Starts the program and returns at once, leaving no zombie behind (the program is started
 // from a short-lived intermediate process); 0, or -1 (errno set) when it could not be
 // started.
@@ -88,8 +87,7 @@ std::string UserName();
 inline constexpr size_t kMaxRegistryBytes = 1 << 20;
 enum class Hive { kCurrentUser, kLocalMachine };
 bool RegistryRead(Hive hive, std::string_view key, std::string_view name, std::string* value);
-bool RegistryWrite(Hive hive, std::string_view key, std::string_view name,
-                   std::string_view value);
+bool RegistryWrite(Hive hive, std::string_view key, std::string_view name, std::string_view value);
 bool RegistryDeleteValue(Hive hive, std::string_view key, std::string_view name);
 // Deletes the key with all its sub-keys.
 bool RegistryDeleteKey(Hive hive, std::string_view key);

@@ -51,8 +51,8 @@ TEST(Process, ArgumentsArriveUnchanged) {
   TempFolder t;
   const std::string script = "printf '%s\\0' \"$@\" > " + t / "args";
   const std::vector<std::string> args = {
-      "two  blanks", "say \"hi\"; rm -rf x", "$HOME `id` * ?", "", "it's", "a\\b",
-      Cp932Literal("表 ソ;能")};
+      "two  blanks", "say \"hi\"; rm -rf x",  "$HOME `id` * ?", "", "it's",
+      "a\\b",        Cp932Literal("表 ソ;能")};
   std::vector<std::string> argv = {"sh", "-c", script, "sh"};
   argv.insert(argv.end(), args.begin(), args.end());
   int code = -1;
@@ -124,7 +124,8 @@ TEST(Process, StartReturnsAtOnceAndLeavesNoZombie) {
 
 TEST(Process, OpenWithDesktopStartsTheHandlerWithOneArgument) {
   TempFolder t;
-  ASSERT_TRUE(WriteFile(t / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"${0%/*}/opened\"\n"));
+  ASSERT_TRUE(
+      WriteFile(t / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"${0%/*}/opened\"\n"));
   ASSERT_EQ(chmod((t / "xdg-open").c_str(), 0755), 0);
   {
     ScopedEnv path("PATH", t.path().c_str());
