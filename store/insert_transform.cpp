@@ -1,0 +1,164 @@
+#include "store/insert_transform.h"
+
+#include <cmath>
+
+#include "core/geometry.h"
+#include "core/text_utils.h"
+#include "store/record_buffers.h"
+#include "store/store_state.h"
+
+InsertTransformState QxInsertTransform;
+
+void ResetInsertTransform() { QxInsertTransform = InsertTransformState{}; }
+
+namespace {
+
+bool HasSecondPoint(int32_t type) {
+  return type == kEntLine || type == kEntLeader || type == kEntSolid || type == kEntSolid2;
+}
+bool IsSolid(int32_t type) { return type == kEntSolid || type == kEntSolid2; }
+
+double Into0To360(double a) {
+  while (a < 0) a += 360;
+  while (a > 360) a -= 360;
+  return a;
+}
+
+}  // namespace
+
+void RotateAboutOrigin(double& x, double& y, double angle) {
+  if (x == 0 && y == 0) return;
+  double r = std::sqrt(x * x + y * y);
+  double t;
+  if (x == 0 && y > 0) {
+    t = 90 + angle;
+  } else if (x == 0 && y < 0) {
+    t = 270 + angle;
+  } else {
+    t = std::atan(y / x) / kInsertDegToRad + angle;
+  }
+  double k = x < 0 ? -1 : 1;
+  x = std::cos(t * kInsertDegToRad) * r * k;
+  y = std::sin(t * kInsertDegToRad) * r * k;
+}
+
+void TransformEntityByInsert(double bx, double by, double sx, double sy, double a) {
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  if (sx == 0) sx = 1;
+  if (sy == 0) sy = 1;
+  if (!std::isfinite(a)) a = 0;
+  while (a > 360) a -= 360;
+  while (a < 0) a += 360;
+  if (a < 0.000001) a = 0;
+  const double text_angle = e.angle;
+
+  double* points[4][2] = {{&e.x1, &e.y1}, {&e.x2, &e.y2}, {&e.x3, &e.y3}, {&e.x4, &e.y4}};
+  int n = IsSolid(e.type) ? 4 : HasSecondPoint(e.type) ? 2 : 1;
+  for (int i = 0; i < n; ++i) {
+    *points[i][0] *= sx;
+    *points[i][1] *= sy;
+    if (a != 0) RotateAboutOrigin(*points[i][0], *points[i][1], a);
+    *points[i][0] += bx;
+    *points[i][1] += by;
+  }
+
+  if (e.type == kEntText) {
+    double h = e.y2 * QxDrawingMode.QxTextSizeFactor;
+    double s = std::sin(text_angle * kInsertDegToRad);
+    double dx = s * h * e.text_len / 2;
+    double dy = s * h;
+    if (sx < 0) {
+      e.x1 -= std::fabs(sx) * dx;
+      QxInsertTransform.QxMirroredTextSeen = 1;
+    }
+    if (sy < 0) {
+      e.y1 -= std::fabs(sy) * dy;
+      QxInsertTransform.QxMirroredTextSeen = 1;
+    }
+    e.y2 *= std::fabs(sy);
+    e.angle += a;
+  } else if (e.type == kEntCircle) {
+    if (e.x2 != 1.0 && sx > 0) {
+      e.angle += a;
+      e.radius = std::fabs(e.radius) * sx;
+      if (sy < 0) {
+        double old_start = e.start_angle;
+        e.start_angle = MirrorAngle180(e.end_angle) + 180;
+        e.end_angle = MirrorAngle180(old_start) + 180;
+        while (e.end_angle < e.start_angle) e.end_angle += 360;
+      }
+      while (e.end_angle - e.start_angle > 360) e.end_angle -= 360;
+    } else {
+      e.angle = Into0To360(e.angle + a);
+      e.start_angle = Into0To360(e.start_angle);
+      e.end_angle = Into0To360(e.end_angle);
+      e.radius *= sx;
+      e.x2 = std::fabs(sy) * e.x2 / std::fabs(sx);
+      e.x3 *= sx;
+      e.y3 *= sy;
+      if ((sx < 0) != (sy < 0)) {
+        double old_start = e.start_angle;
+        e.start_angle = 360 - e.end_angle;
+        e.end_angle = 360 - old_start;
+      }
+      if (e.start_angle != e.end_angle && e.x2 == 1.0) {
+        e.start_angle += e.angle;
+        e.end_angle += e.angle;
+      }
+    }
+  }
+}
+
+int TransformDimensionByInsert(int64_t /*position*/, double bx, double by, double sx,
+                               double sy, double a) {
+  QxDimRecord& d = QxRecordBuffers.dim;
+  int result = 0;
+  if (sx == 0) sx = 1;
+  if (sy == 0) sy = 1;
+  const double vx = d.dim_x2 - d.dim_x1;
+  const double vy = d.dim_y2 - d.dim_y1;
+  const double l0 = std::sqrt(vx * vx + vy * vy);
+  const double l1 = std::sqrt(vx * sx * vx * sx + vy * sy * vy * sy);
+  // A dimension of no length has no ratio to rescale its text by.
+  if ((sx != 1 || sy != 1) && d.text_remeasured == 0 && l0 > 0) {
+    d.text[sizeof d.text - 1] = '\0';
+    ScaleNumberInText(d.text, sizeof d.text, l1, l0);
+    d.text_remeasured = 1;
+    result = 1;
+  }
+  d.dim_x1 *= sx;
+  d.dim_y1 *= sy;
+  d.text_x *= sx;
+  d.text_y *= sy;
+  if (sx == sy) {
+    d.text_height *= sy;
+    d.text_spacing = 1.0;
+  } else {
+    double t = std::trunc(d.text_angle + a);
+    if (!std::isfinite(t)) t = 0;
+    while (t < 0) t += 360;
+    while (t > 360) t -= 360;
+    if (t == 90 || t == 270) {
+      d.text_height *= sx;
+      d.text_spacing = sy / sx;
+    } else {
+      d.text_height *= sy;
+      d.text_spacing = sx / sy;
+    }
+  }
+  d.dim_x2 *= sx;
+  d.dim_y2 *= sy;
+  if (a != 0) {
+    RotateAboutOrigin(d.dim_x1, d.dim_y1, a);
+    RotateAboutOrigin(d.dim_x2, d.dim_y2, a);
+    RotateAboutOrigin(d.text_x, d.text_y, a);
+  }
+  d.dim_x1 += bx;
+  d.dim_y1 += by;
+  d.dim_x2 += bx;
+  d.dim_y2 += by;
+  d.text_x += bx;
+  d.text_y += by;
+  d.text_angle += a;
+  return result;
+}

@@ -1,0 +1,38 @@
+// Mapping of one record by a block insert: the record in the entity (or dimension) buffer
+// of QxRecordBuffers, stored in block coordinates with the block base at the origin, is
+// moved into drawing coordinates by the insert's base point, scales and angle (degrees).
+// Used by the view's block expansion, the DXF writer's explosion of inserts and the
+// whole-drawing transforms.
+#pragma once
+
+#include <cstdint>
+
+// Degrees to radians in every rotation here (this value, not a more precise one, so that
+// expanded blocks land where the drawings' home program puts them).
+inline constexpr double kInsertDegToRad = 0.01745329252;
+
+// Deepest nesting of block inserts that an expansion follows; a block that inserts itself
+// would otherwise recurse without end.
+inline constexpr int kMaxInsertNesting = 64;
+
+// State of the expansion of one top-level insert (one thread).
+struct InsertTransformState {
+  double QxInsertScaleX = 1.0;  // accumulated x scale; 1 at each top-level insert
+  double QxInsertScaleY = 1.0;
+  double QxInsertAngle = 0.0;   // accumulated rotation in degrees
+  // Set whenever TransformEntityByInsert mirrors a text; cleared by the view-state reset
+  // and by the DXF writer, which reads it.
+  int32_t QxMirroredTextSeen = 0;
+};
+extern InsertTransformState QxInsertTransform;
+void ResetInsertTransform();
+
+// Rotates (x, y) about the origin by `angle` degrees (the origin stays).
+void RotateAboutOrigin(double& x, double& y, double angle);
+
+// Maps the record in the entity buffer in place.
+void TransformEntityByInsert(double bx, double by, double sx, double sy, double angle);
+// Maps the record in the dimension buffer in place; 1 when it rescaled the measured text,
+// else 0. `position` is the record's file position (not used).
+int TransformDimensionByInsert(int64_t position, double bx, double by, double sx, double sy,
+                               double angle);

@@ -1,0 +1,232 @@
+#include "store/section_files.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/fs.h"
+#include "store/test_support.h"
+
+namespace store_test {
+namespace {
+
+using plat::testing::ReadFileOrEmpty;
+
+class AssemblyTest : public StoreTest {};
+
+Drawing EveryKind() {
+  Drawing d;
+  d.pool = "ABCDE";  // 5 bytes, two texts
+  d.text_count = 2;
+  d.layers = {Layer("0"), Layer("WALL")};
+  d.linetypes = {QxLinetypeRecord{1, "CONTINUOUS"}, QxLinetypeRecord{3, "DASHED"},
+                 QxLinetypeRecord{5, "CENTER"}};
+  d.blocks = {Block("B1", 0, 2), Block("B2", 2, 1)};
+  d.contents = {Entity(kEntLine, 0, 0, 1, 1), Entity(kEntPoint, 2), Entity(kEntPoint, 3)};
+  d.entities = {Entity(kEntLine, 10, 10, 20, 20), Entity(kEntText, 1), Entity(kEntBlock, 5),
+                Entity(kEntCircle, 7)};
+  QxDimRecord head = {};
+  head.type = kEntDim;
+  head.group_count = 2;
+  d.dims = Bytes(head) + Bytes(Entity(kEntLine, 1, 1, 2, 2));
+  d.dim_count = 1;
+  return d;
+}
+
+TEST_F(AssemblyTest, SectionsFollowTheHeaderInOrderAtTheirOffsets) {
+  Drawing d = EveryKind();
+  ASSERT_EQ(d.Assemble(), 0);
+  QxDrawingHeader h = HeaderOnDisk();
+  EXPECT_EQ(h.pool_offset, 1744);
+  EXPECT_EQ(h.lay_offset, 1744 + 5);
+  EXPECT_EQ(h.lin_offset, 1749 + 2 * 192);
+  EXPECT_EQ(h.bro_offset, 2133 + 3 * 68);
+  EXPECT_EQ(h.bda_offset, h.bro_offset + 392 * 2);
+  EXPECT_EQ(h.ent_offset, h.bda_offset + 3 * 224);
+  EXPECT_EQ(h.dim_offset, h.ent_offset + 4 * 224);
+  EXPECT_EQ(CentralBytes().size(), static_cast<size_t>(h.dim_offset + 2 * 224));
+  EXPECT_EQ(std::memcmp(&h, &QxRecordBuffers.header, sizeof h), 0);
+
+  // Record by number, section by section.
+  EXPECT_STREQ(ReadBack<QxLayerRecord>(QxSection::kLay, 1).name, "WALL");
+  EXPECT_STREQ(ReadBack<QxLinetypeRecord>(QxSection::kLin, 2).name, "CENTER");
+  EXPECT_STREQ(ReadBack<QxBlockRecord>(QxSection::kBro, 1).name, "B2");
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kBda, 2).x1, 3);
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 3).type, kEntCircle);
+  EXPECT_EQ(ReadBack<QxDimRecord>(QxSection::kDim, 0).group_count, 2);
+  EXPECT_EQ(CentralBytes().substr(1744, 5), "ABCDE");
+
+  // Copied section files are gone.
+  for (QxSection s : {QxSection::kStr, QxSection::kLay, QxSection::kLin, QxSection::kBro,
+                      QxSection::kBda, QxSection::kEnt, QxSection::kDim}) {
+    EXPECT_FALSE(plat::fs::Exists(SectionFilePath(s))) << SectionName(s);
+  }
+}
+
+TEST_F(AssemblyTest, AbsentSectionsHaveOffsetZero) {
+  Drawing d;
+  d.layers = {Layer("0")};
+  d.linetypes = {QxLinetypeRecord{1, "CONTINUOUS"}};
+  ASSERT_EQ(d.Assemble(), 0);
+  QxDrawingHeader h = HeaderOnDisk();
+  EXPECT_EQ(h.pool_offset, 0);
+  EXPECT_EQ(h.lay_offset, 1744);
+  EXPECT_EQ(h.lin_offset, 1744 + 192);
+  EXPECT_EQ(h.bro_offset, 0);
+  EXPECT_EQ(h.bda_offset, 0);
+  EXPECT_EQ(h.ent_offset, 0);
+  EXPECT_EQ(h.dim_offset, 0);
+  EXPECT_EQ(CentralBytes().size(), 1744u + 192 + 68);
+  // Empty sections' files stay until the work files are deleted.
+  EXPECT_TRUE(plat::fs::Exists(SectionFilePath(QxSection::kEnt)));
+}
+
+TEST_F(AssemblyTest, WindowFromDrawnExtentsUnlessTheReaderKeptItsOwn) {
+  Drawing d;
+  d.entities = {Entity(kEntLine)};
+  struct Case {
+    int32_t var_count;
+    double expected_max_x;
+  } cases[] = {{1, 50}, {2, 9}, {10, 9}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(d.Assemble(), 0);
+    QxRecordBuffers.header.ext_max_x = 9;
+    QxReadingExtents.QxExtentsVarCount = c.var_count;
+    QxReadingExtents.QxDrawnExtents = {1, 2, 50, 60};
+    WriteSection(QxSection::kEnt, Bytes(d.entities));
+    ASSERT_EQ(AssembleDrawingFile(1), 0);
+    EXPECT_EQ(HeaderOnDisk().ext_max_x, c.expected_max_x) << c.var_count;
+  }
+}
+
+// A failed assembly used to leave a central file whose header was the placeholder without
+// offsets; later readers took it for a drawing. Now the previous file stays untouched.
+TEST_F(AssemblyTest, FailureLeavesThePreviousDrawing) {
+  ASSERT_EQ(EveryKind().Assemble(), 0);
+  const std::string good = CentralBytes();
+  struct Case {
+    const char* what;
+    void (*spoil)();
+    const char* message;
+  } cases[] = {
+      {"missing entity file", [] { plat::fs::Remove(SectionFilePath(QxSection::kEnt)); },
+       "$QX_ENT$.TMP が見つからない"},
+      {"layer file shorter than its count",
+       [] { WriteSection(QxSection::kLay, Bytes(Layer("0"))); }, "図面ヘッダと合わない"},
+      {"DIM not whole records", [] { WriteSection(QxSection::kDim, std::string(100, '\0')); },
+       "図面ヘッダと合わない"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::testing::Ui().Reset();
+    Drawing d = EveryKind();
+    d.entities.push_back(Entity(kEntPoint));
+    d.WriteFiles();
+    c.spoil();
+    EXPECT_EQ(AssembleDrawingFile(1), -1);
+    EXPECT_EQ(CentralBytes(), good);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find(c.message), std::string::npos) << Shown()[0];
+    // No temporary file is left beside it.
+    EXPECT_EQ(plat::fs::List(program_.path(), "*").size(), 1u);
+  }
+}
+
+// A missing block-content file used to leave bda_offset pointing at ENT, so that block
+// contents were read from the entities. The blocks now own no contents.
+TEST_F(AssemblyTest, MissingBlockContentsEmptyTheBlocks) {
+  Drawing d = EveryKind();
+  d.WriteFiles();
+  plat::fs::Remove(SectionFilePath(QxSection::kBda));
+  ASSERT_EQ(AssembleDrawingFile(1), 0);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("$QX_BDA$.TMP が見つからない"), std::string::npos);
+  QxDrawingHeader on_disk = HeaderOnDisk();
+  EXPECT_EQ(on_disk.bda_offset, on_disk.bro_offset + 2 * 392);
+  EXPECT_EQ(on_disk.bda_offset, on_disk.ent_offset);
+  for (int b = 0; b < 2; ++b) {
+    QxBlockRecord block = ReadBack<QxBlockRecord>(QxSection::kBro, b);
+    EXPECT_EQ(block.count, 0);
+    EXPECT_STREQ(block.name, d.blocks[b].name);
+  }
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 0).x1, 10);
+}
+
+TEST_F(AssemblyTest, CountsBeyondTheCeilingsAreRefused) {
+  struct Case {
+    const char* what;
+    Drawing drawing;
+    const char* message;
+  };
+  Drawing layers;
+  layers.layers.assign(kMaxLayers + 1, Layer("L"));
+  Drawing dims;
+  dims.dims.assign(static_cast<size_t>(kMaxDimRecords + 1) * 224, '\0');
+  dims.dim_count = 1;
+  Case cases[] = {{"256 layers", layers, "レイヤー数が上限の255を超えています"},
+                  {"65536 dimension records", dims, "寸法レコード数が上限の65535を超えています"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::testing::Ui().Reset();
+    EXPECT_EQ(c.drawing.Assemble(), -1);
+    EXPECT_FALSE(plat::fs::Exists(CentralPath()));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], c.message);
+  }
+}
+
+TEST_F(AssemblyTest, CentralFileThatCannotBeCreated) {
+  std::strcpy(QxFolders.ProgramFolder, (program_ / "missing/").c_str());
+  Drawing d;
+  d.entities = {Entity(kEntLine)};
+  EXPECT_EQ(d.Assemble(), -1);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("missing/$QX_DAT$.QOV を作成できない"), std::string::npos);
+  // The section files stay for DeleteTempFiles.
+  EXPECT_TRUE(plat::fs::Exists(SectionFilePath(QxSection::kEnt)));
+}
+
+// The paper decision of DXF reads (flag 0).
+TEST_F(AssemblyTest, DxfReadsDecidePaperAndScale) {
+  ProgramSettings.s6DDS = 2;
+  ProgramSettings.s6DSC = 100;
+  struct Case {
+    const char* what;
+    int32_t fixed;      // 6DDD
+    int32_t var_count;
+    QxExtents header_window;
+    double scale;
+    const char* paper;
+    double expected_scale;
+    int32_t zoom_all_request;
+  } cases[] = {
+      {"fixed paper and scale", 1, 4, {0, 0, 1000, 1000}, 1, "A2", 100, 0},
+      // Small: the reading paper A2 at the first standard scale that holds the window.
+      {"small drawing", 0, 4, {0, 0, 50000, 30000}, 0, "A2", 90, 1},
+      // Large: paper from the extents; the reading paper then again (no $DIMSCALE).
+      {"extents beyond 1e18", 0, -30, {0, 0, 100, 100}, 1, "A2", 0.25, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramSettings.s6DDD = c.fixed;
+    QxDrawingHeader& h = QxRecordBuffers.header;
+    h = {};
+    h.source_kind = kSourceDxf;
+    h.scale = c.scale;
+    h.entity_count = 1;
+    h.ext_min_x = c.header_window.min_x;
+    h.ext_min_y = c.header_window.min_y;
+    h.ext_max_x = c.header_window.max_x;
+    h.ext_max_y = c.header_window.max_y;
+    QxReadingExtents = ReadingExtentsState{};
+    QxReadingExtents.QxHeaderExtentsCopy = c.header_window;
+    QxReadingExtents.QxExtentsVarCount = c.var_count;
+    WriteSection(QxSection::kEnt, Bytes(Entity(kEntLine)));
+    ASSERT_EQ(AssembleDrawingFile(0), 0);
+    QxDrawingHeader on_disk = HeaderOnDisk();
+    EXPECT_STREQ(on_disk.paper_name, c.paper);
+    EXPECT_DOUBLE_EQ(on_disk.scale, c.expected_scale);
+    EXPECT_EQ(QxReadingExtents.QxZoomAllRequest, c.zoom_all_request);
+  }
+}
+
+}  // namespace
+}  // namespace store_test

@@ -1,0 +1,300 @@
+#include "store/transforms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/folders.h"
+#include "core/messages.h"
+#include "store/drawing_reader.h"
+#include "store/insert_transform.h"
+#include "store/paper.h"
+#include "store/record_buffers.h"
+#include "store/store_state.h"
+
+namespace {
+
+QxDrawingHeader& H() { return QxRecordBuffers.header; }
+
+std::string CentralPath() {
+  char path[kMaxPath];
+  ProgramFolderPath(path, kDrawingFileName);
+  return path;
+}
+
+void MoveDimensionFields(QxDimRecord& d, double dx, double dy) {
+  d.dim_x1 += dx;
+  d.dim_x2 += dx;
+  d.ext_x1 += dx;
+  d.ext_x2 += dx;
+  d.text_x += dx;
+  d.dim_y1 += dy;
+  d.dim_y2 += dy;
+  d.ext_y1 += dy;
+  d.ext_y2 += dy;
+  d.text_y += dy;
+}
+
+// Moves the group of the dimension in the dimension buffer: its head in DIM and the
+// members after it. A group that lies outside DIM is left alone.
+bool MoveDimensionGroup(DrawingFile& file, double dx, double dy) {
+  const QxDimRecord ent = QxRecordBuffers.dim;
+  const int64_t head = ent.group_start;
+  QxDimRecord group_head;
+  if (file.Read(QxSection::kDim, head, &group_head) != 0) return true;
+  MoveDimensionFields(group_head, dx, dy);
+  std::fill(std::begin(group_head.reserved_192), std::end(group_head.reserved_192), 0);
+  if (file.Write(QxSection::kDim, head, &group_head) != 0) return false;
+  const int64_t members =
+      std::min<int64_t>(ent.group_count - 1, file.records(QxSection::kDim) - head - 1);
+  for (int64_t m = 1; m <= members; ++m) {
+    QxEntityRecord& e = QxRecordBuffers.entity;
+    if (file.Read(QxSection::kDim, head + m, &e) != 0) return false;
+    if (e.type == kEntLine) {
+      e.x1 += dx;
+      e.y1 += dy;
+      e.x2 += dx;
+      e.y2 += dy;
+    } else if (e.type == kEntPoint || e.type == kEntText) {
+      e.x1 += dx;
+      e.y1 += dy;
+    }
+    if (file.Write(QxSection::kDim, head + m, &e) != 0) return false;
+  }
+  return true;
+}
+
+void MoveEntity(QxEntityRecord& e, double dx, double dy) {
+  switch (e.type) {
+    case kEntLine:
+    case kEntLeader:
+      e.x2 += dx;
+      e.y2 += dy;
+      [[fallthrough]];
+    case kEntCircle:
+    case kEntPoint:
+    case kEntText:
+    case kEntBlock:
+    case kEntDimBlock:
+    case kEntLabelLayer:
+    case kEntLabelFrame:
+    case kEntLabelBlock:
+    case kEntXline:
+      e.x1 += dx;
+      e.y1 += dy;
+      break;
+    case kEntSolid:
+    case kEntSolid2:
+      e.x1 += dx;
+      e.y1 += dy;
+      e.x2 += dx;
+      e.y2 += dy;
+      e.x3 += dx;
+      e.y3 += dy;
+      e.x4 += dx;
+      e.y4 += dy;
+      break;
+    default:
+      break;
+  }
+}
+
+void ScaleEntity(QxEntityRecord& e, double f) {
+  switch (e.type) {
+    case kEntCircle:
+      e.radius *= f;
+      [[fallthrough]];
+    case kEntPoint:
+    case kEntBlock:
+    case kEntDimBlock:
+      e.x1 *= f;
+      e.y1 *= f;
+      break;
+    case kEntSolid:
+      e.x3 *= f;
+      e.y3 *= f;
+      e.x4 *= f;
+      e.y4 *= f;
+      [[fallthrough]];
+    case kEntLine:
+    case kEntLeader:
+    case kEntText:
+    case kEntLabelLayer:
+    case kEntLabelFrame:
+    case kEntLabelBlock:
+      e.x1 *= f;
+      e.y1 *= f;
+      e.x2 *= f;
+      e.y2 *= f;
+      break;
+    default:
+      break;
+  }
+}
+
+// The extents measured by zoom_all, and how many block records it may still expand.
+struct Measure {
+  double min_x = 1e7, min_y = 1e7, max_x = -1e7, max_y = -1e7;
+  long long budget = kMaxZoomAllExpansion;
+  void Widen(double x, double y) {
+    min_x = std::min(min_x, x);
+    min_y = std::min(min_y, y);
+    max_x = std::max(max_x, x);
+    max_y = std::max(max_y, y);
+  }
+  void WidenByLine(const QxEntityRecord& e) {
+    Widen(e.x1, e.y1);
+    Widen(e.x2, e.y2);
+  }
+};
+
+bool ValidBlock(int32_t block) { return block >= 1 && block <= H().block_count; }
+
+// Expands the insert `insert` (already in drawing coordinates) into the extents.
+void ExpandForExtents(DrawingFile& file, const QxEntityRecord& insert, Measure& m, int depth) {
+  InsertTransformState& st = QxInsertTransform;
+  st.QxInsertScaleX *= insert.x2;
+  st.QxInsertScaleY *= insert.y2;
+  st.QxInsertAngle += insert.angle;
+  if (std::fabs(st.QxInsertScaleX) < 0.00001 || std::fabs(st.QxInsertScaleY) < 0.00001) return;
+  if (depth >= kMaxInsertNesting) return;
+  QxBlockRecord block;
+  if (file.Read(QxSection::kBro, insert.block - 1, &block) != 0 || block.count <= 0) return;
+  const double sx = st.QxInsertScaleX, sy = st.QxInsertScaleY, ang = st.QxInsertAngle;
+  const double bx = insert.x1 - block.base_x * sx;
+  const double by = insert.y1 - block.base_y * sy;
+  for (int64_t i = 0; i < block.count && m.budget > 0; ++i, --m.budget) {
+    QxEntityRecord& e = QxRecordBuffers.entity;
+    if (file.Read(QxSection::kBda, static_cast<int64_t>(block.first) + i, &e) != 0) return;
+    TransformEntityByInsert(bx, by, sx, sy, ang);
+    if (e.type == kEntLine) m.WidenByLine(e);
+    if (e.type == kEntBlock && ValidBlock(e.block)) {
+      const QxEntityRecord nested = e;
+      ExpandForExtents(file, nested, m, depth + 1);
+      st.QxInsertScaleX = sx;
+      st.QxInsertScaleY = sy;
+      st.QxInsertAngle = ang;
+    }
+  }
+}
+
+}  // namespace
+
+int MoveCentralFile(int mode, double dx, double dy) {
+  const std::string path = CentralPath();
+  DrawingFile file;
+  DrawingFile::Result opened = file.Open(path, "r+b", &H());
+  if (opened == DrawingFile::kDamaged) {
+    ReportDrawingFileOpenError(path.c_str(), "MoveCentralFile", file, opened);
+    return -1;
+  }
+  if (opened != DrawingFile::kOk) {
+    ShowInfoBox("移動失敗");
+    return -1;
+  }
+  // Paper-space records move by the offset in paper millimetres.
+  const double scale = H().scale > 0 && std::isfinite(H().scale) ? H().scale : 1.0;
+  bool ok = true;
+  for (int64_t i = 0; ok && i < file.records(QxSection::kEnt); ++i) {
+    QxEntityRecord& e = QxRecordBuffers.entity;
+    if (file.Read(QxSection::kEnt, i, &e) != 0) {
+      ok = false;
+      break;
+    }
+    double ox = dx, oy = dy;
+    if (e.paper_space == 1) {
+      if (mode == 1) continue;
+      ox = dx / scale;
+      oy = dy / scale;
+    }
+    if (IsDimensionType(e.type)) {
+      QxDimRecord& d = QxRecordBuffers.dim;
+      std::memcpy(&d, &e, sizeof d);
+      MoveDimensionFields(d, ox, oy);
+      std::fill(std::begin(d.reserved_192), std::end(d.reserved_192), 0);
+      ok = file.Write(QxSection::kEnt, i, &d) == 0 && MoveDimensionGroup(file, ox, oy);
+    } else {
+      MoveEntity(e, ox, oy);
+      ok = file.Write(QxSection::kEnt, i, &e) == 0;
+    }
+  }
+  if (file.Close() != 0) ok = false;
+  if (!ok) {
+    ShowInfoBox("移動失敗");
+    return -1;
+  }
+  return 0;
+}
+
+int ScaleCentralFile(double factor) {
+  DrawingFile file;
+  if (file.Open(CentralPath(), "r+b", &H()) != DrawingFile::kOk) return -1;
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  for (int64_t i = 0; i < file.records(QxSection::kEnt); ++i) {
+    if (file.Read(QxSection::kEnt, i, &e) != 0) return -1;
+    if (e.type >= kEntLine && e.type <= kEntLabelBlock) ScaleEntity(e, factor);
+    if (file.Write(QxSection::kEnt, i, &e) != 0) return -1;
+  }
+  if (H().block_count != 0) {
+    int64_t contents = 0;
+    for (int64_t b = 0; b < file.records(QxSection::kBro); ++b) {
+      if (file.Read(QxSection::kBro, b, &QxRecordBuffers.block) != 0) return -1;
+      contents += std::max<int32_t>(QxRecordBuffers.block.count, 0);
+    }
+    contents = std::min(contents, file.records(QxSection::kBda));
+    for (int64_t i = 0; i < contents; ++i) {
+      if (file.Read(QxSection::kBda, i, &e) != 0) return -1;
+      if (e.type >= kEntLine && e.type <= kEntLabelBlock) ScaleEntity(e, factor);
+      if (file.Write(QxSection::kBda, i, &e) != 0) return -1;
+    }
+  }
+  return file.Close() == 0 ? 0 : -1;
+}
+
+void zoom_all() {
+  if (H().source_kind != kSourceDxf && H().source_kind != kSourceJwk) {
+    ShowInfoBox("zoom_allはDWG･DXF読込時のみ利用できます");
+    return;
+  }
+  QxInsertTransform.QxInsertScaleX = QxInsertTransform.QxInsertScaleY = 1.0;
+  QxInsertTransform.QxInsertAngle = 0;
+  Measure m;
+  {
+    DrawingFile file;
+    if (file.Open(CentralPath(), "rb", &H()) != DrawingFile::kOk) return;
+    for (int64_t i = 0; i < file.records(QxSection::kEnt); ++i) {
+      QxEntityRecord& e = QxRecordBuffers.entity;
+      if (file.Read(QxSection::kEnt, i, &e) != 0) return;
+      if (e.type == kEntLine) {
+        m.WidenByLine(e);
+      } else if (e.type == kEntBlock && ValidBlock(e.block)) {
+        QxInsertTransform.QxInsertScaleX = QxInsertTransform.QxInsertScaleY = 1.0;
+        QxInsertTransform.QxInsertAngle = 0;
+        const QxEntityRecord insert = e;
+        ExpandForExtents(file, insert, m, 0);
+      }
+    }
+  }
+  // No line at all: nothing to measure the drawing by, so it stays as it is.
+  if (m.min_x > m.max_x || m.min_y > m.max_y) return;
+  if (m.min_x != 0 || m.min_y != 0) {
+    if (MoveCentralFile(0, -m.min_x, -m.min_y) != 0) return;
+  }
+  const double width = m.max_x - m.min_x;
+  const double height = m.max_y - m.min_y;
+  QxReadingExtents.QxDrawnExtents = {0, 0, width, height};
+  H().ext_min_x = H().ext_min_y = 100000;
+  H().ext_max_x = H().ext_max_y = -100000;
+  H().scale = 0;
+  FitPaperAndScale(0);
+  {
+    DrawingFile file;
+    QxDrawingHeader on_disk;
+    if (file.Open(CentralPath(), "r+b", &on_disk) != DrawingFile::kOk) return;
+    if (file.WriteHeader(H()) != 0 || file.Close() != 0) return;
+  }
+  // MoveCentralFile reads the header anew; keep the chosen paper in the buffer meanwhile.
+  const QxDrawingHeader chosen = H();
+  MoveCentralFile(0, (chosen.paper_width * chosen.scale - width) / 2,
+                  (chosen.paper_height * chosen.scale - height) / 2);
+}

@@ -1,0 +1,221 @@
+#include "store/transforms.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/fs.h"
+#include "store/test_support.h"
+
+namespace store_test {
+namespace {
+
+class TransformsTest : public StoreTest {};
+
+QxEntityRecord PaperSpace(QxEntityRecord e) {
+  e.paper_space = 1;
+  return e;
+}
+
+QxDimRecord Dimension(int32_t type, uint16_t group_start, int16_t group_count) {
+  QxDimRecord d = {};
+  d.type = type;
+  d.dim_x1 = d.ext_x1 = 1;
+  d.dim_x2 = d.ext_x2 = 2;
+  d.text_x = 3;
+  d.group_start = group_start;
+  d.group_count = group_count;
+  return d;
+}
+
+QxEntityRecord AsEntity(const QxDimRecord& d) {
+  QxEntityRecord e;
+  std::memcpy(&e, &d, sizeof e);
+  return e;
+}
+
+TEST_F(TransformsTest, MoveByModeAndPaperSpace) {
+  struct Case {
+    const char* what;
+    int mode;
+    double dx;
+    double model_x, paper_x;
+  } cases[] = {
+      {"mode 0 at scale 100", 0, 100, 100, 1},
+      {"mode 1 keeps paper space", 1, 10, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    d.scale = 100;
+    d.entities = {Entity(kEntLine), PaperSpace(Entity(kEntLine))};
+    ASSERT_EQ(d.Assemble(), 0);
+    ASSERT_EQ(MoveCentralFile(c.mode, c.dx, 0), 0);
+    QxEntityRecord model = ReadBack<QxEntityRecord>(QxSection::kEnt, 0);
+    QxEntityRecord paper = ReadBack<QxEntityRecord>(QxSection::kEnt, 1);
+    EXPECT_EQ(model.x1, c.model_x);
+    EXPECT_EQ(model.x2, c.model_x);
+    EXPECT_EQ(paper.x1, c.paper_x);
+    EXPECT_EQ(paper.x2, c.paper_x);
+  }
+}
+
+TEST_F(TransformsTest, MoveFieldsByType) {
+  Drawing d;
+  QxEntityRecord solid = Entity(kEntSolid, 1, 1, 1, 1);
+  solid.x3 = solid.y3 = solid.x4 = solid.y4 = 1;
+  QxEntityRecord circle = Entity(kEntCircle, 1, 1, 1, 1);  // x2 is the axis ratio
+  d.entities = {solid, circle, Entity(kEntJpeg, 1, 1, 1, 1), Entity(kEntDropped, 1, 1)};
+  ASSERT_EQ(d.Assemble(), 0);
+  ASSERT_EQ(MoveCentralFile(0, 5, 7), 0);
+  QxEntityRecord s = ReadBack<QxEntityRecord>(QxSection::kEnt, 0);
+  EXPECT_EQ(s.x1 + s.x2 + s.x3 + s.x4, 24);
+  EXPECT_EQ(s.y1 + s.y2 + s.y3 + s.y4, 32);
+  QxEntityRecord c = ReadBack<QxEntityRecord>(QxSection::kEnt, 1);
+  EXPECT_EQ(c.x1, 6);
+  EXPECT_EQ(c.x2, 1);
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 2).x1, 1);
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 3).x1, 1);
+}
+
+// Types 20 and 21 are both dimensions: both move with their groups (21 used to stay).
+TEST_F(TransformsTest, MoveDimensionsWithTheirGroups) {
+  Drawing d;
+  d.entities = {AsEntity(Dimension(kEntDim, 0, 3)), AsEntity(Dimension(kEntDim2, 3, 2))};
+  d.dims = Bytes(Dimension(kEntDim, 0, 3)) + Bytes(Entity(kEntLine, 1, 1, 2, 2)) +
+           Bytes(Entity(kEntText, 1, 1, 2, 2)) + Bytes(Dimension(kEntDim2, 3, 2)) +
+           Bytes(Entity(kEntPoint, 1, 1));
+  d.dim_count = 2;
+  ASSERT_EQ(d.Assemble(), 0);
+  ASSERT_EQ(MoveCentralFile(0, 10, 20), 0);
+  for (int i = 0; i < 2; ++i) {
+    QxDimRecord ent = ReadBack<QxDimRecord>(QxSection::kEnt, i);
+    EXPECT_EQ(ent.dim_x1, 11);
+    EXPECT_EQ(ent.ext_x2, 12);
+    EXPECT_EQ(ent.text_x, 13);
+    EXPECT_EQ(ent.dim_y1, 20);
+  }
+  EXPECT_EQ(ReadBack<QxDimRecord>(QxSection::kDim, 0).dim_x2, 12);
+  QxEntityRecord line = ReadBack<QxEntityRecord>(QxSection::kDim, 1);
+  EXPECT_EQ(line.x2, 12);
+  EXPECT_EQ(line.y2, 22);
+  QxEntityRecord text = ReadBack<QxEntityRecord>(QxSection::kDim, 2);
+  EXPECT_EQ(text.x1, 11);
+  EXPECT_EQ(text.x2, 2);  // texts move their insertion point only
+  EXPECT_EQ(ReadBack<QxDimRecord>(QxSection::kDim, 3).text_x, 13);
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kDim, 4).x1, 11);
+}
+
+// A failed move used to report success.
+TEST_F(TransformsTest, FailedMoveReportsFailure) {
+  EXPECT_EQ(MoveCentralFile(0, 1, 1), -1);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "移動失敗");
+}
+
+TEST_F(TransformsTest, ScaleGeometryButNotInsertScalesOrDimensions) {
+  Drawing d;
+  QxEntityRecord circle = Entity(kEntCircle, 1, 2, 1);
+  circle.radius = 5;
+  QxEntityRecord text = Entity(kEntText, 1, 1, 1, 2.5);
+  QxEntityRecord insert = Entity(kEntBlock, 3, 4, 1.5, 1.5);
+  d.entities = {circle, text, insert, AsEntity(Dimension(kEntDim, 0, 1))};
+  d.dims = Bytes(Dimension(kEntDim, 0, 1));
+  d.dim_count = 1;
+  d.blocks = {Block("A", 0, 1), Block("B", 1, 0)};
+  d.contents = {Entity(kEntLine, 1, 1, 2, 2), Entity(kEntLine, 1, 1, 2, 2)};
+  ASSERT_EQ(d.Assemble(), 0);
+  ASSERT_EQ(ScaleCentralFile(2), 0);
+  QxEntityRecord c = ReadBack<QxEntityRecord>(QxSection::kEnt, 0);
+  EXPECT_EQ(c.radius, 10);
+  EXPECT_EQ(c.x1, 2);
+  EXPECT_EQ(c.x2, 1);  // the axis ratio stays
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 1).y2, 5);
+  QxEntityRecord i = ReadBack<QxEntityRecord>(QxSection::kEnt, 2);
+  EXPECT_EQ(i.x1, 6);
+  EXPECT_EQ(i.x2, 1.5);
+  EXPECT_EQ(ReadBack<QxDimRecord>(QxSection::kEnt, 3).dim_x2, 2);
+  // Only the records the blocks own are scaled.
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kBda, 0).x2, 4);
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kBda, 1).x2, 2);
+
+  std::strcpy(QxFolders.ProgramFolder, "/nonexistent/");
+  EXPECT_EQ(ScaleCentralFile(2), -1);
+}
+
+class ZoomAllTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    ProgramSettings.s6DDS = 4;  // A4
+  }
+};
+
+TEST_F(ZoomAllTest, MovesToOriginFitsAndCentres) {
+  Drawing d;
+  d.entities = {Entity(kEntLine, 5, 5, 105, 55), Entity(kEntPoint, 500, 500)};
+  ASSERT_EQ(d.Assemble(), 0);
+  zoom_all();
+  EXPECT_EQ(QxReadingExtents.QxDrawnExtents.max_x, 100);
+  EXPECT_EQ(QxReadingExtents.QxDrawnExtents.max_y, 50);
+  QxDrawingHeader h = HeaderOnDisk();
+  EXPECT_STREQ(h.paper_name, "A4");
+  EXPECT_DOUBLE_EQ(h.scale, 0.5);  // 100 x 50 on 297 x 210 mm
+  EXPECT_DOUBLE_EQ(h.ext_max_x, 148.5);
+  QxEntityRecord line = ReadBack<QxEntityRecord>(QxSection::kEnt, 0);
+  // At the origin, then centred: ((297 x 0.5 - 100) / 2, (210 x 0.5 - 50) / 2).
+  EXPECT_DOUBLE_EQ(line.x1, 24.25);
+  EXPECT_DOUBLE_EQ(line.y1, 27.5);
+  EXPECT_DOUBLE_EQ(line.x2, 124.25);
+}
+
+TEST_F(ZoomAllTest, MeasuresThroughNestedInserts) {
+  Drawing d;
+  // Block 1 holds a line and an insert of block 2 at (10, 0); block 2 holds a line.
+  d.blocks = {Block("OUTER", 0, 2), Block("INNER", 2, 1)};
+  QxEntityRecord nested = Entity(kEntBlock, 10, 0, 1, 1);
+  nested.block = 2;
+  d.contents = {Entity(kEntLine, 0, 0, 1, 1), nested, Entity(kEntLine, 0, 0, 0, 30)};
+  QxEntityRecord insert = Entity(kEntBlock, 100, 100, 2, 2);
+  insert.block = 1;
+  d.entities = {Entity(kEntLine, 100, 100, 101, 101), insert};
+  ASSERT_EQ(d.Assemble(), 0);
+  zoom_all();
+  // The inner line reaches (100 + 20, 100 + 60).
+  EXPECT_DOUBLE_EQ(QxReadingExtents.QxDrawnExtents.max_x, 20);
+  EXPECT_DOUBLE_EQ(QxReadingExtents.QxDrawnExtents.max_y, 60);
+}
+
+TEST_F(ZoomAllTest, SelfInsertingBlockEnds) {
+  Drawing d;
+  QxEntityRecord self = Entity(kEntBlock, 1, 0, 1, 1);
+  self.block = 1;
+  d.blocks = {Block("LOOP", 0, 2)};
+  d.contents = {Entity(kEntLine, 0, 0, 1, 0), self};
+  QxEntityRecord insert = Entity(kEntBlock, 0, 0, 1, 1);
+  insert.block = 1;
+  d.entities = {insert};
+  ASSERT_EQ(d.Assemble(), 0);
+  zoom_all();
+  EXPECT_DOUBLE_EQ(QxReadingExtents.QxDrawnExtents.max_x, kMaxInsertNesting);
+}
+
+TEST_F(ZoomAllTest, LeavesOtherKindsAndDrawingsWithoutLines) {
+  Drawing jww;
+  jww.source_kind = kSourceJww;
+  jww.entities = {Entity(kEntLine, 5, 5, 6, 6)};
+  ASSERT_EQ(jww.Assemble(), 0);
+  std::string before = CentralBytes();
+  zoom_all();
+  EXPECT_EQ(CentralBytes(), before);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "zoom_allはDWG･DXF読込時のみ利用できます");
+
+  Drawing points;
+  points.entities = {Entity(kEntPoint, 5, 5)};
+  ASSERT_EQ(points.Assemble(), 0);
+  before = CentralBytes();
+  zoom_all();
+  EXPECT_EQ(CentralBytes(), before);
+}
+
+}  // namespace
+}  // namespace store_test
