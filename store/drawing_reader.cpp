@@ -71,12 +71,17 @@ bool MapSections(const QxDrawingHeader& h, int64_t file_size, SectionMap* map,
     if (s.records < 0) {
       for (int j = i + 1; j < kSectionCount; ++j) {
         if (slots[j].count != 0) {
+          if (slots[j].offset < s.offset) {
+            return fail(std::string(kSections[j].name) +
+                            " starts before the end of the previous part",
+                        slots[j].header_field);
+          }
           end = slots[j].offset;
           break;
         }
       }
-      if (end < s.offset || end > file_size) {
-        return fail(std::string(name) + " ends outside the file", s.header_field);
+      if (end > file_size) {
+        return fail(std::string(name) + " ends beyond the end of the file", s.header_field);
       }
       int64_t bytes = end - s.offset;
       if (bytes % static_cast<int64_t>(kSections[i].record_size) != 0) {

@@ -41,7 +41,7 @@ TEST_F(DrawingReaderTest, DamagedFilesAreRefusedWithTheFault) {
       {"entity count beyond the file", 1512, 4, std::string::npos, "ENT ends beyond"},
       {"negative layer count", 1468, -1, std::string::npos, "negative count of LAY"},
       {"layers inside the header", 1444, 100, std::string::npos, "LAY starts before"},
-      {"layers overlapping the pool", 1444, 1746, std::string::npos, "LAY starts before"},
+      {"layers running into the entities", 1444, 1848, std::string::npos, "ENT starts before"},
       {"file cut inside the entities", 0, 0, bytes_.size() - 1, "ENT ends beyond"},
       {"offset beyond the file", 1460, 0x7fffff00, std::string::npos, "ENT ends beyond"},
   };

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// How many serial names ("name$1" ... "name$Z") modes 3 and 4 try.
-inline constexpr int kSerialNameCount = 36;
+// How many serial names modes 3 and 4 try: "name$1" ... "name$9", "name$A" ... "name$Z".
+inline constexpr int kSerialNameCount = 35;
 
 // When `folder` (260 bytes) is empty, fills it with the folder of the header's source_path.
 void DefaultToSourceFolder(char* folder);

@@ -95,6 +95,11 @@ TEST_F(OutputPathTest, ExistingOutputAndExtensionCase) {
 TEST_F(OutputPathTest, OutputFolders) {
   plat::testing::TempFolder given;
   plat::testing::TempFolder dwg;
+  // Same-folder mode before any drawing was read (no current reading folder): the source's
+  // own folder, not the root.
+  ProgramSettings.sNRCR[0] = '\0';
+  Run(0, "dxf", "plan.jww");
+  EXPECT_EQ(std::string(out_), source_folder_ + "plan.dxf");
   // Given folder (mode 1), without its slash.
   ProgramSettings.s6FNM = 1;
   std::string given_folder = given.path();
