@@ -1,0 +1,25 @@
+// What the start-up of the main program records for the settings store: the five-token
+// command-line mode, the folder the launcher hand-off was taken over in, and the width of
+// the primary screen. The application shell fills these in at start.
+#pragma once
+
+#include <cstdint>
+
+#include "core/folders.h"  // kMaxPath
+
+struct StartupState {
+  // Raised for a command line of exactly five tokens; ReadSettings and WriteSettings then
+  // do nothing with the settings file.
+  int32_t QxCmdBatchFlag = 0;
+  // The current folder (trailing '/') when the launcher's hand-off record was taken over.
+  char LaunchTimeFolder[kMaxPath] = {};
+  // Width in pixels of the primary screen; 0 while no display is known.
+  int32_t PrimaryScreenWidth = 0;
+};
+extern StartupState QxStartup;
+void ResetStartupState();
+
+// Screen width assumed when no display is known (command-line conversions, tests).
+inline constexpr int kHeadlessScreenWidth = 1920;
+// The primary screen's width, or kHeadlessScreenWidth without a display.
+int ScreenWidthForSettings();
