@@ -31,7 +31,7 @@
 // |    380 |    4 | reserved    |
 // |    384 |    4 | out_number  | out_index + 1; 0 for reserved names
 // |    388 |    4 | reserved    |
-struct QxBlockRecord {
+struct alignas(8) QxBlockRecord {
   uint8_t reserved_0[2];
   uint8_t point_block;
   uint8_t reserved_3;
@@ -56,6 +56,7 @@ struct QxBlockRecord {
 #pragma pack(pop)
 
 static_assert(sizeof(QxBlockRecord) == kBlockRecordSize);
+static_assert(alignof(QxBlockRecord) == 8);  // fields naturally aligned in memory
 QX_ASSERT_AT(QxBlockRecord, reserved_0, 0);
 QX_ASSERT_AT(QxBlockRecord, point_block, 2);
 QX_ASSERT_AT(QxBlockRecord, reserved_3, 3);

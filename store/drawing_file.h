@@ -49,6 +49,9 @@ enum QxSourceKind : int32_t {
   kSourceJww = 6,
 };
 
+// The record structs are packed to the file layout and aligned as a whole (alignas), so
+// that every f64 field, which lies at a multiple of 8 inside its record, is aligned in
+// memory too.
 #pragma pack(push, 1)
 
 // QxDrawingHeader, 1744 bytes at offset 0.
@@ -108,7 +111,7 @@ enum QxSourceKind : int32_t {
 // |   1712 |   32 | reserved            |
 //
 // QxSectionTable is the part from `lin_offset` to `entity_count` together with `dim_offset`.
-struct QxDrawingHeader {
+struct alignas(8) QxDrawingHeader {
   char banner[128];
   int32_t source_kind;
   int16_t dxf_origin;
@@ -187,6 +190,7 @@ struct QxDrawingHeader {
   static_assert(offsetof(type, field) == (offset), #type "." #field " must lie at " #offset)
 
 static_assert(sizeof(QxDrawingHeader) == kHeaderSize);
+static_assert(alignof(QxDrawingHeader) == 8);  // fields naturally aligned in memory
 QX_ASSERT_AT(QxDrawingHeader, banner, 0);
 QX_ASSERT_AT(QxDrawingHeader, source_kind, 128);
 QX_ASSERT_AT(QxDrawingHeader, dxf_origin, 132);

@@ -72,7 +72,7 @@ constexpr bool IsDimensionType(int32_t type) { return type == kEntDim || type ==
 // |    152 |    8 | width_factor    | text width factor
 // |    160 |    2 | src_colour      | source colour code before conversion
 // |    162 |   62 | reserved        |
-struct QxEntityRecord {
+struct alignas(8) QxEntityRecord {
   uint8_t flags;
   uint8_t paper_space;
   uint8_t reserved_2[2];
@@ -135,7 +135,7 @@ struct QxEntityRecord {
 // |    188 |    2 | jw_pen         |
 // |    190 |    2 | group_start    | 0-based index of the group's head in DIM
 // |    192 |   32 | reserved       | zero on disk, ignored when read
-struct QxDimRecord {
+struct alignas(8) QxDimRecord {
   uint8_t flags;
   uint8_t text_remeasured;
   uint8_t reserved_2[2];
@@ -170,6 +170,7 @@ struct QxDimRecord {
 #pragma pack(pop)
 
 static_assert(sizeof(QxEntityRecord) == kEntityRecordSize);
+static_assert(alignof(QxEntityRecord) == 8);  // fields naturally aligned in memory
 QX_ASSERT_AT(QxEntityRecord, flags, 0);
 QX_ASSERT_AT(QxEntityRecord, paper_space, 1);
 QX_ASSERT_AT(QxEntityRecord, reserved_2, 2);
@@ -207,6 +208,7 @@ QX_ASSERT_AT(QxEntityRecord, src_colour, 160);
 QX_ASSERT_AT(QxEntityRecord, reserved_162, 162);
 
 static_assert(sizeof(QxDimRecord) == kEntityRecordSize);
+static_assert(alignof(QxDimRecord) == 8);  // fields naturally aligned in memory
 QX_ASSERT_AT(QxDimRecord, flags, 0);
 QX_ASSERT_AT(QxDimRecord, text_remeasured, 1);
 QX_ASSERT_AT(QxDimRecord, reserved_2, 2);

@@ -41,7 +41,7 @@ enum QxLayerFlags : int32_t {
 // |    184 |    2 | group_prefix_len    | Jw_cad names: length up to the layer digit
 // |    186 |    2 | reserved            |
 // |    188 |    4 | bylayer_text_colour | own by-layer switch for text colours
-struct QxLayerRecord {
+struct alignas(8) QxLayerRecord {
   int32_t flags;
   int32_t jw_slot;
   uint8_t reserved_8[4];
@@ -69,6 +69,7 @@ struct QxLayerRecord {
 #pragma pack(pop)
 
 static_assert(sizeof(QxLayerRecord) == kLayerRecordSize);
+static_assert(alignof(QxLayerRecord) == 8);  // fields naturally aligned in memory
 static_assert(sizeof(float) == 4);
 QX_ASSERT_AT(QxLayerRecord, flags, 0);
 QX_ASSERT_AT(QxLayerRecord, jw_slot, 4);

@@ -29,7 +29,7 @@ enum QxLinetypeClass : int32_t {
 // | offset | size | field | meaning
 // |      0 |    4 | code  | line-type class 1-9
 // |      4 |   64 | name  | name as the source gives it, NUL-terminated
-struct QxLinetypeRecord {
+struct alignas(4) QxLinetypeRecord {
   int32_t code;
   char name[64];
 };
@@ -37,5 +37,6 @@ struct QxLinetypeRecord {
 #pragma pack(pop)
 
 static_assert(sizeof(QxLinetypeRecord) == kLinetypeRecordSize);
+static_assert(alignof(QxLinetypeRecord) == 4);  // fields naturally aligned in memory
 QX_ASSERT_AT(QxLinetypeRecord, code, 0);
 QX_ASSERT_AT(QxLinetypeRecord, name, 4);
