@@ -1,0 +1,91 @@
+#include "platform/qt/qt_ui_dialog_widgets.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+#include "platform/qt/qt_gdi_device.h"
+#include "platform/qt/qt_ui_dialog_window.h"
+#include "platform/ui/dialog_events.h"
+
+namespace plat::qt {
+
+OwnerDrawnArea::OwnerDrawnArea(QtDialogWindow& window, int id)
+    : QWidget(&window), window_(window), id_(id) {
+  setMouseTracking(true);
+}
+
+void OwnerDrawnArea::paintEvent(QPaintEvent*) {
+  if (!window_.connected()) return;
+  QPainter painter(this);
+  // The dialog paints in its client pixels; this area shows its part of them.
+  painter.translate(-pos());
+  QtGdiDevice device(&painter);
+  ui::DialogEvents::Paint(window_.dialog(), id_, device);
+}
+
+void OwnerDrawnArea::mousePressEvent(QMouseEvent* e) {
+  SendMouse(window_, e, ui::MouseAction::kDown, id_, pos());
+}
+void OwnerDrawnArea::mouseReleaseEvent(QMouseEvent* e) {
+  SendMouse(window_, e, ui::MouseAction::kUp, id_, pos());
+}
+void OwnerDrawnArea::mouseDoubleClickEvent(QMouseEvent* e) {
+  SendMouse(window_, e, ui::MouseAction::kDoubleClick, id_, pos());
+}
+void OwnerDrawnArea::mouseMoveEvent(QMouseEvent* e) {
+  SendMouse(window_, e, ui::MouseAction::kMove, id_, pos());
+}
+
+SimpleCombo::SimpleCombo(QWidget* parent, int edit_height)
+    : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListWidget(this)) {
+  edit_->move(0, 0);
+  list_->move(0, edit_height);
+  edit_->setFixedHeight(edit_height);
+}
+
+SpinArrows::SpinArrows(QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  up_->setArrowType(Qt::UpArrow);
+  down_->setArrowType(Qt::DownArrow);
+  up_->setAutoRepeat(true);
+  down_->setAutoRepeat(true);
+}
+
+void SpinArrows::resizeEvent(QResizeEvent*) {
+  int half = height() / 2;
+  up_->setGeometry(0, 0, width(), half);
+  down_->setGeometry(0, half, width(), height() - half);
+}
+
+int KeyCode(int qt_key) {
+  if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) || (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) {
+    return qt_key;  // the same codes
+  }
+  if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F12) return ui::kKeyF1 + (qt_key - Qt::Key_F1);
+  switch (qt_key) {
+    case Qt::Key_Backspace: return ui::kKeyBack;
+    case Qt::Key_Tab: return ui::kKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ui::kKeyReturn;
+    case Qt::Key_Shift: return ui::kKeyShift;
+    case Qt::Key_Control: return ui::kKeyControl;
+    case Qt::Key_Escape: return ui::kKeyEscape;
+    case Qt::Key_Space: return ui::kKeySpace;
+    case Qt::Key_PageUp: return ui::kKeyPageUp;
+    case Qt::Key_PageDown: return ui::kKeyPageDown;
+    case Qt::Key_End: return ui::kKeyEnd;
+    case Qt::Key_Home: return ui::kKeyHome;
+    case Qt::Key_Left: return ui::kKeyLeft;
+    case Qt::Key_Up: return ui::kKeyUp;
+    case Qt::Key_Right: return ui::kKeyRight;
+    case Qt::Key_Down: return ui::kKeyDown;
+    case Qt::Key_Insert: return ui::kKeyInsert;
+    case Qt::Key_Delete: return ui::kKeyDelete;
+    default: return 0;
+  }
+}
+
+}  // namespace plat::qt

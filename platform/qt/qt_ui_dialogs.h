@@ -1,0 +1,52 @@
+// The dialog backend on Qt: modal runs in QDialog::exec, modeless windows pumped by
+// PumpMessages, and the common dialogs.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "platform/ui/dialog_backend.h"
+
+class QImage;
+class QWidget;
+
+namespace plat::qt {
+
+class QtDialogWindow;
+
+class QtDialogBackend : public ui::DialogBackend {
+ public:
+  QtDialogBackend() = default;
+  ~QtDialogBackend() override;
+
+  // The program's main window: the owner of dialogs without a parent, and the window a
+  // modeless dialog disables.
+  void SetMainWindow(QWidget* window) { main_window_ = window; }
+
+  int RunModal(ui::Dialog& dialog) override;
+  bool CreateModeless(ui::Dialog& dialog) override;
+  void DestroyModeless(ui::Dialog& dialog) override;
+  void PumpMessages() override;
+  bool MainWindowEnabled() override;
+  void EnableMainWindow(bool enable) override;
+  int RunFileDialog(const ui::FileDialogRequest& request, ui::FileDialogResult* result) override;
+  bool ChooseFolder(std::string* folder, std::string_view title_utf8) override;
+  bool ChooseColour(uint32_t* colour) override;
+  bool ChooseFont(ui::FontChoice* font) override;
+  std::vector<std::string> JapaneseFontFamilies() override;
+
+ private:
+  QWidget* ParentFor(const ui::Dialog* dialog) const;
+
+  QPointer<QWidget> main_window_;
+  bool main_window_enabled_ = true;  // while there is no main window
+  std::map<const ui::Dialog*, QtDialogWindow*> windows_;
+};
+
+// Renders `dialog` as a person would see it right after it opened (OnInitDialog has run,
+// then `prepare`), without running it; OnDestroy runs before this returns. For the
+// screenshot tool and the layout tests.
+QImage RenderDialog(ui::Dialog& dialog, const std::function<void()>& prepare = {});
+
+}  // namespace plat::qt
