@@ -48,15 +48,25 @@ Rect TurnedTextBounds(const Font& font, uint32_t align, Point at, Size extent) {
   // the reference point at the origin.
   double u0 = 0;
   switch (align & kAlignHorizontalMask) {
-    case kAlignCenter: u0 = -extent.cx / 2.0; break;
-    case kAlignRight: u0 = -extent.cx; break;
-    default: break;
+    case kAlignCenter:
+      u0 = -extent.cx / 2.0;
+      break;
+    case kAlignRight:
+      u0 = -extent.cx;
+      break;
+    default:
+      break;
   }
   double v0 = 0;
   switch (align & kAlignVerticalMask) {
-    case kAlignBaseline: v0 = -m.ascent; break;
-    case kAlignBottom: v0 = -extent.cy; break;
-    default: break;
+    case kAlignBaseline:
+      v0 = -m.ascent;
+      break;
+    case kAlignBottom:
+      v0 = -extent.cy;
+      break;
+    default:
+      break;
   }
   const double a = font.escapement / 10.0 * 3.14159265358979323846 / 180.0;
   const double c = std::cos(a), s = std::sin(a);

@@ -14,10 +14,10 @@ namespace plat::gdi {
 namespace {
 
 bool Fits16(std::span<const Point> points) {
-  constexpr int32_t lo = std::numeric_limits<int16_t>::min();
-  constexpr int32_t hi = std::numeric_limits<int16_t>::max();
+  constexpr int32_t kLo = std::numeric_limits<int16_t>::min();
+  constexpr int32_t kHi = std::numeric_limits<int16_t>::max();
   return std::all_of(points.begin(), points.end(), [](const Point& p) {
-    return p.x >= lo && p.x <= hi && p.y >= lo && p.y <= hi;
+    return p.x >= kLo && p.x <= kHi && p.y >= kLo && p.y <= kHi;
   });
 }
 
@@ -94,7 +94,9 @@ uint32_t EmfDevice::NewObject() {
   return index;
 }
 
-void EmfDevice::Select(uint32_t handle) { Simple(emf::kSelectObject, {handle}); }
+void EmfDevice::Select(uint32_t handle) {
+  Simple(emf::kSelectObject, {handle});
+}
 
 void EmfDevice::Hold(uint32_t handle) {
   if (!emf::IsStock(handle)) handles_.AddRef(handle);
@@ -229,9 +231,9 @@ bool EmfDevice::RestoreState() {
 }
 
 void EmfDevice::IntersectClipRect(const Rect& box) {
-  Simple(emf::kIntersectClipRect, {static_cast<uint32_t>(box.left), static_cast<uint32_t>(box.top),
-                                   static_cast<uint32_t>(box.right),
-                                   static_cast<uint32_t>(box.bottom)});
+  Simple(emf::kIntersectClipRect,
+         {static_cast<uint32_t>(box.left), static_cast<uint32_t>(box.top),
+          static_cast<uint32_t>(box.right), static_cast<uint32_t>(box.bottom)});
 }
 
 void EmfDevice::AddShapeBounds(Rect box, bool outlined) {
@@ -255,8 +257,7 @@ void EmfDevice::LineTo(int32_t x, int32_t y) {
   if (state_.pen.style != PenStyle::kNull) AddShapeBounds({from.x, from.y, x, y}, true);
 }
 
-void EmfDevice::Poly(uint32_t type16, uint32_t type32, std::span<const Point> points,
-                     bool filled) {
+void EmfDevice::Poly(uint32_t type16, uint32_t type32, std::span<const Point> points, bool filled) {
   if (!open() || points.size() < 2) return;
   const bool small = Fits16(points);
   if (!writer_.Fits(28 + points.size() * (small ? 4 : 8))) return;
@@ -305,9 +306,13 @@ void EmfDevice::Box(uint32_t type, const Rect& box, bool filled) {
   }
 }
 
-void EmfDevice::Ellipse(const Rect& box) { Box(emf::kEllipse, box, true); }
+void EmfDevice::Ellipse(const Rect& box) {
+  Box(emf::kEllipse, box, true);
+}
 
-void EmfDevice::Rectangle(const Rect& box) { Box(emf::kRectangle, box, true); }
+void EmfDevice::Rectangle(const Rect& box) {
+  Box(emf::kRectangle, box, true);
+}
 
 void EmfDevice::Arc(const Rect& box, Point start, Point end) {
   if (!open()) return;
@@ -371,8 +376,8 @@ bool EmfDevice::TextOut(int32_t x, int32_t y, std::string_view cp932) {
   const size_t string_bytes = (2 * n + 3) / 4 * 4;
   if (!writer_.Fits(76 + string_bytes + 4 * n)) return false;
   const std::vector<int32_t> dx = UnitAdvances(state_.font, cp932, n);
-  const Rect bounds = TurnedTextBounds(state_.font, state_.text_align, {x, y},
-                                       CellExtent(state_.font, cp932));
+  const Rect bounds =
+      TurnedTextBounds(state_.font, state_.text_align, {x, y}, CellExtent(state_.font, cp932));
   emf::Record r(emf::kExtTextOutW);
   r.RectL(bounds);
   r.U32(emf::kGmCompatible);
@@ -395,7 +400,9 @@ bool EmfDevice::TextOut(int32_t x, int32_t y, std::string_view cp932) {
   return true;
 }
 
-Size EmfDevice::TextExtent(std::string_view cp932) { return CellExtent(state_.font, cp932); }
+Size EmfDevice::TextExtent(std::string_view cp932) {
+  return CellExtent(state_.font, cp932);
+}
 
 bool EmfDevice::DrawImage(const Rect& box, const Image& image) {
   if (!IsValidImage(image) || box.left == box.right || box.top == box.bottom) return false;
@@ -411,7 +418,7 @@ bool EmfDevice::DrawImage(const Rect& box, const Image& image) {
   r.I32(0);
   r.I32(image.width);
   r.I32(image.height);
-  r.U32(80);   // bitmap header offset and size
+  r.U32(80);  // bitmap header offset and size
   r.U32(40);
   r.U32(120);  // bits offset and size
   r.U32(static_cast<uint32_t>(bits));
@@ -433,7 +440,8 @@ bool EmfDevice::DrawImage(const Rect& box, const Image& image) {
     const uint8_t* p = image.rgba.data() + static_cast<size_t>(row) * image.width * 4;
     for (int32_t col = 0; col < image.width; ++col, p += 4) {
       const unsigned a = p[3];
-      for (int ch : {2, 1, 0}) r.U8(static_cast<uint8_t>((p[ch] * a + 255 * (255 - a) + 127) / 255));
+      for (int ch : {2, 1, 0})
+        r.U8(static_cast<uint8_t>((p[ch] * a + 255 * (255 - a) + 127) / 255));
       r.U8(0);
     }
   }

@@ -44,6 +44,7 @@ std::string ToSvg(const std::vector<uint8_t>& emf) {
   EXPECT_TRUE(plat::testing::WriteFile(in, std::string(emf.begin(), emf.end())));
   std::vector<std::string> args{"emf2svg-conv", "-i", in, "-o", out};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid;
@@ -98,7 +99,8 @@ TEST(EmfDevice, HeaderAgreesWithTheRecords) {
   EXPECT_EQ(p.records.back().type, emf::kEof);
   EXPECT_EQ(std::vector<int32_t>(h.frame, h.frame + 4), (std::vector<int32_t>{0, 0, 18000, 13500}));
   EXPECT_EQ(std::vector<int32_t>(h.device, h.device + 2), (std::vector<int32_t>{1000, 800}));
-  EXPECT_EQ(std::vector<int32_t>(h.millimetres, h.millimetres + 2), (std::vector<int32_t>{250, 200}));
+  EXPECT_EQ(std::vector<int32_t>(h.millimetres, h.millimetres + 2),
+            (std::vector<int32_t>{250, 200}));
   EXPECT_EQ(std::vector<int32_t>(h.micrometres, h.micrometres + 2),
             (std::vector<int32_t>{250000, 200000}));
   // The background fill (0, 0)-(319, 299) holds everything else of the sample.
@@ -122,19 +124,44 @@ TEST(EmfDevice, BoundsAreTheUnionOfWhatWasDrawn) {
     std::array<int32_t, 4> frame;  // derived from the bounds at 0.25 mm a pixel
   } cases[] = {
       {"nothing", [](Device&) {}, {0, 0, -1, -1}, {0, 0, 0, 0}},
-      {"a line", [](Device& d) { d.MoveTo(10, 20); d.LineTo(30, 4); }, {10, 4, 30, 20},
+      {"a line",
+       [](Device& d) {
+         d.MoveTo(10, 20);
+         d.LineTo(30, 4);
+       },
+       {10, 4, 30, 20},
        {250, 100, 750, 500}},
-      {"a moved position alone draws nothing", [](Device& d) { d.MoveTo(500, 500); },
-       {0, 0, -1, -1}, {0, 0, 0, 0}},
+      {"a moved position alone draws nothing",
+       [](Device& d) { d.MoveTo(500, 500); },
+       {0, 0, -1, -1},
+       {0, 0, 0, 0}},
       {"a rectangle leaves out right and bottom",
-       [](Device& d) { d.Rectangle({0, 0, 10, 10}); }, {0, 0, 9, 9}, {0, 0, 225, 225}},
+       [](Device& d) {
+         d.Rectangle({0, 0, 10, 10});
+       },
+       {0, 0, 9, 9},
+       {0, 0, 225, 225}},
       {"a wide pen widens the line",
-       [](Device& d) { d.SetPen({PenStyle::kSolid, 4, 0}); d.MoveTo(10, 10); d.LineTo(20, 10); },
-       {8, 8, 22, 12}, {200, 200, 550, 300}},
+       [](Device& d) {
+         d.SetPen({PenStyle::kSolid, 4, 0});
+         d.MoveTo(10, 10);
+         d.LineTo(20, 10);
+       },
+       {8, 8, 22, 12},
+       {200, 200, 550, 300}},
       {"a line and a pixel",
-       [](Device& d) { d.MoveTo(5, 5); d.LineTo(6, 6); d.SetPixel(-3, 100, 0); },
-       {-3, 5, 6, 100}, {-75, 125, 150, 2500}},
-      {"a fill", [](Device& d) { d.FillRect({2, 3, 12, 13}, 0); }, {2, 3, 11, 12},
+       [](Device& d) {
+         d.MoveTo(5, 5);
+         d.LineTo(6, 6);
+         d.SetPixel(-3, 100, 0);
+       },
+       {-3, 5, 6, 100},
+       {-75, 125, 150, 2500}},
+      {"a fill",
+       [](Device& d) {
+         d.FillRect({2, 3, 12, 13}, 0);
+       },
+       {2, 3, 11, 12},
        {50, 75, 275, 300}},
   };
   for (const auto& c : cases) {
@@ -230,11 +257,12 @@ TEST(EmfDevice, TextIsUtf16WithOneAdvancePerCharacter) {
     const uint32_t off_dx = testing::U32At(b, at + 72);
     ASSERT_EQ(n, 5u);
     std::u16string s;
-    for (uint32_t i = 0; i < n; ++i) s += static_cast<char16_t>(testing::U16At(b, at + off_string + 2 * i));
+    for (size_t i = 0; i < n; ++i)
+      s += static_cast<char16_t>(testing::U16At(b, at + off_string + 2 * i));
     EXPECT_EQ(s, u"表示ABC");
     EXPECT_EQ(off_dx % 4, 0u);
     std::vector<int32_t> dx;
-    for (uint32_t i = 0; i < n; ++i) dx.push_back(testing::I32At(b, at + off_dx + 4 * i));
+    for (size_t i = 0; i < n; ++i) dx.push_back(testing::I32At(b, at + off_dx + 4 * i));
     EXPECT_EQ(dx, c.dx);
     EXPECT_LE(off_dx + 4 * n, t->size);
   }
@@ -286,13 +314,14 @@ TEST(EmfDevice, PointsTakeThe32BitFormOnlyWhenNeeded) {
 
 TEST(EmfDevice, ObjectsAreDeletedWhenNothingHoldsThemAndIndicesReused) {
   EmfDevice d(kScreen);
-  const Pen a{PenStyle::kSolid, 1, Rgb(255, 0, 0)}, b{PenStyle::kDot, 1, 0}, c{PenStyle::kSolid, 2, 0};
+  const Pen a{PenStyle::kSolid, 1, Rgb(255, 0, 0)}, b{PenStyle::kDot, 1, 0},
+      c{PenStyle::kSolid, 2, 0};
   d.SetPen(a);  // index 1
   d.SetPen(a);  // the same pen again: nothing
   d.SaveState();
-  d.SetPen(b);  // index 2; pen a is held by the saved state
-  d.SetPen(c);  // index 3 (2 is still selected while 3 is made), then 2 goes
-  d.RestoreState();  // pen a selected again, pen c goes
+  d.SetPen(b);                  // index 2; pen a is held by the saved state
+  d.SetPen(c);                  // index 3 (2 is still selected while 3 is made), then 2 goes
+  d.RestoreState();             // pen a selected again, pen c goes
   d.SetPen({PenStyle::kNull});  // a stock pen; pen a goes
   d.SetBrush({BrushStyle::kSolid, Rgb(1, 2, 3)});  // index 1 again; the stock brush needs no delete
   const std::vector<uint8_t> bytes = Finish(d);
@@ -301,19 +330,32 @@ TEST(EmfDevice, ObjectsAreDeletedWhenNothingHoldsThemAndIndicesReused) {
   for (const auto& r : p.records) {
     const uint32_t v = testing::U32At(bytes, r.offset + 8);
     switch (r.type) {
-      case emf::kCreatePen: seen.push_back("pen " + std::to_string(v)); break;
-      case emf::kCreateBrushIndirect: seen.push_back("brush " + std::to_string(v)); break;
-      case emf::kSelectObject: seen.push_back("select " + std::to_string(v)); break;
-      case emf::kDeleteObject: seen.push_back("delete " + std::to_string(v)); break;
-      case emf::kSaveDc: seen.push_back("save"); break;
-      case emf::kRestoreDc: seen.push_back("restore " + std::to_string(static_cast<int32_t>(v))); break;
-      default: break;
+      case emf::kCreatePen:
+        seen.push_back("pen " + std::to_string(v));
+        break;
+      case emf::kCreateBrushIndirect:
+        seen.push_back("brush " + std::to_string(v));
+        break;
+      case emf::kSelectObject:
+        seen.push_back("select " + std::to_string(v));
+        break;
+      case emf::kDeleteObject:
+        seen.push_back("delete " + std::to_string(v));
+        break;
+      case emf::kSaveDc:
+        seen.push_back("save");
+        break;
+      case emf::kRestoreDc:
+        seen.push_back("restore " + std::to_string(static_cast<int32_t>(v)));
+        break;
+      default:
+        break;
     }
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "pen 1", "select 1", "save", "pen 2", "select 2", "pen 3", "select 3",
-                      "delete 2", "restore -1", "delete 3", "select 2147483656", "delete 1",
-                      "brush 1", "select 1"}))
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"pen 1", "select 1", "save", "pen 2", "select 2", "pen 3",
+                                      "select 3", "delete 2", "restore -1", "delete 3",
+                                      "select 2147483656", "delete 1", "brush 1", "select 1"}))
       << ::testing::PrintToString(seen);
   EXPECT_EQ(p.header.handles, 4);
 }
@@ -332,28 +374,27 @@ TEST(EmfDevice, ModesClippingAndFillsBecomeTheirRecords) {
   d.Arc({0, 0, 10, 10}, {10, 5}, {0, 5});
   const std::vector<uint8_t> b = Finish(d);
   const ParsedEmf p = ParseEmf(b);
-  EXPECT_EQ(Types(p), (std::vector<uint32_t>{
-                          emf::kHeader, emf::kSetRop2, emf::kSetBkMode, emf::kSetTextAlign,
-                          emf::kSetTextColor, emf::kSetArcDirection, emf::kSaveDc,
-                          emf::kIntersectClipRect,
-                          // the fill: its own saved state, copy mode, a brush, no pen
-                          emf::kSaveDc, emf::kSetRop2, emf::kCreateBrushIndirect,
-                          emf::kSelectObject, emf::kSelectObject, emf::kRectangle,
-                          emf::kRestoreDc, emf::kDeleteObject,
-                          emf::kRestoreDc, emf::kArc, emf::kEof}));
+  EXPECT_EQ(Types(p),
+            (std::vector<uint32_t>{
+                emf::kHeader, emf::kSetRop2, emf::kSetBkMode, emf::kSetTextAlign,
+                emf::kSetTextColor, emf::kSetArcDirection, emf::kSaveDc, emf::kIntersectClipRect,
+                // the fill: its own saved state, copy mode, a brush, no pen
+                emf::kSaveDc, emf::kSetRop2, emf::kCreateBrushIndirect, emf::kSelectObject,
+                emf::kSelectObject, emf::kRectangle, emf::kRestoreDc, emf::kDeleteObject,
+                emf::kRestoreDc, emf::kArc, emf::kEof}));
   auto value = [&](size_t record, size_t field) {
     return testing::U32At(b, p.records[record].offset + 8 + 4 * field);
   };
-  EXPECT_EQ(value(1, 0), 7u);             // XOR
-  EXPECT_EQ(value(2, 0), 1u);             // transparent
-  EXPECT_EQ(value(3, 0), 6u | 8u);        // centre, bottom
-  EXPECT_EQ(value(4, 0), 0x030201u);      // colour, red in the low byte
-  EXPECT_EQ(value(5, 0), 2u);             // clockwise
-  EXPECT_EQ(value(7, 2), 3u);             // clip right
-  EXPECT_EQ(value(9, 0), 13u);            // the fill copies
-  EXPECT_EQ(value(10, 2), 0x090909u);     // its brush colour
+  EXPECT_EQ(value(1, 0), 7u);          // XOR
+  EXPECT_EQ(value(2, 0), 1u);          // transparent
+  EXPECT_EQ(value(3, 0), 6u | 8u);     // centre, bottom
+  EXPECT_EQ(value(4, 0), 0x030201u);   // colour, red in the low byte
+  EXPECT_EQ(value(5, 0), 2u);          // clockwise
+  EXPECT_EQ(value(7, 2), 3u);          // clip right
+  EXPECT_EQ(value(9, 0), 13u);         // the fill copies
+  EXPECT_EQ(value(10, 2), 0x090909u);  // its brush colour
   EXPECT_EQ(value(11, 0), emf::kStockNullPen);
-  EXPECT_EQ(value(13, 2), 6u);            // the rectangle grown by one: right 4 + 2
+  EXPECT_EQ(value(13, 2), 6u);  // the rectangle grown by one: right 4 + 2
 }
 
 TEST(EmfDevice, PicturesAreLaidOverWhite) {
@@ -379,7 +420,8 @@ TEST(EmfDevice, WritesFilesWhole) {
   const std::vector<uint8_t> bytes = Finish(d);
   std::string error;
   ASSERT_EQ(WriteEmfFile(tmp / "out.emf", bytes, &error), 0) << error;
-  EXPECT_EQ(plat::testing::ReadFileOrEmpty(tmp / "out.emf"), std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(tmp / "out.emf"),
+            std::string(bytes.begin(), bytes.end()));
   EXPECT_EQ(WriteEmfFile(tmp / "missing/out.emf", bytes, &error), -1);
   EXPECT_NE(error, "");
 }

@@ -45,7 +45,9 @@ inline constexpr uint32_t kStockNullBrush = 0x80000005;
 inline constexpr uint32_t kStockBlackPen = 0x80000007;
 inline constexpr uint32_t kStockNullPen = 0x80000008;
 inline constexpr uint32_t kStockDeviceDefaultFont = 0x8000000E;
-inline constexpr bool IsStock(uint32_t handle) { return (handle & 0x80000000u) != 0; }
+inline constexpr bool IsStock(uint32_t handle) {
+  return (handle & 0x80000000u) != 0;
+}
 
 inline constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 inline constexpr uint32_t kVersion = 0x00010000;

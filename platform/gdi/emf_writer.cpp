@@ -35,7 +35,9 @@ void Record::U32(uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void Record::F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+void Record::F32(float v) {
+  U32(std::bit_cast<uint32_t>(v));
+}
 
 void Record::RectL(const Rect& r) {
   I32(r.left);
@@ -54,7 +56,9 @@ const std::vector<uint8_t>& Record::Finish() {
   return bytes_;
 }
 
-Writer::Writer() { bytes_.assign(kHeaderSize, 0); }
+Writer::Writer() {
+  bytes_.assign(kHeaderSize, 0);
+}
 
 bool Writer::Fits(size_t bytes) {
   if (failed_ || bytes > kMaxMetafileBytes - kEofSize - bytes_.size()) failed_ = true;
@@ -86,7 +90,9 @@ void Writer::NoteHandle(uint32_t index) {
   handles_ = std::max(handles_, index + 1);
 }
 
-Rect Writer::bounds() const { return drawn_ ? bounds_ : Rect{0, 0, -1, -1}; }
+Rect Writer::bounds() const {
+  return drawn_ ? bounds_ : Rect{0, 0, -1, -1};
+}
 
 bool Writer::Close(const DeviceFacts& ref, const std::optional<Rect>& frame,
                    std::vector<uint8_t>* out, std::string* error) {

@@ -10,13 +10,20 @@ TEST(FaceTable, NamesOfTheDrawingsMapToInstalledFaces) {
     const char* face;
     const char* installed;
   } cases[] = {
-      {"ＭＳ ゴシック", "IPAGothic"},   {"ＭＳゴシック", "IPAGothic"},
-      {"ms gothic", "IPAGothic"},       {"ＭＳ Ｐゴシック", "IPAPGothic"},
-      {"MS UI Gothic", "IPAPGothic"},   {"ＭＳ 明朝", "IPAMincho"},
-      {"MS Mincho", "IPAMincho"},       {"ＭＳ Ｐ明朝", "IPAPMincho"},
-      {"ＭＳＰ明朝", "IPAPMincho"},     {"HG正楷書体-PRO", "IPAMincho"},
-      {"HGPｺﾞｼｯｸE", "IPAPGothic"},      {"Terminal", "IPAGothic"},
-      {"DejaVu Sans", ""},              {"ＭＳ  ゴシック", ""},
+      {"ＭＳ ゴシック", "IPAGothic"},
+      {"ＭＳゴシック", "IPAGothic"},
+      {"ms gothic", "IPAGothic"},
+      {"ＭＳ Ｐゴシック", "IPAPGothic"},
+      {"MS UI Gothic", "IPAPGothic"},
+      {"ＭＳ 明朝", "IPAMincho"},
+      {"MS Mincho", "IPAMincho"},
+      {"ＭＳ Ｐ明朝", "IPAPMincho"},
+      {"ＭＳＰ明朝", "IPAPMincho"},
+      {"HG正楷書体-PRO", "IPAMincho"},
+      {"HGPｺﾞｼｯｸE", "IPAPGothic"},
+      {"Terminal", "IPAGothic"},
+      {"DejaVu Sans", ""},
+      {"ＭＳ  ゴシック", ""},
       {"", ""},
   };
   for (const auto& c : cases) {

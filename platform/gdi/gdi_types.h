@@ -17,9 +17,15 @@ using ColorRef = uint32_t;
 constexpr ColorRef Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return ColorRef{r} | (ColorRef{g} << 8) | (ColorRef{b} << 16);
 }
-constexpr uint8_t RedOf(ColorRef c) { return c & 0xFF; }
-constexpr uint8_t GreenOf(ColorRef c) { return (c >> 8) & 0xFF; }
-constexpr uint8_t BlueOf(ColorRef c) { return (c >> 16) & 0xFF; }
+constexpr uint8_t RedOf(ColorRef c) {
+  return c & 0xFF;
+}
+constexpr uint8_t GreenOf(ColorRef c) {
+  return (c >> 8) & 0xFF;
+}
+constexpr uint8_t BlueOf(ColorRef c) {
+  return (c >> 16) & 0xFF;
+}
 
 struct Point {
   int32_t x = 0;
@@ -95,7 +101,7 @@ struct Font {
   int32_t orientation = 0;
   int32_t weight = 400;  // 100-900; 400 normal, 700 bold; 0 counts as 400
   bool italic = false;
-  uint8_t charset = 1;   // the default character set
+  uint8_t charset = 1;  // the default character set
   bool operator==(const Font&) const = default;
 };
 

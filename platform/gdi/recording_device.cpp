@@ -14,7 +14,9 @@ std::string Hex(ColorRef c) {
   return buf;
 }
 
-std::string Num(int64_t v) { return std::to_string(v); }
+std::string Num(int64_t v) {
+  return std::to_string(v);
+}
 
 std::string Box(const Rect& r) {
   return Num(r.left) + " " + Num(r.top) + " " + Num(r.right) + " " + Num(r.bottom);
@@ -28,12 +30,18 @@ std::string Points(std::span<const Point> points) {
 
 const char* StyleName(PenStyle s) {
   switch (s) {
-    case PenStyle::kSolid: return "solid";
-    case PenStyle::kDash: return "dash";
-    case PenStyle::kDot: return "dot";
-    case PenStyle::kDashDot: return "dashdot";
-    case PenStyle::kDashDotDot: return "dashdotdot";
-    case PenStyle::kNull: return "null";
+    case PenStyle::kSolid:
+      return "solid";
+    case PenStyle::kDash:
+      return "dash";
+    case PenStyle::kDot:
+      return "dot";
+    case PenStyle::kDashDot:
+      return "dashdot";
+    case PenStyle::kDashDotDot:
+      return "dashdotdot";
+    case PenStyle::kNull:
+      return "null";
   }
   return "?";
 }
@@ -50,15 +58,18 @@ std::string RecordingDevice::Text() const {
 
 void RecordingDevice::SetPen(const Pen& pen) {
   state_.pen = pen;
-  Add("SetPen " + std::string(StyleName(pen.style)) + " " + Num(pen.width) + " " +
-      Hex(pen.colour));
+  Add("SetPen " + std::string(StyleName(pen.style)) + " " + Num(pen.width) + " " + Hex(pen.colour));
 }
 
 void RecordingDevice::SetBrush(const Brush& brush) {
   state_.brush = brush;
   switch (brush.style) {
-    case BrushStyle::kSolid: Add("SetBrush solid " + Hex(brush.colour)); break;
-    case BrushStyle::kNull: Add("SetBrush null"); break;
+    case BrushStyle::kSolid:
+      Add("SetBrush solid " + Hex(brush.colour));
+      break;
+    case BrushStyle::kNull:
+      Add("SetBrush null");
+      break;
     case BrushStyle::kHatched:
       Add("SetBrush hatched " + Num(static_cast<int>(brush.hatch)) + " " + Hex(brush.colour));
       break;
@@ -69,9 +80,9 @@ bool RecordingDevice::SetFont(const Font& f) {
   text::Converted16 face = text::Cp932ToUtf16(f.face);
   const bool ok = face.ok() && face.text.size() <= kMaxFaceUnits;
   if (ok) state_.font = f;
-  Add("SetFont \"" + text::DisplayText(f.face) + "\" " + Num(f.height) + " " + Num(f.width) +
-      " " + Num(f.escapement) + " " + Num(f.orientation) + " " + Num(f.weight) + " " +
-      Num(f.italic) + " " + Num(f.charset) + (ok ? "" : " refused"));
+  Add("SetFont \"" + text::DisplayText(f.face) + "\" " + Num(f.height) + " " + Num(f.width) + " " +
+      Num(f.escapement) + " " + Num(f.orientation) + " " + Num(f.weight) + " " + Num(f.italic) +
+      " " + Num(f.charset) + (ok ? "" : " refused"));
   return ok;
 }
 
@@ -118,7 +129,9 @@ bool RecordingDevice::RestoreState() {
   return ok;
 }
 
-void RecordingDevice::IntersectClipRect(const Rect& box) { Add("IntersectClipRect " + Box(box)); }
+void RecordingDevice::IntersectClipRect(const Rect& box) {
+  Add("IntersectClipRect " + Box(box));
+}
 
 void RecordingDevice::MoveTo(int32_t x, int32_t y) {
   state_.position = {x, y};
@@ -130,7 +143,9 @@ void RecordingDevice::LineTo(int32_t x, int32_t y) {
   Add("LineTo " + Num(x) + " " + Num(y));
 }
 
-void RecordingDevice::Polyline(std::span<const Point> points) { Add("Polyline" + Points(points)); }
+void RecordingDevice::Polyline(std::span<const Point> points) {
+  Add("Polyline" + Points(points));
+}
 
 bool RecordingDevice::PolyBezier(std::span<const Point> points) {
   const bool ok = points.size() >= 4 && (points.size() - 1) % 3 == 0;
@@ -143,11 +158,17 @@ void RecordingDevice::Arc(const Rect& box, Point start, Point end) {
       Num(end.y));
 }
 
-void RecordingDevice::Polygon(std::span<const Point> points) { Add("Polygon" + Points(points)); }
+void RecordingDevice::Polygon(std::span<const Point> points) {
+  Add("Polygon" + Points(points));
+}
 
-void RecordingDevice::Ellipse(const Rect& box) { Add("Ellipse " + Box(box)); }
+void RecordingDevice::Ellipse(const Rect& box) {
+  Add("Ellipse " + Box(box));
+}
 
-void RecordingDevice::Rectangle(const Rect& box) { Add("Rectangle " + Box(box)); }
+void RecordingDevice::Rectangle(const Rect& box) {
+  Add("Rectangle " + Box(box));
+}
 
 void RecordingDevice::FillRect(const Rect& box, ColorRef colour) {
   Add("FillRect " + Box(box) + " " + Hex(colour));
@@ -166,7 +187,9 @@ bool RecordingDevice::TextOut(int32_t x, int32_t y, std::string_view cp932) {
   return true;
 }
 
-Size RecordingDevice::TextExtent(std::string_view cp932) { return CellExtent(state_.font, cp932); }
+Size RecordingDevice::TextExtent(std::string_view cp932) {
+  return CellExtent(state_.font, cp932);
+}
 
 bool RecordingDevice::DrawImage(const Rect& box, const Image& image) {
   const bool ok = IsValidImage(image) && box.left != box.right && box.top != box.bottom;

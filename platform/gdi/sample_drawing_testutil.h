@@ -21,7 +21,9 @@ struct SampleLayout {
 };
 
 // "表示ABC": 表 has the trail byte 0x5C.
-inline std::string SampleText() { return text::Cp932Literal("表示ABC"); }
+inline std::string SampleText() {
+  return text::Cp932Literal("表示ABC");
+}
 
 // Draws two lines, a polyline, a filled triangle, an ellipse, a rectangle, an arc, a
 // Bezier curve, a filled quadrangle and one text turned by 30 degrees.

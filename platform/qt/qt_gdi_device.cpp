@@ -13,16 +13,23 @@
 namespace plat::qt {
 namespace {
 
-QColor ToQColor(gdi::ColorRef c) { return QColor(gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c)); }
+QColor ToQColor(gdi::ColorRef c) {
+  return QColor(gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c));
+}
 
 // The platform's patterns of one-pixel pens, in pixels: on, off, on, off ...
 QList<qreal> DashPattern(gdi::PenStyle style) {
   switch (style) {
-    case gdi::PenStyle::kDash: return {18, 6};
-    case gdi::PenStyle::kDot: return {3, 3};
-    case gdi::PenStyle::kDashDot: return {9, 6, 3, 6};
-    case gdi::PenStyle::kDashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
+    case gdi::PenStyle::kDash:
+      return {18, 6};
+    case gdi::PenStyle::kDot:
+      return {3, 3};
+    case gdi::PenStyle::kDashDot:
+      return {9, 6, 3, 6};
+    case gdi::PenStyle::kDashDotDot:
+      return {9, 3, 3, 3, 3, 3};
+    default:
+      return {};
   }
 }
 
@@ -48,9 +55,12 @@ QPen ToQPen(const gdi::Pen& pen) {
 
 QBrush ToQBrush(const gdi::Brush& brush) {
   switch (brush.style) {
-    case gdi::BrushStyle::kSolid: return QBrush(ToQColor(brush.colour));
-    case gdi::BrushStyle::kNull: return QBrush(Qt::NoBrush);
-    case gdi::BrushStyle::kHatched: break;
+    case gdi::BrushStyle::kSolid:
+      return QBrush(ToQColor(brush.colour));
+    case gdi::BrushStyle::kNull:
+      return QBrush(Qt::NoBrush);
+    case gdi::BrushStyle::kHatched:
+      break;
   }
   static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                 Qt::FDiagPattern, Qt::BDiagPattern,
@@ -61,7 +71,8 @@ QBrush ToQBrush(const gdi::Brush& brush) {
 
 QPolygon ToQPolygon(std::span<const gdi::Point> points) {
   QPolygon poly(static_cast<int>(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) poly.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+  for (size_t i = 0; i < points.size(); ++i)
+    poly.setPoint(static_cast<int>(i), points[i].x, points[i].y);
   return poly;
 }
 
@@ -258,13 +269,14 @@ bool QtGdiDevice::TextOut(int32_t x, int32_t y, std::string_view cp932) {
 
 gdi::Size QtGdiDevice::TextExtent(std::string_view cp932) {
   const QSizeF s = MeasureGdiText(CurrentFont(), cp932);
-  return {static_cast<int32_t>(std::lround(s.width())), static_cast<int32_t>(std::lround(s.height()))};
+  return {static_cast<int32_t>(std::lround(s.width())),
+          static_cast<int32_t>(std::lround(s.height()))};
 }
 
 bool QtGdiDevice::DrawImage(const gdi::Rect& box, const gdi::Image& image) {
   if (!gdi::IsValidImage(image) || box.left == box.right || box.top == box.bottom) return false;
   if (!ok()) return false;
-  const QImage picture(image.rgba.data(), image.width, image.height, image.width * 4,
+  const QImage picture(image.rgba.data(), image.width, image.height, qsizetype{image.width} * 4,
                        QImage::Format_RGBA8888);
   const QRect r = PixelBox(box);
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -32,7 +32,9 @@ class QtGdiDeviceTest : public ::testing::Test {
   }
 };
 
-QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+QRgb At(const QImage& img, int x, int y) {
+  return img.pixel(x, y) & 0xFFFFFF;
+}
 
 // Pixels in the box that are not white.
 int Inked(const QImage& img, const QRect& box) {
@@ -51,11 +53,11 @@ TEST_F(QtGdiDeviceTest, DrawsTheSampleDrawing) {
     ASSERT_TRUE(d.ok());
     gdi::testing::DrawSample(d);
   }
-  EXPECT_EQ(At(img, 100, L::kLineFrom.y), 0x0000FFu);                           // blue line
-  EXPECT_EQ(At(img, L::kTriangleInside.x, L::kTriangleInside.y), 0x00A000u);    // filled
-  EXPECT_EQ(At(img, L::kTriangle[0].x + 1, L::kTriangle[0].y), 0x000000u);      // outlined
+  EXPECT_EQ(At(img, 100, L::kLineFrom.y), 0x0000FFu);                             // blue line
+  EXPECT_EQ(At(img, L::kTriangleInside.x, L::kTriangleInside.y), 0x00A000u);      // filled
+  EXPECT_EQ(At(img, L::kTriangle[0].x + 1, L::kTriangle[0].y), 0x000000u);        // outlined
   EXPECT_EQ(At(img, (L::kEllipse.left + L::kEllipse.right) / 2, 90), 0xFFFFFFu);  // hollow
-  EXPECT_EQ(At(img, L::kEllipse.left + 1, 90), 0x800080u);                      // wide outline
+  EXPECT_EQ(At(img, L::kEllipse.left + 1, 90), 0x800080u);                        // wide outline
   EXPECT_EQ(At(img, L::kRectangle.left, 170), 0x000000u);
   EXPECT_EQ(At(img, L::kRectangle.right - 1, 170), 0x000000u);
   EXPECT_EQ(At(img, L::kRectangle.right, 170), 0xFFFFFFu);  // right edge left out
@@ -130,8 +132,8 @@ TEST_F(QtGdiDeviceTest, ClippingNarrowsUntilTheStateIsRestored) {
 TEST_F(QtGdiDeviceTest, TextsAlignOnTheirReferencePoint) {
   struct Case {
     uint32_t align;
-    QRect inked;      // where the text must show
-    QRect clear;      // where it must not
+    QRect inked;  // where the text must show
+    QRect clear;  // where it must not
   } cases[] = {
       {gdi::kAlignLeft | gdi::kAlignTop, QRect(100, 100, 60, 24), QRect(0, 0, 200, 98)},
       {gdi::kAlignRight | gdi::kAlignBottom, QRect(40, 76, 60, 24), QRect(101, 0, 99, 200)},
@@ -195,7 +197,8 @@ TEST_F(QtGdiDeviceTest, VerticalFacesStackFullWidthCharactersInAColumn) {
       if (At(img, x, y) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
     }
   }
-  EXPECT_GT(ink.height(), 100) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+  EXPECT_GT(ink.height(), 100) << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                               << ink.height();
   EXPECT_LT(ink.width(), 32);
   EXPECT_GE(ink.left(), 68);
   EXPECT_LE(ink.right(), 101);

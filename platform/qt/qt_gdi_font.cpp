@@ -26,14 +26,16 @@ QtFontChoice ChooseQFont(const gdi::Font& font) {
                                              static_cast<qsizetype>(gdi::kFallbackFace.size()));
   QFont f;
   f.setFamilies(family.isEmpty() ? QStringList{fallback} : QStringList{family, fallback});
-  f.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
+  f.setWeight(
+      static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
   f.setItalic(font.italic);
   f.setKerning(false);
 
   // A positive height is the cell (ascent + descent). The faces of the table have none
   // beyond the em, so a stand-in is drawn with its em as the cell, to keep the drawings'
   // proportions; any other face is sized so that its own cell comes out right.
-  double pixels = font.height == 0 ? gdi::kDefaultCellHeight : std::abs(static_cast<double>(font.height));
+  double pixels =
+      font.height == 0 ? gdi::kDefaultCellHeight : std::abs(static_cast<double>(font.height));
   if (font.height > 0 && stand_in.empty()) {
     f.setPixelSize(100);
     const QFontMetricsF m(f);

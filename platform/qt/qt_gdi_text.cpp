@@ -20,7 +20,8 @@ struct Piece {
 // column (the long vowel mark, dashes, brackets, tildes, ellipses): a vertical face leaves
 // them unturned.
 bool LiesAlongTheColumn(const QString& c) {
-  static const QString kLying = QString::fromUtf8("ー―‐－～…‥＝｜「」『』（）［］｛｝〈〉《》【】〔〕");
+  static const QString kLying =
+      QString::fromUtf8("ー―‐－～…‥＝｜「」『』（）［］｛｝〈〉《》【】〔〕");
   return c.size() == 1 && kLying.contains(c[0]);
 }
 
@@ -66,15 +67,25 @@ void DrawGdiText(QPainter& painter, const QtFontChoice& font, const gdi::DeviceS
   // The text's own frame: u along the writing direction, v downwards, origin at `at`.
   double u0 = 0;
   switch (state.text_align & gdi::kAlignHorizontalMask) {
-    case gdi::kAlignCenter: u0 = -width / 2; break;
-    case gdi::kAlignRight: u0 = -width; break;
-    default: break;
+    case gdi::kAlignCenter:
+      u0 = -width / 2;
+      break;
+    case gdi::kAlignRight:
+      u0 = -width;
+      break;
+    default:
+      break;
   }
   double v0 = 0;
   switch (state.text_align & gdi::kAlignVerticalMask) {
-    case gdi::kAlignBaseline: v0 = -font.ascent; break;
-    case gdi::kAlignBottom: v0 = -cell; break;
-    default: break;
+    case gdi::kAlignBaseline:
+      v0 = -font.ascent;
+      break;
+    case gdi::kAlignBottom:
+      v0 = -cell;
+      break;
+    default:
+      break;
   }
 
   painter.save();
@@ -83,9 +94,9 @@ void DrawGdiText(QPainter& painter, const QtFontChoice& font, const gdi::DeviceS
   painter.translate(at);
   painter.rotate(-escapement_degrees);  // escapement turns counter-clockwise on screen
   if (state.bk_mode == gdi::BkMode::kOpaque) {
-    painter.fillRect(QRectF(u0, v0, width, cell), QColor(gdi::RedOf(state.bk_colour),
-                                                         gdi::GreenOf(state.bk_colour),
-                                                         gdi::BlueOf(state.bk_colour)));
+    painter.fillRect(QRectF(u0, v0, width, cell),
+                     QColor(gdi::RedOf(state.bk_colour), gdi::GreenOf(state.bk_colour),
+                            gdi::BlueOf(state.bk_colour)));
   }
   painter.setFont(font.font);
   painter.setPen(QColor(gdi::RedOf(state.text_colour), gdi::GreenOf(state.text_colour),
