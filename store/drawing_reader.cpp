@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/folders.h"
 #include "core/messages.h"
 
 namespace {
@@ -27,6 +28,12 @@ int64_t FileSize(FILE* f) {
 }
 
 }  // namespace
+
+std::string DrawingFilePath(const char* name) {
+  char path[kMaxPath];
+  ProgramFolderPath(path, name);
+  return path;
+}
 
 size_t SectionRecordSize(QxSection section) {
   return kSections[static_cast<int>(section)].record_size;

@@ -4,8 +4,7 @@
 //
 // Typical use:
 //   DrawingFile f;
-//   if (f.Open(ProgramFolderPath(path, kDrawingFileName), "r+b", &QxRecordBuffers.header)
-//       != DrawingFile::kOk) ...;
+//   if (f.Open(DrawingFilePath(), "r+b", &QxRecordBuffers.header) != DrawingFile::kOk) ...;
 //   f.Read(QxSection::kEnt, i, &QxRecordBuffers.entity);   // ENT record i (0-based)
 //   f.Write(QxSection::kEnt, i, &QxRecordBuffers.entity);  // rewrite it in place
 #pragma once
@@ -51,6 +50,9 @@ struct DrawingFileFault {
 // must hold whole records.
 bool MapSections(const QxDrawingHeader& header, int64_t file_size, SectionMap* map,
                  DrawingFileFault* fault);
+
+// The path of "$QX_DAT$.QOV" (or, by name, its thumbnail copy) in the program folder.
+std::string DrawingFilePath(const char* name = kDrawingFileName);
 
 class DrawingFile {
  public:

@@ -169,8 +169,8 @@ int FinishDxfRead() { return 0; }
 int AssembleDrawingFile(int flag) {
   if (flag == 0) DecidePaperAndScale();
 
-  char central[kMaxPath];
-  ProgramFolderPath(central, kDrawingFileName);
+  const std::string central_path = DrawingFilePath();
+  const char* central = central_path.c_str();
   plat::fs::ReplacementFile out;
   if (!out.Open(central, "w+b")) {
     ShowErrorBox("%s を作成できない", central);

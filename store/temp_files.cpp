@@ -31,12 +31,6 @@ constexpr TempFile kTempFiles[] = {
     {"$QX_REF$.TMP", Folder::kWork},
 };
 
-std::string CentralPath() {
-  char path[kMaxPath];
-  ProgramFolderPath(path, kDrawingFileName);
-  return path;
-}
-
 bool SameSectionTable(const QxDrawingHeader& a, const QxDrawingHeader& b) {
   return a.lin_offset == b.lin_offset && a.lay_offset == b.lay_offset &&
          a.bro_offset == b.bro_offset && a.bda_offset == b.bda_offset &&
@@ -76,7 +70,7 @@ void DeleteTempFiles() {
 }
 
 void make_cur_path() {
-  const std::string central = CentralPath();
+  const std::string central = DrawingFilePath();
   DrawingFile file;
   DrawingFile::Result opened = file.Open(central, "r+b", &QxRecordBuffers.header);
   if (opened != DrawingFile::kOk) {
@@ -100,7 +94,7 @@ void make_cur_path() {
 
 void HedRewrite() {
   if (QxDrawingMode.QxDisplayMode == 1) return;
-  const std::string central = CentralPath();
+  const std::string central = DrawingFilePath();
   DrawingFile file;
   QxDrawingHeader on_disk;
   DrawingFile::Result opened = file.Open(central, "r+b", &on_disk);

@@ -144,19 +144,15 @@ template <typename Record>
 Record ReadBack(QxSection section, int64_t index) {
   DrawingFile f;
   QxDrawingHeader h;
-  char path[kMaxPath];
-  ProgramFolderPath(path, kDrawingFileName);
   Record r = {};
-  EXPECT_EQ(f.Open(path, "rb", &h), DrawingFile::kOk);
+  EXPECT_EQ(f.Open(DrawingFilePath(), "rb", &h), DrawingFile::kOk);
   EXPECT_EQ(f.Read(section, index, &r), 0);
   return r;
 }
 
 inline QxDrawingHeader HeaderOnDisk() {
   QxDrawingHeader h = {};
-  char path[kMaxPath];
-  ProgramFolderPath(path, kDrawingFileName);
-  std::string bytes = plat::testing::ReadFileOrEmpty(path);
+  std::string bytes = plat::testing::ReadFileOrEmpty(DrawingFilePath());
   if (bytes.size() >= sizeof h) std::memcpy(&h, bytes.data(), sizeof h);
   return h;
 }

@@ -16,12 +16,6 @@ namespace {
 
 QxDrawingHeader& H() { return QxRecordBuffers.header; }
 
-std::string CentralPath() {
-  char path[kMaxPath];
-  ProgramFolderPath(path, kDrawingFileName);
-  return path;
-}
-
 void MoveDimensionFields(QxDimRecord& d, double dx, double dy) {
   d.dim_x1 += dx;
   d.dim_x2 += dx;
@@ -181,7 +175,7 @@ void ExpandForExtents(DrawingFile& file, const QxEntityRecord& insert, Measure& 
 }  // namespace
 
 int MoveCentralFile(int mode, double dx, double dy) {
-  const std::string path = CentralPath();
+  const std::string path = DrawingFilePath();
   DrawingFile file;
   DrawingFile::Result opened = file.Open(path, "r+b", &H());
   if (opened == DrawingFile::kDamaged) {
@@ -228,7 +222,7 @@ int MoveCentralFile(int mode, double dx, double dy) {
 
 int ScaleCentralFile(double factor) {
   DrawingFile file;
-  if (file.Open(CentralPath(), "r+b", &H()) != DrawingFile::kOk) return -1;
+  if (file.Open(DrawingFilePath(), "r+b", &H()) != DrawingFile::kOk) return -1;
   QxEntityRecord& e = QxRecordBuffers.entity;
   for (int64_t i = 0; i < file.records(QxSection::kEnt); ++i) {
     if (file.Read(QxSection::kEnt, i, &e) != 0) return -1;
@@ -261,7 +255,7 @@ void zoom_all() {
   Measure m;
   {
     DrawingFile file;
-    if (file.Open(CentralPath(), "rb", &H()) != DrawingFile::kOk) return;
+    if (file.Open(DrawingFilePath(), "rb", &H()) != DrawingFile::kOk) return;
     for (int64_t i = 0; i < file.records(QxSection::kEnt); ++i) {
       QxEntityRecord& e = QxRecordBuffers.entity;
       if (file.Read(QxSection::kEnt, i, &e) != 0) return;
@@ -290,7 +284,7 @@ void zoom_all() {
   {
     DrawingFile file;
     QxDrawingHeader on_disk;
-    if (file.Open(CentralPath(), "r+b", &on_disk) != DrawingFile::kOk) return;
+    if (file.Open(DrawingFilePath(), "r+b", &on_disk) != DrawingFile::kOk) return;
     if (file.WriteHeader(H()) != 0 || file.Close() != 0) return;
   }
   // MoveCentralFile reads the header anew; keep the chosen paper in the buffer meanwhile.
