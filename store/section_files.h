@@ -35,8 +35,10 @@ plat::fs::File OpenSectionFile(QxSection section, const char* mode);
 // Builds "$QX_DAT$.QOV" from the header buffer and the section files. flag 0 (DXF reader):
 // paper and scale are decided first; flag 1 (JWC and JWW readers): they set them.
 // Returns 0, or -1 after its message when the file cannot be created, a present section's
-// file is missing or does not hold exactly its count of records, or a ceiling of
-// drawing_file.h is passed. A failed assembly leaves the previous central file as it was:
+// file is missing or does not hold exactly its count of records (BDA and DIM: whole
+// records), or a ceiling of drawing_file.h is passed (kMaxLayers, kMaxBlocks,
+// kMaxDimRecords; readers must stop below them). A missing "$QX_BDA$.TMP" is reported and
+// the blocks are kept without contents (first, last, count 0; BDA empty). A failed assembly leaves the previous central file as it was:
 // the new file is written under a temporary name and renamed over it only when complete.
 // The caller's section files must be closed (complete on disk) before the call.
 int AssembleDrawingFile(int flag);
