@@ -32,9 +32,9 @@ inline constexpr size_t kEntityRecordSize = 224;  // ENT, BDA and DIM records
 
 // Resource ceilings of the central file. Layer and block numbers are int16 fields of the
 // entity records and Jw_cad layer slots are one byte; dimension group indexes are uint16.
-inline constexpr int32_t kMaxLayers = 255;          // layer numbers 1..255
-inline constexpr int32_t kMaxBlocks = 32767;        // int16 `block` field
-inline constexpr int32_t kMaxDimRecords = 65535;    // uint16 `group_start` into DIM
+inline constexpr int32_t kMaxLayers = 255;        // layer numbers 1..255
+inline constexpr int32_t kMaxBlocks = 32767;      // int16 `block` field
+inline constexpr int32_t kMaxDimRecords = 65535;  // uint16 `group_start` into DIM
 // The file's offsets are int32: no section may end beyond this.
 inline constexpr int64_t kMaxDrawingFileSize = INT32_MAX;
 

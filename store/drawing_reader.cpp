@@ -39,7 +39,9 @@ size_t SectionRecordSize(QxSection section) {
   return kSections[static_cast<int>(section)].record_size;
 }
 
-const char* SectionName(QxSection section) { return kSections[static_cast<int>(section)].name; }
+const char* SectionName(QxSection section) {
+  return kSections[static_cast<int>(section)].name;
+}
 
 bool MapSections(const QxDrawingHeader& h, int64_t file_size, SectionMap* map,
                  DrawingFileFault* fault) {
@@ -50,8 +52,8 @@ bool MapSections(const QxDrawingHeader& h, int64_t file_size, SectionMap* map,
   };
   struct Slot {
     int32_t offset;
-    int32_t count;      // present when not 0
-    int64_t records;    // -1: runs to the next present section or the end of the file
+    int32_t count;    // present when not 0
+    int64_t records;  // -1: runs to the next present section or the end of the file
     size_t header_field;
   };
   const Slot slots[kSectionCount] = {
@@ -79,9 +81,9 @@ bool MapSections(const QxDrawingHeader& h, int64_t file_size, SectionMap* map,
       for (int j = i + 1; j < kSectionCount; ++j) {
         if (slots[j].count != 0) {
           if (slots[j].offset < s.offset) {
-            return fail(std::string(kSections[j].name) +
-                            " starts before the end of the previous part",
-                        slots[j].header_field);
+            return fail(
+                std::string(kSections[j].name) + " starts before the end of the previous part",
+                slots[j].header_field);
           }
           end = slots[j].offset;
           break;

@@ -14,17 +14,17 @@
 // QxEntityType (`type`).
 enum QxEntityType : int32_t {
   kEntLine = 1,
-  kEntCircle = 2,     // circles, arcs, ellipses
+  kEntCircle = 2,  // circles, arcs, ellipses
   kEntPoint = 3,
-  kEntLeader = 4,     // first segment of a leader, arrowhead at (x1, y1)
+  kEntLeader = 4,  // first segment of a leader, arrowhead at (x1, y1)
   kEntText = 5,
-  kEntBlock = 6,      // block insert
-  kEntDimBlock = 7,   // DXF dimension stored as a reference to its anonymous block
+  kEntBlock = 6,     // block insert
+  kEntDimBlock = 7,  // DXF dimension stored as a reference to its anonymous block
   kEntSolid = 8,
-  kEntLabelLayer = 9,   // thumbnail labels, fields as type 5
+  kEntLabelLayer = 9,  // thumbnail labels, fields as type 5
   kEntLabelFrame = 10,
   kEntLabelBlock = 11,
-  kEntMark = 12,      // transient mark in the buffer; never stored
+  kEntMark = 12,  // transient mark in the buffer; never stored
   kEntSpline = 13,
   kEntJpeg = 15,
   kEntImage = 16,
@@ -37,7 +37,9 @@ enum QxEntityType : int32_t {
 };
 
 // True for the types stored in the QxDimRecord layout.
-constexpr bool IsDimensionType(int32_t type) { return type == kEntDim || type == kEntDim2; }
+constexpr bool IsDimensionType(int32_t type) {
+  return type == kEntDim || type == kEntDim2;
+}
 
 #pragma pack(push, 1)
 

@@ -9,14 +9,18 @@
 
 InsertTransformState QxInsertTransform;
 
-void ResetInsertTransform() { QxInsertTransform = InsertTransformState{}; }
+void ResetInsertTransform() {
+  QxInsertTransform = InsertTransformState{};
+}
 
 namespace {
 
 bool HasSecondPoint(int32_t type) {
   return type == kEntLine || type == kEntLeader || type == kEntSolid || type == kEntSolid2;
 }
-bool IsSolid(int32_t type) { return type == kEntSolid || type == kEntSolid2; }
+bool IsSolid(int32_t type) {
+  return type == kEntSolid || type == kEntSolid2;
+}
 
 double Into0To360(double a) {
   while (a < 0) a += 360;
@@ -109,8 +113,8 @@ void TransformEntityByInsert(double bx, double by, double sx, double sy, double 
   }
 }
 
-int TransformDimensionByInsert(int64_t /*position*/, double bx, double by, double sx,
-                               double sy, double a) {
+int TransformDimensionByInsert(int64_t /*position*/, double bx, double by, double sx, double sy,
+                               double a) {
   QxDimRecord& d = QxRecordBuffers.dim;
   int result = 0;
   if (sx == 0) sx = 1;

@@ -19,7 +19,7 @@ inline constexpr int kMaxInsertNesting = 64;
 struct InsertTransformState {
   double QxInsertScaleX = 1.0;  // accumulated x scale; 1 at each top-level insert
   double QxInsertScaleY = 1.0;
-  double QxInsertAngle = 0.0;   // accumulated rotation in degrees
+  double QxInsertAngle = 0.0;  // accumulated rotation in degrees
   // Set whenever TransformEntityByInsert mirrors a text; cleared by the view-state reset
   // and by the DXF writer, which reads it.
   int32_t QxMirroredTextSeen = 0;

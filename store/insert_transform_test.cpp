@@ -26,8 +26,8 @@ TEST_F(InsertTransformTest, RotationKeepsQuadrants) {
   struct Case {
     double x, y, angle, ex, ey;
   } cases[] = {
-      {0, 5, 90, -5, 0}, {0, -5, 90, 5, 0}, {-3, 0, 90, 0, -3}, {3, 4, 180, -3, -4},
-      {0, 0, 45, 0, 0},
+      {0, 5, 90, -5, 0},   {0, -5, 90, 5, 0}, {-3, 0, 90, 0, -3},
+      {3, 4, 180, -3, -4}, {0, 0, 45, 0, 0},
   };
   for (const Case& c : cases) {
     double x = c.x, y = c.y;

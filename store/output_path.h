@@ -14,10 +14,10 @@ void DefaultToSourceFolder(char* folder);
 // 2 suffix 1FNT, 3 serial "$1".."$Z", 4 six characters then serial. `ext` is the output
 // extension without dot; `source` (260 bytes) is the source path, rewritten into the work
 // folder when it has no folder. When the chosen folder cannot be written the folder NAPF
-// is used, with the save-folder notice (QxShellHooks.SaveFolderNotice) unless NAPS is 1. The output never equals the source: a name that would,
-// gets the serial number instead.
-// Returns 1 when a file of that path already exists, 0 when not, and -1 (after an error
-// message, `out` empty) when every serial name is taken or the path would be too long.
+// is used, with the save-folder notice (QxShellHooks.SaveFolderNotice) unless NAPS is 1. The output
+// never equals the source: a name that would, gets the serial number instead. Returns 1 when a file
+// of that path already exists, 0 when not, and -1 (after an error message, `out` empty) when every
+// serial name is taken or the path would be too long.
 int OutputFilePath(int mode, const char* ext, char* source, char* out);
 
 // Does nothing; the batch conversion and the solid-area tally call it when they end.

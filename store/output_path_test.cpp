@@ -51,8 +51,7 @@ TEST_F(OutputPathTest, NamingModes) {
       {"short name padded", 4, "jwc", "plan.dxf", "", "plan$$$1.jwc"},
       {"short name cut", 4, "jwc", "longname.dxf", "longna$1.jwc", "longna$2.jwc"},
       // The 6th byte is the lead byte of "図" (0x90 0x7D): it becomes "_".
-      {"short name cut inside a character", 4, "jwc", "abcde\x90\x7D.dxf", "",
-       "abcde_$1.jwc"},
+      {"short name cut inside a character", 4, "jwc", "abcde\x90\x7D.dxf", "", "abcde_$1.jwc"},
       // Prefix rule and same folder would give the source's own name: serial instead.
       {"never the source itself", 0, "dxf", "_plan.dxf", "", "_plan$1.dxf"},
       {"mode 2 with the source's own name", 2, "dxf", "plan$.dxf", "", "plan$$1.dxf"},
@@ -135,8 +134,8 @@ TEST_F(OutputPathTest, FolderThatCannotBeWrittenGoesToTheLaunchFolder) {
   Run(0, "jww", "plan.dxf");
   EXPECT_EQ(std::string(out_), launch.path() + "plan.jww");
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_EQ(Shown()[0], "保存ができないメディアのため、保存先フォルダを変更します。\n" +
-                            launch.path());
+  EXPECT_EQ(Shown()[0],
+            "保存ができないメディアのため、保存先フォルダを変更します。\n" + launch.path());
 
   // The shell's dialog when installed; none at all with NAPS 1.
   static std::string noticed;

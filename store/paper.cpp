@@ -11,17 +11,15 @@
 #include "store/store_state.h"
 
 const QxPaperSize kPaperTable[kPaperCount] = {
-    {0, 0, "A0", 1189, 841},      {1, 1, "A1", 841, 594},
-    {2, 2, "A2", 594, 420},       {3, 3, "A3", 420, 297},
-    {4, 4, "A4", 297, 210},       {5, 8, "2A", 1682, 1189},
-    {6, 9, "3A", 2378, 1682},     {7, 10, "4A", 3364, 2378},
-    {8, 11, "5A", 4756, 3364},    {9, 12, "10ｍ", 10000, 7071},
-    {10, 13, "50ｍ", 50000, 35355}, {11, 14, "100ｍ", 100000, 70710},
+    {0, 0, "A0", 1189, 841},      {1, 1, "A1", 841, 594},         {2, 2, "A2", 594, 420},
+    {3, 3, "A3", 420, 297},       {4, 4, "A4", 297, 210},         {5, 8, "2A", 1682, 1189},
+    {6, 9, "3A", 2378, 1682},     {7, 10, "4A", 3364, 2378},      {8, 11, "5A", 4756, 3364},
+    {9, 12, "10ｍ", 10000, 7071}, {10, 13, "50ｍ", 50000, 35355}, {11, 14, "100ｍ", 100000, 70710},
 };
 
 const double kStandardScales[kStandardScaleCount] = {
-    0.01, 0.02, 0.04, 0.05, 0.1,  0.2,  0.25, 0.5,  1,    2,    4,    5,    8,    10,   20,   25,
-    30,   40,   50,   60,   70,   80,   90,   100,  150,  200,  250,  300,  400,  500,  600,  700,
+    0.01, 0.02, 0.04, 0.05, 0.1,  0.2,  0.25, 0.5,  1,    2,    4,    5,    8,    10,   20,  25,
+    30,   40,   50,   60,   70,   80,   90,   100,  150,  200,  250,  300,  400,  500,  600, 700,
     800,  900,  1000, 1500, 2000, 2500, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
 
 namespace {
@@ -30,7 +28,9 @@ constexpr int kA2 = 2;
 // Table rows in the order the choosers try them: A4, A3, A2, A1, A0, 2A ... 5A.
 constexpr int kSmallToLarge[] = {4, 3, 2, 1, 0, 5, 6, 7, 8};
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
 void SetPaperName(const char* name_utf8) {
   std::string cp932 = plat::text::Cp932Literal(name_utf8);
@@ -97,7 +97,9 @@ int ChooseJwPaper(double t, double v, bool allow_infinite) {
 
 }  // namespace
 
-void SetPaperByCode(int32_t code) { SetPaperRow(code >= 0 && code < kPaperCount ? code : kA2); }
+void SetPaperByCode(int32_t code) {
+  SetPaperRow(code >= 0 && code < kPaperCount ? code : kA2);
+}
 
 void SetPaperWindow() {
   H().ext_min_x = 0;
@@ -217,8 +219,8 @@ int FitPaperAndScale(int flag) {
   ChooseJwPaper(t, v, true);
   // A window without size can never fill the paper: leave the scale as it is.
   if (t > 0 || v > 0) {
-    for (int k = 1; k < kMaxScaleLoweringSteps && 1.2 * t < H().paper_width &&
-                    1.2 * v < H().paper_height;) {
+    for (int k = 1;
+         k < kMaxScaleLoweringSteps && 1.2 * t < H().paper_width && 1.2 * v < H().paper_height;) {
       ++k;
       if (H().scale > 1 && H().scale - step > 0) {
         H().scale -= step;

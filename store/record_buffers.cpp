@@ -2,4 +2,6 @@
 
 RecordBufferState QxRecordBuffers;
 
-void ResetRecordBuffers() { QxRecordBuffers = RecordBufferState{}; }
+void ResetRecordBuffers() {
+  QxRecordBuffers = RecordBufferState{};
+}

@@ -23,7 +23,9 @@ constexpr const char* kSectionFileNames[kSectionCount] = {
 // Bytes copied per read while a section file is appended to the central file.
 constexpr size_t kCopyChunk = 64 * 1024;
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
 // Step 2 of the assembly for DXF sources.
 void DecidePaperAndScale() {
@@ -49,8 +51,8 @@ struct SectionPlan {
   QxSection section;
   int32_t* offset;
   int32_t count;
-  int32_t ceiling;         // most records allowed; 0: none beyond the file size
-  const char* what_utf8;   // name in the ceiling message
+  int32_t ceiling;        // most records allowed; 0: none beyond the file size
+  const char* what_utf8;  // name in the ceiling message
 };
 
 // Copies the open file `in` to the end of `out`; false on a read or write error.
@@ -79,8 +81,8 @@ bool SectionFileFits(QxSection section, int64_t bytes, int32_t count, int32_t ce
                      const char* what_utf8, const char* path) {
   const int64_t record = static_cast<int64_t>(SectionRecordSize(section));
   int64_t records = bytes / record;
-  bool fixed = section != QxSection::kStr && section != QxSection::kBda &&
-               section != QxSection::kDim;
+  bool fixed =
+      section != QxSection::kStr && section != QxSection::kBda && section != QxSection::kDim;
   if (fixed ? bytes != static_cast<int64_t>(count) * record : bytes % record != 0) {
     ShowErrorBox("%s のレコード数が図面ヘッダと合わない", path);
     return false;
@@ -164,7 +166,9 @@ void ApplyReadingPaper() {
   QxReadingExtents.QxZoomAllRequest = 1;
 }
 
-int FinishDxfRead() { return 0; }
+int FinishDxfRead() {
+  return 0;
+}
 
 int AssembleDrawingFile(int flag) {
   if (flag == 0) DecidePaperAndScale();
@@ -206,13 +210,13 @@ int AssembleDrawingFile(int flag) {
       return -1;
     }
     if (p.count == 0) continue;
-    if (AppendSection(out.get(), central, p.section, p.offset, p.count, p.ceiling,
-                      p.what_utf8, &copied) != 0) {
+    if (AppendSection(out.get(), central, p.section, p.offset, p.count, p.ceiling, p.what_utf8,
+                      &copied) != 0) {
       return -1;
     }
     if (p.section != QxSection::kBro) continue;
-    int bda = AppendSection(out.get(), central, QxSection::kBda, &H().bda_offset, 0, 0, "",
-                            &copied);
+    int bda =
+        AppendSection(out.get(), central, QxSection::kBda, &H().bda_offset, 0, 0, "", &copied);
     if (bda < 0) return -1;
     if (bda == 1) {
       // No block contents: an empty BDA section right after BRO.

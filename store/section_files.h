@@ -38,9 +38,10 @@ plat::fs::File OpenSectionFile(QxSection section, const char* mode);
 // file is missing or does not hold exactly its count of records (BDA and DIM: whole
 // records), or a ceiling of drawing_file.h is passed (kMaxLayers, kMaxBlocks,
 // kMaxDimRecords; readers must stop below them). A missing "$QX_BDA$.TMP" is reported and
-// the blocks are kept without contents (first, last, count 0; BDA empty). A failed assembly leaves the previous central file as it was:
-// the new file is written under a temporary name and renamed over it only when complete.
-// The caller's section files must be closed (complete on disk) before the call.
+// the blocks are kept without contents (first, last, count 0; BDA empty). A failed assembly leaves
+// the previous central file as it was: the new file is written under a temporary name and renamed
+// over it only when complete. The caller's section files must be closed (complete on disk) before
+// the call.
 int AssembleDrawingFile(int flag);
 
 // Called by the DXF reader right after the assembly; does nothing.

@@ -190,7 +190,7 @@ TEST_F(AssemblyTest, DxfReadsDecidePaperAndScale) {
   ProgramSettings.s6DSC = 100;
   struct Case {
     const char* what;
-    int32_t fixed;      // 6DDD
+    int32_t fixed;  // 6DDD
     int32_t var_count;
     QxExtents header_window;
     double scale;

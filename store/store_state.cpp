@@ -5,7 +5,15 @@ DrawingModeState QxDrawingMode;
 LoadSourceState QxLoadSource;
 ShellHooksState QxShellHooks;
 
-void ResetReadingExtents() { QxReadingExtents = ReadingExtentsState{}; }
-void ResetDrawingMode() { QxDrawingMode = DrawingModeState{}; }
-void ResetLoadSource() { QxLoadSource = LoadSourceState{}; }
-void ResetShellHooks() { QxShellHooks = ShellHooksState{}; }
+void ResetReadingExtents() {
+  QxReadingExtents = ReadingExtentsState{};
+}
+void ResetDrawingMode() {
+  QxDrawingMode = DrawingModeState{};
+}
+void ResetLoadSource() {
+  QxLoadSource = LoadSourceState{};
+}
+void ResetShellHooks() {
+  QxShellHooks = ShellHooksState{};
+}

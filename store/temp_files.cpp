@@ -22,12 +22,12 @@ struct TempFile {
 
 // In the order they are deleted.
 constexpr TempFile kTempFiles[] = {
-    {"$JW_LAY$.TMP", Folder::kWork},  {"$QX_REN$.TMP", Folder::kWork},
-    {"$QX_LIN$.TMP", Folder::kWork},  {"$QX_LAY$.TMP", Folder::kWork},
-    {"$QX_BRO$.TMP", Folder::kWork},  {"$QX_BDA$.TMP", Folder::kWork},
-    {"$QX_DIM$.TMP", Folder::kWork},  {"$QX_STR$.TMP", Folder::kWork},
+    {"$JW_LAY$.TMP", Folder::kWork},    {"$QX_REN$.TMP", Folder::kWork},
+    {"$QX_LIN$.TMP", Folder::kWork},    {"$QX_LAY$.TMP", Folder::kWork},
+    {"$QX_BRO$.TMP", Folder::kWork},    {"$QX_BDA$.TMP", Folder::kWork},
+    {"$QX_DIM$.TMP", Folder::kWork},    {"$QX_STR$.TMP", Folder::kWork},
     {"$QX_SUM$.TMP", Folder::kProgram}, {"$QX_SUB$.TMP", Folder::kWork},
-    {"$IND_B$.TMP", Folder::kWork},   {"$QX_FON$.TMP", Folder::kWork},
+    {"$IND_B$.TMP", Folder::kWork},     {"$QX_FON$.TMP", Folder::kWork},
     {"$QX_REF$.TMP", Folder::kWork},
 };
 

@@ -23,7 +23,7 @@ TEST_F(TempFilesTest, DeletesTheWorkFilesAndKeepsTheDrawing) {
   Touch(program_ / "$QX_DAT$.QOV");
   ASSERT_TRUE(plat::fs::MakeFolder(work_ / "JwwBmp"));
   Touch(work_ / "JwwBmp/pic1.bmp");
-  Touch(work_ / "JwwBmp/ab");       // not a picture
+  Touch(work_ / "JwwBmp/ab");  // not a picture
   ASSERT_TRUE(plat::fs::MakeFolder(work_ / "temp$TFC_i$"));
   ASSERT_TRUE(plat::fs::MakeFolder(work_ / "temp$TFC_o$"));
   Touch(work_ / "temp$TFC_o$/left.dxf");  // a folder with files stays

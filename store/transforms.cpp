@@ -14,7 +14,9 @@
 
 namespace {
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
 void MoveDimensionFields(QxDimRecord& d, double dx, double dy) {
   d.dim_x1 += dx;
@@ -142,7 +144,9 @@ struct Measure {
   }
 };
 
-bool ValidBlock(int32_t block) { return block >= 1 && block <= H().block_count; }
+bool ValidBlock(int32_t block) {
+  return block >= 1 && block <= H().block_count;
+}
 
 // Expands the insert `insert` (already in drawing coordinates) into the extents.
 void ExpandForExtents(DrawingFile& file, const QxEntityRecord& insert, Measure& m, int depth) {
