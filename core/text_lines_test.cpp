@@ -53,7 +53,7 @@ TEST(TextLines, ReadsUnderEveryLineEndMode) {
       {"CR LF", "AB\r\nCD\r\n", 1, {"AB", "CD", "<EOF>"}},
       {"CR LF, last line unterminated", "AB\r\nCD", 1, {"AB", "<EOF>"}},
       {"CR LF mode drops any byte after CR", "AB\rxCD\r\n", 1, {"AB", "CD", "<EOF>"}},
-      {"CR: the LF stays", "AB\r\nCD\r\n", 2, {"AB", "\nCD", "\n", "<EOF>"}},
+      {"CR: the LF stays", "AB\r\nCD\r\n", 2, {"AB", "\nCD", "<EOF>"}},
       {"LF", "AB\nCD\n", 3, {"AB", "CD", "<EOF>"}},
       {"LF keeps a CR", "AB\r\nCD\n", 3, {"AB\r", "CD", "<EOF>"}},
       {"CR after a header", "AB\rCD\r", 4, {"AB", "CD", "<EOF>"}},
