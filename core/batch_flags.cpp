@@ -1,0 +1,5 @@
+#include "core/batch_flags.h"
+
+BatchFlagsState QxBatchFlags;
+
+void ResetBatchFlags() { QxBatchFlags = BatchFlagsState(); }
