@@ -22,10 +22,20 @@ bool IsSolid(int32_t type) {
   return type == kEntSolid || type == kEntSolid2;
 }
 
-double Into0To360(double a) {
-  while (a < 0) a += 360;
-  while (a > 360) a -= 360;
-  return a;
+// Whole turns added to `end` until it is not below `start`, and taken off until it is at
+// most one turn after it. Done by arithmetic, so angles of any size read from a drawing
+// cannot make a loop endless.
+double EndNotBelowStart(double start, double end) {
+  if (std::isfinite(start) && std::isfinite(end) && end < start) {
+    end += std::ceil((start - end) / 360) * 360;
+  }
+  return end;
+}
+double EndWithinOneTurn(double start, double end) {
+  if (std::isfinite(start) && std::isfinite(end) && end - start > 360) {
+    end -= std::ceil((end - start - 360) / 360) * 360;
+  }
+  return end;
 }
 
 }  // namespace
@@ -51,8 +61,7 @@ void TransformEntityByInsert(double bx, double by, double sx, double sy, double 
   if (sx == 0) sx = 1;
   if (sy == 0) sy = 1;
   if (!std::isfinite(a)) a = 0;
-  while (a > 360) a -= 360;
-  while (a < 0) a += 360;
+  a = FoldAngle(a);
   if (a < 0.000001) a = 0;
   const double text_angle = e.angle;
 
@@ -89,13 +98,13 @@ void TransformEntityByInsert(double bx, double by, double sx, double sy, double 
         double old_start = e.start_angle;
         e.start_angle = MirrorAngle180(e.end_angle) + 180;
         e.end_angle = MirrorAngle180(old_start) + 180;
-        while (e.end_angle < e.start_angle) e.end_angle += 360;
+        e.end_angle = EndNotBelowStart(e.start_angle, e.end_angle);
       }
-      while (e.end_angle - e.start_angle > 360) e.end_angle -= 360;
+      e.end_angle = EndWithinOneTurn(e.start_angle, e.end_angle);
     } else {
-      e.angle = Into0To360(e.angle + a);
-      e.start_angle = Into0To360(e.start_angle);
-      e.end_angle = Into0To360(e.end_angle);
+      e.angle = FoldAngle(e.angle + a);
+      e.start_angle = FoldAngle(e.start_angle);
+      e.end_angle = FoldAngle(e.end_angle);
       e.radius *= sx;
       e.x2 = std::fabs(sy) * e.x2 / std::fabs(sx);
       e.x3 *= sx;
@@ -140,8 +149,7 @@ int TransformDimensionByInsert(int64_t /*position*/, double bx, double by, doubl
   } else {
     double t = std::trunc(d.text_angle + a);
     if (!std::isfinite(t)) t = 0;
-    while (t < 0) t += 360;
-    while (t > 360) t -= 360;
+    t = FoldAngle(t);
     if (t == 90 || t == 270) {
       d.text_height *= sx;
       d.text_spacing = sy / sx;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "store/test_support.h"
 
 namespace store_test {
@@ -58,6 +60,26 @@ TEST_F(InsertTransformTest, ArcsUnderMirrorAndScale) {
     EXPECT_NEAR(e.start_angle, c.e_start, 1e-9);
     EXPECT_NEAR(e.end_angle, c.e_end, 1e-9);
     EXPECT_EQ(e.radius, c.e_radius);
+  }
+}
+
+// Angles come from drawings as read: a huge one used to be folded by repeated subtraction,
+// which never ends once 360 is below the value's precision.
+TEST_F(InsertTransformTest, HugeAnglesFromADrawingEndTheFolding) {
+  for (double big : {1e300, -1e300, 1e20}) {
+    SCOPED_TRACE(big);
+    e = Entity(kEntCircle, 0, 0, 0.5);
+    e.radius = 1;
+    e.angle = big;
+    e.start_angle = big;
+    e.end_angle = -big;
+    TransformEntityByInsert(0, 0, 1, 1, big);
+    e = Entity(kEntCircle, 0, 0, 2);
+    e.radius = 1;
+    e.start_angle = big;
+    e.end_angle = -big;
+    TransformEntityByInsert(0, 0, 1, -1, 0);
+    EXPECT_TRUE(std::isfinite(e.end_angle));
   }
 }
 
