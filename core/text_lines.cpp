@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/common_dialogs.h"
 
 TextLineState QxTextLines;
 
@@ -172,6 +173,14 @@ int ChangeFolder(const char* folder) {
   if (plat::fs::ChangeFolder(folder)) return 0;
   if (!previous.empty()) plat::fs::ChangeFolder(previous);
   return -1;
+}
+
+int BrowseForFolder(char* folder, const char* title) {
+  std::string chosen(folder);
+  if (!plat::ui::ChooseFolder(&chosen, plat::text::DisplayText(title))) return 0;
+  if (chosen.empty() || chosen.size() >= kMaxPath) return 0;
+  std::memcpy(folder, chosen.c_str(), chosen.size() + 1);
+  return 1;
 }
 
 int DeleteAllFilesInFolder(const char* folder) {

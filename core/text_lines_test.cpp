@@ -9,6 +9,7 @@
 #include "core/folders.h"
 #include "core/messages.h"
 #include "platform/fs/fs.h"
+#include "platform/headless/headless_dialogs.h"
 #include "platform/testing/testing.h"
 
 namespace {
@@ -170,6 +171,17 @@ TEST(FileUtilities, ConfirmCreateFolder) {
   EXPECT_EQ(ConfirmCreateFolder(deep.c_str()), -1);
   EXPECT_EQ(Ui().shown().back().text, deep + "を作成できませんでした。");
   EXPECT_EQ(plat::fs::CurrentFolder(), cwd);
+}
+
+TEST(FileUtilities, BrowseForFolderReplacesTheTextOnlyWhenChosen) {
+  plat::headless::HeadlessDialogs dialogs;
+  char folder[260] = "/start";
+  dialogs.AnswerFolder(std::nullopt);
+  EXPECT_EQ(BrowseForFolder(folder, "\x8C\x9F"), 0);
+  EXPECT_STREQ(folder, "/start");
+  dialogs.AnswerFolder(std::string("/chosen/\x95\x5C"));
+  EXPECT_NE(BrowseForFolder(folder, "title"), 0);
+  EXPECT_STREQ(folder, "/chosen/\x95\x5C");
 }
 
 TEST(FileUtilities, DeleteAllFilesOnlyInTheConverterFolders) {
