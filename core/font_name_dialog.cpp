@@ -14,7 +14,7 @@ namespace ui = plat::ui;
 constexpr int kFaceCombo = 1533;
 
 ui::DialogTemplate FontNameTemplate() {
-  return {230, "フォント名をセットする", 290, 132, {"ＭＳ Ｐゴシック", 9}, {
+  return {230, "フォント名をセットする", 306, 132, {"ＭＳ Ｐゴシック", 9}, {
       ui::Combo(kFaceCombo, {7, 7, 120, 118}, ui::kSimpleCombo | ui::kVScroll),
       ui::Label(ui::kStaticId,
                 "　　　　　　　　　【　ご　注　意　】\n"
@@ -24,9 +24,9 @@ ui::DialogTemplate FontNameTemplate() {
                 "反映できるのはJWWとEMF保存だけです。\n"
                 "指定フォント名は相手のパソコンに同一\n"
                 "フォントが入っていることが必要です。",
-                {135, 7, 150, 80}),
-      ui::Button(ui::kIdOk, "OK", {137, 106, 68, 16}, ui::kDefaultButton),
-      ui::Button(ui::kIdCancel, "キャンセル", {215, 106, 68, 16}),
+                {134, 7, 166, 84}),
+      ui::Button(ui::kIdOk, "OK", {150, 106, 68, 16}, ui::kDefaultButton),
+      ui::Button(ui::kIdCancel, "キャンセル", {228, 106, 68, 16}),
   }};
 }
 

@@ -150,6 +150,12 @@ QWidget* QtDialogWindow::MakeWidget(const ui::Control& c) {
       auto* edit = new QLineEdit(this);
       edit->setReadOnly(c.style & ui::kReadOnly);
       edit->setFrame(!(c.style & ui::kNoBorder));
+      if (c.style & ui::kReadOnly) {
+        // A read-only field sits on the dialog's own background, as the system draws it.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+      }
       edit->setAlignment(TextAlignment(c.style) | Qt::AlignVCenter);
       connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
         Gesture([&] { DialogEvents::Type(dialog_, id, Typed(text)); });

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <map>
 
 #include "platform/ui/dialog_backend.h"
 
 class QImage;
-class QWidget;
 
 namespace plat::qt {
 

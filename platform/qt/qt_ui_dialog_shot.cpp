@@ -1,0 +1,31 @@
+#include "platform/qt/qt_ui_dialog_shot.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/qt/qt_ui_dialogs.h"
+
+namespace plat::qt {
+
+bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
+                    const std::function<void()>& prepare) {
+  QImage client = RenderDialog(dialog, prepare);
+  constexpr int kTitle = 24;
+  constexpr int kBorder = 2;
+  QImage shot(client.width() + 2 * kBorder, client.height() + kTitle + kBorder,
+              QImage::Format_RGB32);
+  shot.fill(QColor(90, 110, 150));
+  QPainter painter(&shot);
+  painter.drawImage(kBorder, kTitle, client);
+  QFont font("IPAPGothic");
+  font.setPixelSize(13);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(8, 0, shot.width() - 16, kTitle), Qt::AlignVCenter | Qt::AlignLeft,
+                   QString::fromStdString(dialog.WindowText()));
+  painter.end();
+  return shot.save(QString::fromStdString(png_path), "PNG");
+}
+
+}  // namespace plat::qt

@@ -1,0 +1,17 @@
+// A picture of a dialog as it looks right after it opened, with a title bar that shows its
+// caption: for people checking layouts (the dialog screenshot tool).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+namespace plat::qt {
+
+// Renders `dialog` (OnInitDialog, then `prepare`, then OnDestroy) and writes it as a PNG
+// to `png_path` (a Linux path); false when the file cannot be written.
+bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
+                    const std::function<void()>& prepare = {});
+
+}  // namespace plat::qt

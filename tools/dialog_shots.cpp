@@ -1,0 +1,101 @@
+// Writes a PNG of every dialog of the suite built so far into the folder given on the
+// command line, each filled with sample content, so that a person can check the layouts.
+// Runs without a display (Qt's offscreen platform).
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/folders.h"
+#include "core/font_name_dialog.h"
+#include "core/progress_dialog.h"
+#include "core/settings.h"
+#include "core/text_dialogs.h"
+#include "platform/qt/qt_ui_app.h"
+#include "platform/qt/qt_ui_dialog_shot.h"
+#include "platform/qt/qt_ui_dialogs.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+using plat::text::Cp932Literal;
+
+struct Shot {
+  const char* file;
+  std::function<bool(const std::string& path)> save;
+};
+
+template <typename D>
+std::function<bool(const std::string&)> Plain() {
+  return [](const std::string& path) {
+    D dialog;
+    return plat::qt::SaveDialogShot(dialog, path);
+  };
+}
+
+void FillSamples() {
+  QxTextDialogs.LongMessageText = Cp932Literal(
+      "　　　　　Ordavinのストロークフォントとは\r\n\r\n"
+      "文字を直線の集まりに分解して出力します。出力後は文字として\r\n"
+      "編集できませんが、文字化けは起こりません。\r\n\r\n"
+      "■用途\r\n"
+      "　海外へ送る図面、文字の大きさを正確に保ちたい図面など。\r\n");
+  QxTextDialogs.PropertyReportText = Cp932Literal(
+      "ファイル名　　: sample.jww\r\n用紙サイズ　　: A3 横\r\n縮尺　　　　　: 1/100\r\n"
+      "線　　　　　　: 1234\r\n文字　　　　　: 56\r\n");
+  std::strcpy(QxTextDialogs.TextInputPrompt, Cp932Literal("新しいテンプレート名を入力").c_str());
+  std::strcpy(QxTextDialogs.TextInputValue, "QOV01");
+  QxTextDialogs.TextInputMaxLength = 20;
+  std::strcpy(ProgramSettings.sNWJF, Cp932Literal("ＭＳ ゴシック").c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dialog_shots <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!plat::qt::EnsureApplication()) return 1;
+  plat::qt::QtDialogBackend backend;
+  plat::ui::SetDialogBackend(&backend);
+
+  // The font name dialog keeps its list file in the work folder: a scratch one here.
+  char scratch[] = "/tmp/dialog-shots-XXXXXX";
+  if (!mkdtemp(scratch)) return 1;
+  std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s/", scratch);
+  FillSamples();
+
+  const std::vector<Shot> shots = {
+      {"203_long_message.png", Plain<CLongMessageDlg>()},
+      {"243_property_report.png", Plain<CPropertyReportDlg>()},
+      {"168_text_input.png", Plain<CTextInputDlg>()},
+      {"230_font_name.png", Plain<CFontNameDlg>()},
+      {"105_batch_progress.png",
+       [](const std::string& path) {
+         CBatchProgressDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path, [&] {
+           dialog.SetWindowText("一括変換実行中");
+           dialog.SetStatus(Cp932Literal("◇◇読込中◇◇3/7( 平面図.jww )"));
+           dialog.SetPos(43);
+         });
+       }},
+  };
+  int failures = 0;
+  for (const Shot& shot : shots) {
+    std::string path = (out / shot.file).string();
+    bool ok = shot.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    failures += !ok;
+  }
+  std::filesystem::remove_all(scratch, ec);
+  plat::ui::SetDialogBackend(nullptr);
+  return failures == 0 ? 0 : 1;
+}
