@@ -181,7 +181,7 @@ struct ProgramSettingsState {
   int32_t s8FNM = {};
   int32_t s9FNM = {};
 
-  // --- 6: DXF output and input (Part of the DXF settings keys).
+  // --- 6: DXF output and input, line types, text styles, drawing options.
   int32_t s6FNM = {};
   int32_t s6TEN = {};
   int32_t s6LST = {};

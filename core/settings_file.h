@@ -1,5 +1,5 @@
-// The pieces of the settings file Mirk.CFG that the reader, the writer and their tests
-// share: the file name and the parsers of a key line's value.
+// Shared by the reader and the writer of the settings file Mirk.CFG and by their tests:
+// the file name, the parsers of a key line's value, the whole file as text.
 #pragma once
 
 #include <cstddef>
