@@ -15,15 +15,16 @@ constexpr double kCreatedCircleDiameter = 0.4;
 using DescriptionLines = const char* const[kTemplateDescriptionLines];
 
 // Description lines of the built-in templates (UTF-8; empty lines are "").
-constexpr DescriptionLines kGenericLines = {
-    "<<<  汎用(AutoCAD以外)  >>>", "AutoCAD以外のＣＡＤでＤＸＦファイルを読みとる場合の",
-    "モードです。ＤＸＦ保存アイコンの「汎用」と同一の設定",
-    "となります。最も無難な出力をしますが、受け側ＣＡＤ", "の機能を活かしきれない可能性もあります。"};
-constexpr DescriptionLines kR12Lines = {
-    "<<<  AutoCAD R12(LT R2)用  >>>", "ご注意：AutoCAD以外のＣＡＤに対しては使用しないでください",
-    "AutoCAD R12でＤＸＦ読み込み時にエラーとなってしまう",
-    "場合に効果があります。AutoCAD専用モードです。他ＣＡＤ",
-    "で利用される場合は｢汎用｣等を選択してください。"};
+constexpr DescriptionLines kGenericLines = {"<<<  汎用(AutoCAD以外)  >>>",
+                                            "AutoCAD以外のＣＡＤでＤＸＦファイルを読みとる場合の",
+                                            "モードです。ＤＸＦ保存アイコンの「汎用」と同一の設定",
+                                            "となります。最も無難な出力をしますが、受け側ＣＡＤ",
+                                            "の機能を活かしきれない可能性もあります。"};
+constexpr DescriptionLines kR12Lines = {"<<<  AutoCAD R12(LT R2)用  >>>",
+                                        "ご注意：AutoCAD以外のＣＡＤに対しては使用しないでください",
+                                        "AutoCAD R12でＤＸＦ読み込み時にエラーとなってしまう",
+                                        "場合に効果があります。AutoCAD専用モードです。他ＣＡＤ",
+                                        "で利用される場合は｢汎用｣等を選択してください。"};
 constexpr DescriptionLines kR13Lines = {
     "<< AutoCAD R13(LT95)用 >>", "AutoCAD R14でも問題なく読み取りできます。",
     "AutoCAD R14用との違いはレイヤー名の変換内容と", "全角記号文字の適正化です。文字に？マークが",
@@ -37,13 +38,13 @@ constexpr DescriptionLines k2000Lines = {
     "以前で読み込んだ場合、エラーと", "なりますので注意してください。", ""};
 constexpr DescriptionLines kJwCadLines = {
     "<<<  JW_CAD用  >>>", "JW_CADにはＪＷＣ保存を利用してください。ＤＸＦで",
-    "読み込むより、精度の高い変換ができます。何らかの理由に", "より、ＤＸＦファイルをJW_CADで利用したい",
-    "場合のみに用意したモードです。"};
-constexpr DescriptionLines kJwWinLines = {
-    "<<<  JW_WIN用(DXF保存)  >>>", "JW_WINには、JW_CADが持っていない機能(ブロック・寸法図形",
-    "・塗りつぶし・１６色対応等)が有ります。ＪＷＣファイル",
-    "には、これらのデータは存在しないためＤＸＦファイル",
-    "から読みとる必要があります。このためのモードです。"};
+    "読み込むより、精度の高い変換ができます。何らかの理由に",
+    "より、ＤＸＦファイルをJW_CADで利用したい", "場合のみに用意したモードです。"};
+constexpr DescriptionLines kJwWinLines = {"<<<  JW_WIN用(DXF保存)  >>>",
+                                          "JW_WINには、JW_CADが持っていない機能(ブロック・寸法図形",
+                                          "・塗りつぶし・１６色対応等)が有ります。ＪＷＣファイル",
+                                          "には、これらのデータは存在しないためＤＸＦファイル",
+                                          "から読みとる必要があります。このためのモードです。"};
 constexpr DescriptionLines kJwWinExplodedLines = {
     "<<<  JW_WIN(ブロック分解)  >>>", "JW_WINはＤＸＦファイル内のブロックや寸法図形を読み込む",
     "ことができます。これはJW_CADには無いメリットの大きな",
@@ -52,21 +53,30 @@ constexpr DescriptionLines kJwWinExplodedLines = {
 constexpr DescriptionLines kOverseasLines = {
     "<<<  海外CAD(文字化け対策)  >>>", "文字やレイヤー名に日本語を使用すると読込み停止や",
     "文字化けする、海外のCAD向けの設定です。レイヤー名は",
-    "全て半角英数字にして、半角カタカナと全角文字が混ざった", "文字列は細かな直線で文字を出力します。"};
+    "全て半角英数字にして、半角カタカナと全角文字が混ざった",
+    "文字列は細かな直線で文字を出力します。"};
 constexpr DescriptionLines kHoCadLines = {
     "<<<  HO_CAD  >>>", "", "HO_CADはＪＷＣファイルからの読み込みをお奨めします", "", ""};
 
 // Templates 1-11; the two overseas templates share their lines.
 constexpr const DescriptionLines* kBuiltinDescriptions[kBuiltinDxfTemplates] = {
-    &kGenericLines, &kR12Lines,           &kR13Lines,      &kR14Lines,
-    &k2000Lines,    &kJwCadLines,         &kJwWinLines,    &kJwWinExplodedLines,
-    &kOverseasLines, &kOverseasLines,     &kHoCadLines,
+    &kGenericLines,  &kR12Lines,      &kR13Lines,   &kR14Lines,
+    &k2000Lines,     &kJwCadLines,    &kJwWinLines, &kJwWinExplodedLines,
+    &kOverseasLines, &kOverseasLines, &kHoCadLines,
 };
 
 constexpr const char* kBuiltinNames[kBuiltinDxfTemplates] = {
-    "汎用(AutoCAD以外)",  "AutoCAD R12(LT R2)", "AutoCAD R13(LT95)",  "AutoCAD R14(LT97･98)",
-    "AutoCAD 2000(LT2000)", "JW_CAD",            "JW_WIN",             "JW_WIN(ブロック分解)",
-    "海外のCAD(AutoCAD)", "海外のCAD(その他)",  "HO_CAD",
+    "汎用(AutoCAD以外)",
+    "AutoCAD R12(LT R2)",
+    "AutoCAD R13(LT95)",
+    "AutoCAD R14(LT97･98)",
+    "AutoCAD 2000(LT2000)",
+    "JW_CAD",
+    "JW_WIN",
+    "JW_WIN(ブロック分解)",
+    "海外のCAD(AutoCAD)",
+    "海外のCAD(その他)",
+    "HO_CAD",
 };
 
 // The description lines of the DWG templates the store makes, which the user may fill.

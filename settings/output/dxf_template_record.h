@@ -13,7 +13,7 @@
 #include <cstdint>
 
 inline constexpr size_t kDxfTemplateRecordSize = 1792;
-inline constexpr size_t kTemplateNameSize = 21;        // at most 20 bytes of text and a NUL
+inline constexpr size_t kTemplateNameSize = 21;  // at most 20 bytes of text and a NUL
 inline constexpr size_t kTemplateNameMaxBytes = 20;
 inline constexpr int kTemplateDescriptionLines = 5;
 inline constexpr size_t kTemplateDescriptionSize = 60;  // each line, NUL included
@@ -22,14 +22,14 @@ inline constexpr size_t kTemplateDescriptionSize = 60;  // each line, NUL includ
 enum DxfStyle : uint8_t {
   kDxfStyleGeneric = 0,  // not for AutoCAD
   kDxfStyleR12 = 1,
-  kDxfStyleR13 = 2,      // R13 and R14
-  kDxfStyle2000 = 3,     // 2000 and later
+  kDxfStyleR13 = 2,   // R13 and R14
+  kDxfStyle2000 = 3,  // 2000 and later
 };
 
 // Stroke font (+1530).
 enum StrokeMode : uint8_t {
   kStrokeNone = 0,
-  kStrokeAllTexts = 1,  // every text as strokes
+  kStrokeAllTexts = 1,   // every text as strokes
   kStrokeKanaTexts = 2,  // texts with full-width or half-width katakana as strokes
 };
 

@@ -13,7 +13,9 @@ using template_store_file::StoreStatus;
 
 JwOutputOptionsState QxJwOutputOptions;
 
-void ResetJwOutputOptions() { QxJwOutputOptions = JwOutputOptionsState(); }
+void ResetJwOutputOptions() {
+  QxJwOutputOptions = JwOutputOptionsState();
+}
 
 namespace {
 

@@ -48,9 +48,9 @@ int PasteTemplateFromClipboard(int n) {
     return -1;
   }
   if (QxTemplateStore.TemplateClipboardFull != 0) {
-    SetTemplateName(&pasted, std::string(QxTemplateStore.TemplateClipboardName,
-                                         strnlen(QxTemplateStore.TemplateClipboardName,
-                                                 kTemplateNameSize)));
+    SetTemplateName(&pasted,
+                    std::string(QxTemplateStore.TemplateClipboardName,
+                                strnlen(QxTemplateStore.TemplateClipboardName, kTemplateNameSize)));
   }
   DxfTemplateRecord before = QxTemplateStore.CurrentDxfTemplate;
   QxTemplateStore.CurrentDxfTemplate = pasted;
@@ -62,4 +62,6 @@ int PasteTemplateFromClipboard(int n) {
   return 0;
 }
 
-void DeleteTemplateClipboard() { plat::fs::Remove(ClipboardPath()); }
+void DeleteTemplateClipboard() {
+  plat::fs::Remove(ClipboardPath());
+}

@@ -67,7 +67,9 @@ int CreateTemplateStore(const std::string& path) {
   return out.Commit();
 }
 
-bool ValidIndex(int32_t index, int count) { return index >= 0 && index < count; }
+bool ValidIndex(int32_t index, int count) {
+  return index >= 0 && index < count;
+}
 
 // The record of template n (0-based) of the half chosen by DwgOutputMode; -1 when n lies
 // outside that half.
@@ -138,10 +140,11 @@ void OpenDxfTemplateFile() {
     // the dialog writes the index back with the header.
     int32_t version = ProgramSettings.sNDVE;
     if (ValidIndex(version, kDwgTemplateCount)) current.current_dwg = version;
-    if (ValidIndex(version, kDwgVersionMessages)) ShowInfoBox("%s", plat::text::Cp932Literal(kDwgCreatedMessages[version]).c_str());
+    if (ValidIndex(version, kDwgVersionMessages))
+      ShowInfoBox("%s", plat::text::Cp932Literal(kDwgCreatedMessages[version]).c_str());
   }
   int record = QxTemplateStore.DwgOutputMode != 0 ? kFirstDwgTemplateRecord + current.current_dwg
-                                                   : kFirstDxfTemplateRecord + current.current_dxf;
+                                                  : kFirstDxfTemplateRecord + current.current_dxf;
   DxfTemplateRecord loaded;
   if (!ReadRecord(file.get(), record, &loaded)) {
     ShowErrorBox("%s を読み込めない", path.c_str());

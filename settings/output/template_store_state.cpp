@@ -4,7 +4,9 @@
 
 TemplateStoreState QxTemplateStore;
 
-void ResetTemplateStore() { QxTemplateStore = TemplateStoreState(); }
+void ResetTemplateStore() {
+  QxTemplateStore = TemplateStoreState();
+}
 
 int TextLineweightCode(int choice) {
   if (choice < 0 || choice >= kTextLineweightChoices) return TextLineweightCodes[0];

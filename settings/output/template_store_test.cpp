@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include "platform/fs/fs.h"
 #include "settings/output/template_test_support.h"
 
@@ -16,69 +14,61 @@ using namespace template_test;
 struct Builtin {
   int n;
   const char* name;
-  std::vector<std::pair<int, int>> fields;  // byte offset, value
-  const char* lines;                        // the five description lines, '|' between them
+  const char* fields;  // as published: "+4, +6 = 1; +27 = 4"
+  const char* lines;   // the five description lines, '|' between them
 };
+
+constexpr const char* kOverseasLines =
+    "<<<  海外CAD(文字化け対策)  >>>|文字やレイヤー名に日本語を使用すると読込み停止や|文字化け"
+    "する、海外のCAD向けの設定です。レイヤー名は|全て半角英数字にして、半角カタカナと全角文字が"
+    "混ざった|文字列は細かな直線で文字を出力します。";
 
 // The built-in DXF templates as published: name, the fields set (all others zero but the
 // created defaults) and the description lines.
 const Builtin kBuiltins[] = {
-    {1, "汎用(AutoCAD以外)", {{4, 1}, {6, 1}, {13, 1}, {14, 1}, {16, 1}, {21, 1}, {27, 4}},
+    {1, "汎用(AutoCAD以外)", "+4, +6, +13, +14, +16, +21 = 1; +27 = 4",
      "<<<  汎用(AutoCAD以外)  >>>|AutoCAD以外のＣＡＤでＤＸＦファイルを読みとる場合の|"
      "モードです。ＤＸＦ保存アイコンの「汎用」と同一の設定|となります。最も無難な出力をしますが、"
      "受け側ＣＡＤ|の機能を活かしきれない可能性もあります。"},
-    {2, "AutoCAD R12(LT R2)",
-     {{0, 1}, {3, 1}, {5, 1}, {12, 1}, {18, 1}, {19, 1}, {21, 1}, {17, 1}, {1531, 1}},
+    {2, "AutoCAD R12(LT R2)", "+0, +3, +5, +12, +18, +19, +21 = 1; +17 = 1; +1531 = 1",
      "<<<  AutoCAD R12(LT R2)用  >>>|ご注意：AutoCAD以外のＣＡＤに対しては使用しないでください|"
      "AutoCAD R12でＤＸＦ読み込み時にエラーとなってしまう|場合に効果があります。AutoCAD専用モー"
      "ドです。他ＣＡＤ|で利用される場合は｢汎用｣等を選択してください。"},
-    {3, "AutoCAD R13(LT95)",
-     {{1, 1}, {2, 1}, {3, 1}, {5, 1}, {10, 1}, {11, 1}, {12, 1}, {18, 1}, {19, 1}, {21, 1},
-      {17, 2}, {1531, 1}},
+    {3, "AutoCAD R13(LT95)", "+1, +2, +3, +5, +10, +11, +12, +18, +19, +21 = 1; +17 = 2; +1531 = 1",
      "<< AutoCAD R13(LT95)用 >>|AutoCAD R14でも問題なく読み取りできます。|AutoCAD R14用との違い"
      "はレイヤー名の変換内容と|全角記号文字の適正化です。文字に？マークが|表示される可能性があり"
      "ます"},
-    {4, "AutoCAD R14(LT97･98)",
-     {{1, 1}, {2, 1}, {3, 1}, {5, 1}, {10, 1}, {11, 1}, {12, 1}, {18, 1}, {19, 1}, {21, 1},
-      {17, 2}},
+    {4, "AutoCAD R14(LT97･98)", "+1, +2, +3, +5, +10, +11, +12, +18, +19, +21 = 1; +17 = 2",
      "<<<  AutoCAD R14(LT97･98)用  >>>|実際に出力するＤＸＦファイルはR13になりますが、|レイヤー"
      "等の出力設定にR14独自の処理をしています。|R12やR13ではデータによってはエラーとなり|読み込み"
      "を中断する可能性があります。"},
-    {5, "AutoCAD 2000(LT2000)",
-     {{1, 1}, {2, 1}, {3, 1}, {5, 1}, {10, 1}, {11, 1}, {12, 1}, {18, 1}, {19, 1}, {21, 1},
-      {23, 1}, {17, 3}},
+    {5, "AutoCAD 2000(LT2000)", "+1, +2, +3, +5, +10, +11, +12, +18, +19, +21, +23 = 1; +17 = 3",
      "<<<  AutoCAD 2000(LT2000)～用  >>>|このスタイルで保存したデータはAutoCAD R14(LT98)|以前で"
      "読み込んだ場合、エラーと|なりますので注意してください。|"},
-    {6, "JW_CAD", {{6, 1}, {13, 1}, {14, 1}, {16, 1}, {21, 1}, {26, 1}, {27, 4}},
+    {6, "JW_CAD", "+6, +13, +14, +16, +21 = 1; +26 = 1; +27 = 4",
      "<<<  JW_CAD用  >>>|JW_CADにはＪＷＣ保存を利用してください。ＤＸＦで|読み込むより、精度の"
      "高い変換ができます。何らかの理由に|より、ＤＸＦファイルをJW_CADで利用したい|場合のみに用意"
      "したモードです。"},
-    {7, "JW_WIN", {{21, 1}, {27, 4}},
+    {7, "JW_WIN", "+21 = 1; +27 = 4",
      "<<<  JW_WIN用(DXF保存)  >>>|JW_WINには、JW_CADが持っていない機能(ブロック・寸法図形|・塗"
      "りつぶし・１６色対応等)が有ります。ＪＷＣファイル|には、これらのデータは存在しないためＤＸ"
      "Ｆファイル|から読みとる必要があります。このためのモードです。"},
-    {8, "JW_WIN(ブロック分解)", {{6, 1}, {21, 1}, {26, 5}, {27, 4}},
+    {8, "JW_WIN(ブロック分解)", "+6, +21 = 1; +26 = 5; +27 = 4",
      "<<<  JW_WIN(ブロック分解)  >>>|JW_WINはＤＸＦファイル内のブロックや寸法図形を読み込む|こ"
      "とができます。これはJW_CADには無いメリットの大きな|機能です。しかしながらブロックデータに"
      "よってブロック・|寸法の位置等がずれる場合があり、これを解消するモードです"},
-    {9, "海外のCAD(AutoCAD)",
-     {{0, 1}, {3, 1}, {5, 1}, {12, 1}, {16, 1}, {18, 1}, {21, 1}, {17, 2}, {1530, 2}, {1531, 1}},
-     "<<<  海外CAD(文字化け対策)  >>>|文字やレイヤー名に日本語を使用すると読込み停止や|文字化け"
-     "する、海外のCAD向けの設定です。レイヤー名は|全て半角英数字にして、半角カタカナと全角文字が"
-     "混ざった|文字列は細かな直線で文字を出力します。"},
-    {10, "海外のCAD(その他)",
-     {{0, 1}, {3, 1}, {5, 1}, {16, 1}, {21, 1}, {17, 1}, {1530, 2}, {1531, 1}},
-     "<<<  海外CAD(文字化け対策)  >>>|文字やレイヤー名に日本語を使用すると読込み停止や|文字化け"
-     "する、海外のCAD向けの設定です。レイヤー名は|全て半角英数字にして、半角カタカナと全角文字が"
-     "混ざった|文字列は細かな直線で文字を出力します。"},
-    {11, "HO_CAD", {{13, 1}, {14, 1}, {16, 1}, {21, 1}, {26, 1}, {27, 4}, {1531, 1}},
+    {9, "海外のCAD(AutoCAD)", "+0, +3, +5, +12, +16, +18, +21 = 1; +17 = 2; +1530 = 2; +1531 = 1",
+     kOverseasLines},
+    {10, "海外のCAD(その他)", "+0, +3, +5, +16, +21 = 1; +17 = 1; +1530 = 2; +1531 = 1",
+     kOverseasLines},
+    {11, "HO_CAD", "+13, +14, +16, +21 = 1; +26 = 1; +27 = 4; +1531 = 1",
      "<<<  HO_CAD  >>>||HO_CADはＪＷＣファイルからの読み込みをお奨めします||"},
 };
 
 // The record a built-in template must be, built from the published figures only.
 std::string ExpectedBuiltin(const Builtin& b) {
   std::string r = CreatedRecordBytes();
-  for (auto [at, value] : b.fields) r[at] = static_cast<char>(value);
+  SetPublishedFields(&r, b.fields);
   std::string name = Cp932(b.name);
   EXPECT_LE(name.size(), 20u) << b.name;
   r.replace(160, name.size(), name);
@@ -103,10 +93,10 @@ TEST_F(TemplateStoreTest, NewStoreIsByteExact) {
   std::string title = Cp932("Ordavin DXF書き込み設定ファイル");
   EXPECT_EQ(header.substr(0, title.size()), title);
   EXPECT_EQ(header.substr(title.size(), 60 - title.size()), std::string(60 - title.size(), '\0'));
-  EXPECT_EQ(I32(header, 60), 4);   // current DWG template: 5
+  EXPECT_EQ(I32(header, 60), 4);  // current DWG template: 5
   EXPECT_EQ(I32(header, 64), 300);
   EXPECT_EQ(I32(header, 68), 0);
-  EXPECT_EQ(I32(header, 72), 4);   // current DXF template: 5
+  EXPECT_EQ(I32(header, 72), 4);  // current DXF template: 5
   EXPECT_EQ(header.substr(76), std::string(kRecord - 76, '\0'));
 
   for (const Builtin& b : kBuiltins) {
@@ -299,9 +289,9 @@ TEST_F(TemplateStoreTest, HeaderIndicesOutsideTheirHalvesAreRepaired) {
       PutI32(&bytes, 60, c.want_dwg);
       EXPECT_EQ(after, bytes);  // nothing but the two indices changed
       int record = dwg_mode ? 101 + c.want_dwg : 1 + c.want_dxf;
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(&QxTemplateStore.CurrentDxfTemplate),
-                            kRecord),
-                Record(bytes, record));
+      EXPECT_EQ(
+          std::string(reinterpret_cast<const char*>(&QxTemplateStore.CurrentDxfTemplate), kRecord),
+          Record(bytes, record));
     }
   }
 }

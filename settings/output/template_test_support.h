@@ -65,8 +65,12 @@ inline double F64(const std::string& b, size_t at) {
   std::memcpy(&v, b.data() + at, 8);
   return v;
 }
-inline void PutI32(std::string* b, size_t at, int32_t v) { std::memcpy(b->data() + at, &v, 4); }
-inline uint8_t U8(const std::string& b, size_t at) { return static_cast<uint8_t>(b[at]); }
+inline void PutI32(std::string* b, size_t at, int32_t v) {
+  std::memcpy(b->data() + at, &v, 4);
+}
+inline uint8_t U8(const std::string& b, size_t at) {
+  return static_cast<uint8_t>(b[at]);
+}
 
 // Record n of a store image.
 inline std::string Record(const std::string& store, int n) {
@@ -79,7 +83,9 @@ inline std::string TextAt(const std::string& rec, size_t at, size_t size) {
   return plat::text::Cp932ToUtf8(cp932).text;
 }
 
-inline std::string Cp932(const std::string& utf8) { return plat::text::Utf8ToCp932(utf8).text; }
+inline std::string Cp932(const std::string& utf8) {
+  return plat::text::Utf8ToCp932(utf8).text;
+}
 
 // A record filled as a new store fills every record: +52, +56, +60 = 100, +80, +88 = 0.4.
 inline std::string CreatedRecordBytes() {
@@ -89,6 +95,21 @@ inline std::string CreatedRecordBytes() {
   std::memcpy(r.data() + 80, &d, 8);
   std::memcpy(r.data() + 88, &d, 8);
   return r;
+}
+
+// Sets the fields of a published row "+a, +b = v; +c = w" in a record.
+inline void SetPublishedFields(std::string* r, const std::string& fields) {
+  size_t start = 0;
+  while (start < fields.size()) {
+    size_t semi = fields.find(';', start);
+    std::string group = fields.substr(start, semi - start);
+    size_t eq = group.find('=');
+    int value = std::stoi(group.substr(eq + 1));
+    for (size_t plus = group.find('+'); plus < eq; plus = group.find('+', plus + 1)) {
+      (*r)[std::stoul(group.substr(plus + 1))] = static_cast<char>(value);
+    }
+    start = semi == std::string::npos ? fields.size() : semi + 1;
+  }
 }
 
 }  // namespace template_test
