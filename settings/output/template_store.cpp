@@ -107,6 +107,7 @@ void ReportUnreadable(const std::string& path, StoreStatus status, long long siz
 void OpenDxfTemplateFile() {
   QxTemplateStore.CurrentDxfTemplate = {};
   QxTemplateStore.CurrentTemplateHeader = {};
+  SetDxfTextLineweight();
   std::string path = template_store_file::StorePath();
   bool created = false;
   // Only a store that is not there at all is created: one that exists but cannot be read
