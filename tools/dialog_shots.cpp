@@ -19,6 +19,8 @@
 #include "platform/qt/qt_ui_dialog_shot.h"
 #include "platform/qt/qt_ui_dialogs.h"
 #include "platform/text/cp932.h"
+#include "settings/input/paper_size_dialog.h"
+#include "store/record_buffers.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ void FillSamples() {
   std::strcpy(QxTextDialogs.TextInputValue, "QOV01");
   QxTextDialogs.TextInputMaxLength = 20;
   std::strcpy(ProgramSettings.sNWJF, Cp932Literal("ＭＳ ゴシック").c_str());
+  std::strcpy(QxRecordBuffers.header.paper_name, "A3");
+  QxRecordBuffers.header.portrait = 0;
 }
 
 }  // namespace
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
       {"243_property_report.png", Plain<CPropertyReportDlg>()},
       {"168_text_input.png", Plain<CTextInputDlg>()},
       {"230_font_name.png", Plain<CFontNameDlg>()},
+      {"165_paper_size.png", Plain<CPaperSizeDlg>()},
       {"105_batch_progress.png",
        [](const std::string& path) {
          CBatchProgressDlg dialog;

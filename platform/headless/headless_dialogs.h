@@ -60,6 +60,8 @@ class HeadlessDialogs : public ui::DialogBackend {
   // against the script.
   const std::vector<int>& ran() const { return ran_; }
   const std::vector<ui::FileDialogRequest>& file_requests() const { return file_requests_; }
+  // The commands sent to the main window, in order.
+  const std::vector<int>& commands() const { return commands_; }
   const std::vector<std::string>& problems() const { return problems_; }
   // Steps, queued input and answers not used yet.
   size_t unused() const {
@@ -73,6 +75,7 @@ class HeadlessDialogs : public ui::DialogBackend {
   void PumpMessages() override;
   bool MainWindowEnabled() override { return main_window_enabled_; }
   void EnableMainWindow(bool enable) override { main_window_enabled_ = enable; }
+  void SendMainWindowCommand(int command) override { commands_.push_back(command); }
   int RunFileDialog(const ui::FileDialogRequest& request, ui::FileDialogResult* result) override;
   bool ChooseFolder(std::string* folder, std::string_view title_utf8) override;
   bool ChooseColour(uint32_t* colour) override;
@@ -101,6 +104,7 @@ class HeadlessDialogs : public ui::DialogBackend {
   std::deque<std::optional<ui::FontChoice>> font_answers_;
   std::map<ui::Dialog*, std::unique_ptr<Window>> modeless_;
   std::vector<int> ran_;
+  std::vector<int> commands_;
   std::vector<ui::FileDialogRequest> file_requests_;
   std::vector<std::string> problems_;
 };

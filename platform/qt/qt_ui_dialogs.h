@@ -23,6 +23,8 @@ class QtDialogBackend : public ui::DialogBackend {
   // The program's main window: the owner of dialogs without a parent, and the window a
   // modeless dialog disables.
   void SetMainWindow(QWidget* window) { main_window_ = window; }
+  // Runs the commands sent to the main window (the main frame's command dispatch).
+  void SetCommandHandler(std::function<void(int)> handler) { command_handler_ = std::move(handler); }
 
   int RunModal(ui::Dialog& dialog) override;
   bool CreateModeless(ui::Dialog& dialog) override;
@@ -30,6 +32,9 @@ class QtDialogBackend : public ui::DialogBackend {
   void PumpMessages() override;
   bool MainWindowEnabled() override;
   void EnableMainWindow(bool enable) override;
+  void SendMainWindowCommand(int command) override {
+    if (command_handler_) command_handler_(command);
+  }
   int RunFileDialog(const ui::FileDialogRequest& request, ui::FileDialogResult* result) override;
   bool ChooseFolder(std::string* folder, std::string_view title_utf8) override;
   bool ChooseColour(uint32_t* colour) override;
@@ -41,6 +46,7 @@ class QtDialogBackend : public ui::DialogBackend {
 
   QPointer<QWidget> main_window_;
   bool main_window_enabled_ = true;  // while there is no main window
+  std::function<void(int)> command_handler_;
   std::map<const ui::Dialog*, QtDialogWindow*> windows_;
 };
 

@@ -17,6 +17,7 @@ class NoWindowDialogs : public DialogBackend {
   void PumpMessages() override {}
   bool MainWindowEnabled() override { return main_window_enabled_; }
   void EnableMainWindow(bool enable) override { main_window_enabled_ = enable; }
+  void SendMainWindowCommand(int) override {}
   int RunFileDialog(const FileDialogRequest&, FileDialogResult*) override {
     std::fprintf(stderr, "a file dialog cannot be shown without a window\n");
     return kIdCancel;
@@ -46,5 +47,7 @@ DialogBackend& CurrentDialogBackend() {
 void SetDialogBackend(DialogBackend* backend) { g_dialog_backend = backend; }
 
 void PumpMessages() { CurrentDialogBackend().PumpMessages(); }
+
+void SendMainWindowCommand(int command) { CurrentDialogBackend().SendMainWindowCommand(command); }
 
 }  // namespace plat::ui

@@ -31,6 +31,8 @@ class DialogBackend {
   // The main window, which a modeless dialog keeps disabled while it runs.
   virtual bool MainWindowEnabled() = 0;
   virtual void EnableMainWindow(bool enable) = 0;
+  // Has the main window run a command as its menu would (61447: redraw the view).
+  virtual void SendMainWindowCommand(int command) = 0;
 
   virtual int RunFileDialog(const FileDialogRequest& request, FileDialogResult* result) = 0;
   virtual bool ChooseFolder(std::string* folder, std::string_view title_utf8) = 0;
@@ -45,5 +47,7 @@ void SetDialogBackend(DialogBackend* backend);
 
 // Handles waiting input on the current backend.
 void PumpMessages();
+// Has the main window run `command` (through the current backend).
+void SendMainWindowCommand(int command);
 
 }  // namespace plat::ui
