@@ -387,8 +387,9 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
 
 void QtDialogWindow::closeEvent(QCloseEvent* event) {
   if (connected_ && !dialog_.ended()) DialogEvents::Close(dialog_);
-  // The window goes only when the dialog ended (or is being taken down).
-  if (connected_ && !dialog_.ended() && modal_) {
+  // The window goes only when the dialog ended (or is being taken down); a modeless one
+  // goes only by DestroyWindow.
+  if (connected_ && (!dialog_.ended() || !modal_)) {
     event->ignore();
   } else {
     event->accept();

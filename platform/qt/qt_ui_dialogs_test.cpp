@@ -145,8 +145,14 @@ TEST_F(QtDialogsTest, BadInputKeepsTheWindowOpen) {
   EXPECT_EQ(testing::Ui().shown()[0].text, "0 から 99 までの整数を入力してください。");
 }
 
+// A modeless dialog whose cancel command does not end it (the progress dialog's kind).
+class StayingDialog : public ProbeDialog {
+ protected:
+  void OnCancel() override { log.push_back("cancel"); }
+};
+
 TEST_F(QtDialogsTest, ModelessWindowTakesKeysAtThePump) {
-  ProbeDialog dlg;
+  StayingDialog dlg;
   ASSERT_TRUE(dlg.Create());
   QtDialogWindow* window = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -159,6 +165,9 @@ TEST_F(QtDialogsTest, ModelessWindowTakesKeysAtThePump) {
   EXPECT_TRUE(dlg.log.empty());
   ui::PumpMessages();
   EXPECT_EQ(dlg.log, (std::vector<std::string>{"key 65"}));
+  window->close();  // the close box gives the cancel command; the window stays
+  EXPECT_EQ(dlg.log.back(), "cancel");
+  EXPECT_TRUE(window->isVisible());
   dlg.DestroyWindow();
   EXPECT_EQ(dlg.log.back(), "destroy");
 }

@@ -12,6 +12,24 @@
 //
 // Changing a control from code does not call the dialog's change handlers; only the user's
 // gestures do.
+//
+// A dialog in short:
+//   ui::DialogTemplate ScaleTemplate() {
+//     return {166, "縮尺", 150, 60, {"ＭＳ Ｐゴシック", 9}, {
+//         ui::Edit(1001, {8, 8, 60, 14}),
+//         ui::Button(ui::kIdOk, "OK", {90, 8, 50, 14}, ui::kDefaultButton),
+//         ui::Button(ui::kIdCancel, "Cancel", {90, 26, 50, 14})}};
+//   }
+//   class CScaleDlg : public ui::Dialog {
+//    public:
+//     CScaleDlg() : Dialog(ScaleTemplate()) {}
+//     int scale = 100;
+//    protected:
+//     void DoDataExchange(ui::DataExchange& dx) override {
+//       ui::DdxInt(dx, 1001, scale, 1, 10000);
+//     }
+//   };
+// and headless in a test: HeadlessDialogs (platform/headless/headless_dialogs.h).
 #pragma once
 
 #include <cstddef>
