@@ -188,15 +188,20 @@ Converted Cp932ToUtf8(std::string_view cp932) {
   return r;
 }
 
-Converted Utf8ToCp932(std::string_view utf8) {
-  Converted r;
+// Sets r's error and offset when `utf8` is not well-formed; true when it is.
+template <typename Result>
+bool CheckUtf8(std::string_view utf8, Result* r) {
   bool incomplete = false;
   size_t fault = Utf8Fault(utf8, &incomplete);
-  if (fault != std::string_view::npos) {
-    r.error = incomplete ? CodecError::kIncomplete : CodecError::kInvalid;
-    r.offset = fault;
-    return r;
-  }
+  if (fault == std::string_view::npos) return true;
+  r->error = incomplete ? CodecError::kIncomplete : CodecError::kInvalid;
+  r->offset = fault;
+  return false;
+}
+
+Converted Utf8ToCp932(std::string_view utf8) {
+  Converted r;
+  if (!CheckUtf8(utf8, &r)) return r;
   r.error = FromUtf8To932().Run(utf8.data(), utf8.size(), &r.text, &r.offset,
                                 CodecError::kUnmappable);
   return r;
@@ -204,13 +209,7 @@ Converted Utf8ToCp932(std::string_view utf8) {
 
 Converted16 Utf8ToUtf16(std::string_view utf8) {
   Converted16 r;
-  bool incomplete = false;
-  size_t fault = Utf8Fault(utf8, &incomplete);
-  if (fault != std::string_view::npos) {
-    r.error = incomplete ? CodecError::kIncomplete : CodecError::kInvalid;
-    r.offset = fault;
-    return r;
-  }
+  if (!CheckUtf8(utf8, &r)) return r;
   r.text = Utf8ToUtf16Unchecked(utf8);
   return r;
 }
