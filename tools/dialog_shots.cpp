@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
+  if (!std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "dialog_shots: cannot make the folder %s\n", argv[1]);
+    return 1;
+  }
   if (!plat::qt::EnsureApplication()) return 1;
   plat::qt::QtDialogBackend backend;
   plat::ui::SetDialogBackend(&backend);
