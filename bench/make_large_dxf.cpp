@@ -55,8 +55,12 @@ struct Random {
   }
 };
 
-std::string LayerName(int i) { return "L" + std::to_string(i % kLayers); }
-std::string BlockName(int i) { return "B" + std::to_string(i % kBlocks); }
+std::string LayerName(int i) {
+  return "L" + std::to_string(i % kLayers);
+}
+std::string BlockName(int i) {
+  return "B" + std::to_string(i % kBlocks);
+}
 
 }  // namespace
 
@@ -170,7 +174,13 @@ int main(int argc, char** argv) {
       const std::string layer = LayerName(static_cast<int>(i));
       const double x = r.Next(extent), y = r.Next(extent);
       switch (i % 20) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6:  // 35% lines
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:  // 35% lines
           w.Pair(0, "LINE");
           w.Pair(8, layer);
           w.Real(10, x);
@@ -180,7 +190,9 @@ int main(int argc, char** argv) {
           w.Real(21, y + r.Next(500));
           w.Real(31, 0);
           break;
-        case 7: case 8: case 9:  // 15% arcs
+        case 7:
+        case 8:
+        case 9:  // 15% arcs
           w.Pair(0, "ARC");
           w.Pair(8, layer);
           w.Real(10, x);
@@ -190,7 +202,9 @@ int main(int argc, char** argv) {
           w.Real(50, r.Next(180));
           w.Real(51, 180 + r.Next(180));
           break;
-        case 10: case 11: case 12:  // 15% circles
+        case 10:
+        case 11:
+        case 12:  // 15% circles
           w.Pair(0, "CIRCLE");
           w.Pair(8, layer);
           w.Real(10, x);
@@ -198,7 +212,9 @@ int main(int argc, char** argv) {
           w.Real(30, 0);
           w.Real(40, 10 + r.Next(300));
           break;
-        case 13: case 14: case 15: {  // 15% polylines
+        case 13:
+        case 14:
+        case 15: {  // 15% polylines
           w.Pair(0, "POLYLINE");
           w.Pair(8, layer);
           w.Int(66, 1);
@@ -217,7 +233,8 @@ int main(int argc, char** argv) {
           w.Pair(8, layer);
           break;
         }
-        case 16: case 17:  // 10% texts
+        case 16:
+        case 17:  // 10% texts
           w.Pair(0, "TEXT");
           w.Pair(8, layer);
           w.Real(10, x);
