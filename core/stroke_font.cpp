@@ -9,7 +9,9 @@
 
 StrokeFontState QxStrokeFont;
 
-void ResetStrokeFontState() { QxStrokeFont = StrokeFontState(); }
+void ResetStrokeFontState() {
+  QxStrokeFont = StrokeFontState();
+}
 
 namespace {
 
@@ -112,7 +114,9 @@ uint16_t NextStrokeCode(std::string_view text, size_t* pos) {
   return code;
 }
 
-int StrokeCodeWidth(uint16_t code) { return code > 0xFF ? kGlyphCellUnits : kGlyphCellUnits / 2; }
+int StrokeCodeWidth(uint16_t code) {
+  return code > 0xFF ? kGlyphCellUnits : kGlyphCellUnits / 2;
+}
 
 void DecodeGlyphStrokes(std::span<const uint8_t> bytes, std::vector<GlyphStroke>* strokes) {
   strokes->clear();
@@ -133,8 +137,8 @@ void DecodeGlyphStrokes(std::span<const uint8_t> bytes, std::vector<GlyphStroke>
       draw = true;
     }
     if (draw) {
-      strokes->push_back({static_cast<double>(fx), static_cast<double>(fy),
-                          static_cast<double>(tx), static_cast<double>(ty)});
+      strokes->push_back({static_cast<double>(fx), static_cast<double>(fy), static_cast<double>(tx),
+                          static_cast<double>(ty)});
       fx = tx;
       fy = ty;
     }

@@ -34,7 +34,8 @@ TEST(StrokeFontDecode, StrokeBytesGiveTheirStrokes) {
   const Case cases[] = {
       {"move x, stroke x, move y, stroke y", {0, 40, 95, 140}, {{0, 0, 10, 0}, {10, 5, 10, 10}}},
       {"a target x without a stroke, then a stroke y draws a slant", {65, 150}, {{0, 0, 5, 20}}},
-      {"strokes reach y -8 below the insertion line", {2, 92, 50, 122},
+      {"strokes reach y -8 below the insertion line",
+       {2, 92, 50, 122},
        {{2, 2, 20, 2}, {20, 2, 20, -8}}},
       {"moves alone draw nothing", {29, 121, 89}, {}},
       {"bytes 162-255 are ignored", {162, 200, 255, 31}, {{0, 0, 1, 0}}},
@@ -148,8 +149,8 @@ TEST_F(StrokeFontTest, GlyphsAreFoundByGroupAndCode) {
     uint16_t code;
     const char* why;
   } empty[] = {
-      {0x42, "stroke length 0"}, {0x5A, "no entry in group 0"}, {0x9540, "stroke length 0"},
-      {0x955D, "no entry in its group"}, {0x8840, "empty group"}, {0x8140, "no group"},
+      {0x42, "stroke length 0"},         {0x5A, "no entry in group 0"}, {0x9540, "stroke length 0"},
+      {0x955D, "no entry in its group"}, {0x8840, "empty group"},       {0x8140, "no group"},
   };
   for (const auto& e : empty) EXPECT_EQ(Glyph(e.code), Strokes{}) << e.why;
 
@@ -179,11 +180,9 @@ TEST_F(StrokeFontTest, DamagedFilesAreRefused) {
        StrokeFontError::kGroupCount, 64},
       {"negative group count", with([](FontFixture& f) { f.Put32(64, -1); }),
        StrokeFontError::kGroupCount, 64},
-      {"directory runs past the end",
-       with([&](FontFixture& f) { f.Group(1, 0x95, size - 35, 3); }),
+      {"directory runs past the end", with([&](FontFixture& f) { f.Group(1, 0x95, size - 35, 3); }),
        StrokeFontError::kDirectoryOutside, 172},
-      {"directory offset past the end",
-       with([](FontFixture& f) { f.Group(0, 0, 0x7FFFFFFF, 3); }),
+      {"directory offset past the end", with([](FontFixture& f) { f.Group(0, 0, 0x7FFFFFFF, 3); }),
        StrokeFontError::kDirectoryOutside, 168},
       {"negative directory offset", with([](FontFixture& f) { f.Group(1, 0x95, -12, 1); }),
        StrokeFontError::kDirectoryOutside, 172},
