@@ -1,6 +1,5 @@
 #include "store/output_shift.h"
 
-#include "core/folders.h"
 #include "store/drawing_reader.h"
 #include "store/record_buffers.h"
 #include "store/temp_files.h"
@@ -9,10 +8,8 @@
 int ShiftDrawingForOutput(int flag) {
   QxDrawingHeader& h = QxRecordBuffers.header;
   {
-    char path[kMaxPath];
-    ProgramFolderPath(path, kDrawingFileName);
     DrawingFile file;
-    if (file.Open(path, "rb", &h) != DrawingFile::kOk) return -1;
+    if (file.Open(DrawingFilePath(), "rb", &h) != DrawingFile::kOk) return -1;
   }
   const double sign = flag == 1 ? -1.0 : 1.0;
   // A drawing that was never moved (every JWC and JWW drawing) is not rewritten record by

@@ -1,0 +1,161 @@
+#include "dxf/writer_entities.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/text_utils.h"
+#include "dxf/name_conversion.h"
+#include "dxf/writer_attributes.h"
+#include "dxf/writer_emitters.h"
+#include "dxf/writer_layers.h"
+#include "dxf/writer_output.h"
+#include "dxf/writer_sections.h"
+#include "dxf/writer_state.h"
+#include "settings/output/template_store.h"
+#include "store/record_buffers.h"
+
+namespace {
+
+// Jw_cad marks drawn through a dimension (jw_mark 2 and above) are left to the dimension
+// when Jw_cad dimensions are written as such.
+bool IsDimensionMark() {
+  return QxRecordBuffers.entity.jw_mark >= 2 &&
+         QxTemplateStore.CurrentDxfTemplate.jww_dimensions != 0;
+}
+
+bool IsSolid(int32_t type) { return type == kEntSolid || type == kEntSolid2; }
+
+void SelectLayerWhenChanged() {
+  const int layer = QxRecordBuffers.entity.layer;
+  if (layer == QxDxfWriter.LastLayerNumber) return;
+  SelectLayerForEntity();
+  QxDxfWriter.LastLayerNumber = layer;
+}
+
+// Reads ENT record i into the entity buffer; a dimension also into the dimension buffer,
+// its layer and colour copied into the entity buffer.
+bool ReadEntity(int64_t i) {
+  DrawingFile& file = QxDxfWriter.EntityFile;
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  if (file.Read(QxSection::kEnt, i, &e) != 0) return false;
+  if (IsDimensionType(e.type)) {
+    std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
+    e.layer = QxRecordBuffers.dim.layer;
+    e.colour = QxRecordBuffers.dim.colour;
+  }
+  return true;
+}
+
+// The solids first, so that fills lie below everything else.
+void WriteSolids(int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    if (!ReadEntity(i)) return;
+    if (!IsSolid(QxRecordBuffers.entity.type)) continue;
+    SelectLayerWhenChanged();
+    WriteDxfEntity(0);
+  }
+}
+
+}  // namespace
+
+void WriteDxfEntity(int flag) {
+  const QxEntityRecord& e = QxRecordBuffers.entity;
+  const DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
+  if (flag == 0) {
+    QxDxfWriter.DxfCurrentColour = std::abs(ResolveDxfColour());
+  } else {
+    QxDxfWriter.AuxLineFlag = 0;
+    std::strcpy(QxDxfWriter.DxfLayerName, "0");
+    QxDxfWriter.DxfCurrentColour = ClampDxfColor(t.dimension_line_colour);
+  }
+  if (t.hidden_layers_left_out != 0 &&
+      TestFlagBit(static_cast<uint32_t>(QxRecordBuffers.layer.flags), kLayerHiddenBit) != 0) {
+    return;
+  }
+  switch (e.type) {
+    case kEntLine:
+      if (!IsDimensionMark()) WriteDxfLine();
+      break;
+    case kEntCircle:
+      WriteDxfCircle();
+      break;
+    case kEntPoint:
+      if (!IsDimensionMark()) WriteDxfPoint();
+      break;
+    case kEntLeader:
+      WriteDxfLeader();
+      break;
+    case kEntSolid:
+    case kEntSolid2:
+      WriteDxfSolid();
+      break;
+    case kEntText:
+    case kEntLabelLayer:
+    case kEntLabelFrame:
+    case kEntLabelBlock:
+      // Texts (TEXT, MTEXT, caret codes, spread texts, strokes) are not written yet; their
+      // emitter takes the record here.
+      break;
+    case kEntBlock:
+    case kEntDimBlock:
+      // Block inserts and dimension references are not written yet; their writers take
+      // the record here.
+      break;
+    case kEntDim:
+    case kEntDim2:
+      // Jw_cad dimensions (DIMENSION entities, or exploded) are not written yet; the record
+      // is in the dimension buffer here.
+      break;
+    default:
+      break;
+  }
+}
+
+int LineContinuesChain(int64_t index) {
+  const QxEntityRecord& e = QxRecordBuffers.entity;
+  QxEntityRecord next;
+  if (QxDxfWriter.EntityFile.Read(QxSection::kEnt, index + 1, &next) != 0) return 0;
+  return next.type == kEntLine && next.linetype == e.linetype && next.layer == e.layer &&
+                 next.colour == e.colour && next.x1 == e.x2 && next.y1 == e.y2
+             ? 1
+             : 0;
+}
+
+void WriteDxfEntitiesSection() {
+  DxfPrint("0\nSECTION\n2\nENTITIES\n");
+  const int64_t count = std::min<int64_t>(QxRecordBuffers.header.entity_count,
+                                          QxDxfWriter.EntityFile.records(QxSection::kEnt));
+  if (QxRecordBuffers.header.solid_count != 0) WriteSolids(count);
+  QxRecordBuffers.entity = {};
+  QxRecordBuffers.dim = {};
+  const bool chains = QxTemplateStore.CurrentDxfTemplate.lines_as_polylines != 0;
+  for (int64_t i = 0; i < count; ++i) {
+    if (!ReadEntity(i)) break;
+    const QxEntityRecord& e = QxRecordBuffers.entity;
+    if (e.type <= kEntDim2) SelectLayerWhenChanged();
+    if (chains && e.type == kEntLine && e.linetype != kLtHidden) {
+      const bool continues = LineContinuesChain(i) == 1;
+      if (continues) {
+        if (QxDxfWriter.Chain.open == 0) {
+          // The chain takes the colour the dispatcher would give its first line.
+          QxDxfWriter.DxfCurrentColour = std::abs(ResolveDxfColour());
+          BeginChainPolyline(0);
+          WriteChainVertex(e.x1, e.y1);
+        }
+        WriteChainVertex(e.x2, e.y2);
+      } else if (QxDxfWriter.Chain.open != 0) {
+        WriteChainVertex(e.x2, e.y2);
+        EndChainPolyline();
+      } else {
+        WriteDxfEntity(0);
+      }
+      continue;
+    }
+    if (IsSolid(e.type) || e.type > kEntDim2) continue;
+    WriteDxfEntity(0);
+  }
+  // A file that ends in the middle of a chain (a record that cannot be read) still closes
+  // its polyline.
+  if (QxDxfWriter.Chain.open != 0) EndChainPolyline();
+  DxfPrint("0\nENDSEC\n");
+}

@@ -1,0 +1,15 @@
+// The ENTITIES section and the dispatcher that hands one record to its emitter.
+#pragma once
+
+#include <cstdint>
+
+// Writes the record in the entity buffer (its layer selected, in the layer buffer). `flag`
+// 1: a member of one of the program's own blocks, written on layer "0" in the dimension
+// line colour of the template; 0: its own colour.
+void WriteDxfEntity(int flag);
+
+// 1 when ENT record `index` + 1 continues the line of record `index` (the record in the
+// entity buffer): a LINE with the same linetype, layer and colour that starts exactly
+// where this one ends. 0 when it does not, also for the last record. The entity buffer
+// keeps record `index`.
+int LineContinuesChain(int64_t index);

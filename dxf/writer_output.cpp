@@ -1,0 +1,239 @@
+#include "dxf/writer_output.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+
+#include "dxf/writer_state.h"
+
+namespace {
+
+// The buffer goes to the file once it holds this much.
+constexpr size_t kFlushThreshold = 1 << 16;
+// Room for any fixed-notation double: 309 integer digits, sign, point and the decimals.
+constexpr int kMaxDecimals = 40;
+constexpr size_t kNumberRoom = 400;
+
+// Where formatted text goes; with `crlf` every "\n" becomes CR LF.
+struct Sink {
+  std::string* out;
+  bool crlf;
+  void Put(std::string_view s) const {
+    if (!crlf) {
+      out->append(s);
+      return;
+    }
+    size_t pos = 0;
+    while (pos < s.size()) {
+      const size_t lf = s.find('\n', pos);
+      if (lf == std::string_view::npos) {
+        out->append(s.substr(pos));
+        return;
+      }
+      out->append(s.substr(pos, lf - pos));
+      out->append("\r\n");
+      pos = lf + 1;
+    }
+  }
+  void Fill(size_t n, char c) const { out->append(n, c); }
+};
+
+struct Spec {
+  bool left = false;
+  bool zero = false;
+  bool plus = false;
+  bool blank = false;
+  int width = 0;
+  int precision = -1;
+  char conversion = 0;
+};
+
+// Parses the conversion after '%' at `pos`; returns the position after it.
+size_t ParseSpec(std::string_view f, size_t pos, Spec* spec) {
+  for (; pos < f.size(); ++pos) {
+    const char c = f[pos];
+    if (c == '-') spec->left = true;
+    else if (c == '0') spec->zero = true;
+    else if (c == '+') spec->plus = true;
+    else if (c == ' ') spec->blank = true;
+    else break;
+  }
+  while (pos < f.size() && f[pos] >= '0' && f[pos] <= '9' && spec->width < 1000) {
+    spec->width = spec->width * 10 + (f[pos++] - '0');
+  }
+  if (pos < f.size() && f[pos] == '.') {
+    ++pos;
+    spec->precision = 0;
+    while (pos < f.size() && f[pos] >= '0' && f[pos] <= '9' && spec->precision < 1000) {
+      spec->precision = spec->precision * 10 + (f[pos++] - '0');
+    }
+  }
+  while (pos < f.size() && (f[pos] == 'l' || f[pos] == 'h')) ++pos;
+  if (pos < f.size()) spec->conversion = f[pos++];
+  return pos;
+}
+
+double AsDouble(const DxfArg& a) {
+  assert(a.kind == DxfArg::kDouble && "a real format given a non-real argument");
+  return a.kind == DxfArg::kDouble ? a.d : static_cast<double>(a.i);
+}
+
+long long AsInt(const DxfArg& a) {
+  assert(a.kind == DxfArg::kInt && "an integer format given a non-integer argument");
+  if (a.kind == DxfArg::kInt) return a.i;
+  if (a.kind == DxfArg::kDouble && std::isfinite(a.d) && std::fabs(a.d) < 9e18) {
+    return static_cast<long long>(a.d);
+  }
+  return 0;
+}
+
+// Appends `body` (sign included) padded to the spec's width.
+void Pad(const Sink& out, std::string_view body, const Spec& spec, bool numeric) {
+  const size_t width = static_cast<size_t>(spec.width);
+  if (body.size() >= width) {
+    out.Put(body);
+    return;
+  }
+  const size_t fill = width - body.size();
+  if (spec.left) {
+    out.Put(body);
+    out.Fill(fill, ' ');
+  } else if (spec.zero && numeric) {
+    size_t sign = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
+    out.Put(body.substr(0, sign));
+    out.Fill(fill, '0');
+    out.Put(body.substr(sign));
+  } else {
+    out.Fill(fill, ' ');
+    out.Put(body);
+  }
+}
+
+void AppendSign(char* buf, size_t* n, bool negative, const Spec& spec) {
+  if (negative) buf[(*n)++] = '-';
+  else if (spec.plus) buf[(*n)++] = '+';
+  else if (spec.blank) buf[(*n)++] = ' ';
+}
+
+void AppendInteger(const Sink& out, long long v, const Spec& spec) {
+  char buf[72];
+  size_t n = 0;
+  const bool hex = spec.conversion == 'x' || spec.conversion == 'X';
+  if (hex) {
+    // printf prints the bits of an unsigned int (or long with 'l'); handles are positive.
+    const auto u = static_cast<unsigned long long>(v);
+    auto r = std::to_chars(buf, buf + sizeof buf, u, 16);
+    n = static_cast<size_t>(r.ptr - buf);
+    if (spec.conversion == 'X') {
+      for (size_t k = 0; k < n; ++k) {
+        if (buf[k] >= 'a' && buf[k] <= 'f') buf[k] = static_cast<char>(buf[k] - 'a' + 'A');
+      }
+    }
+  } else {
+    const bool negative = v < 0;
+    AppendSign(buf, &n, negative, spec);
+    const unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    auto r = std::to_chars(buf + n, buf + sizeof buf, magnitude);
+    n = static_cast<size_t>(r.ptr - buf);
+  }
+  Pad(out, std::string_view(buf, n), spec, true);
+}
+
+void AppendReal(const Sink& out, double v, const Spec& spec) {
+  char buf[kNumberRoom];
+  int precision = spec.precision < 0 ? 6 : spec.precision;
+  if (precision > kMaxDecimals) precision = kMaxDecimals;
+  size_t n = 0;
+  // to_chars prints the sign of negatives (and of -0.0) itself, as printf does.
+  if (!std::signbit(v)) AppendSign(buf, &n, false, spec);
+  auto r = std::to_chars(buf + n, buf + sizeof buf, v, std::chars_format::fixed, precision);
+  if (r.ec != std::errc()) {
+    Pad(out, "0", spec, true);
+    return;
+  }
+  n = static_cast<size_t>(r.ptr - buf);
+  Pad(out, std::string_view(buf, n), spec, std::isfinite(v));
+}
+
+void Format(const Sink& out, std::string_view f, const DxfArg* args, size_t count) {
+  size_t next = 0;
+  size_t pos = 0;
+  while (pos < f.size()) {
+    const size_t percent = f.find('%', pos);
+    if (percent == std::string_view::npos) {
+      out.Put(f.substr(pos));
+      break;
+    }
+    out.Put(f.substr(pos, percent - pos));
+    Spec spec;
+    pos = ParseSpec(f, percent + 1, &spec);
+    if (spec.conversion == '%') {
+      out.Put("%");
+      continue;
+    }
+    assert(next < count && "a format asks for more arguments than given");
+    if (next >= count) continue;
+    const DxfArg& a = args[next++];
+    switch (spec.conversion) {
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+        AppendInteger(out, AsInt(a), spec);
+        break;
+      case 'f':
+      case 'F':
+        AppendReal(out, AsDouble(a), spec);
+        break;
+      case 'c':
+        Pad(out, std::string(1, static_cast<char>(AsInt(a))), spec, false);
+        break;
+      case 's': {
+        assert(a.kind == DxfArg::kText && "a text format given a number");
+        std::string_view s = a.s;
+        if (spec.precision >= 0 && s.size() > static_cast<size_t>(spec.precision)) {
+          s = s.substr(0, static_cast<size_t>(spec.precision));
+        }
+        Pad(out, s, spec, false);
+        break;
+      }
+      default:
+        assert(false && "unsupported conversion in a writer format");
+        break;
+    }
+  }
+  assert(next == count && "a format uses fewer arguments than given");
+}
+
+}  // namespace
+
+void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args,
+                     size_t count) {
+  Format(Sink{out, false}, format, args, count);
+}
+
+void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
+  std::string& out = QxDxfWriter.OutputBuffer;
+  Format(Sink{&out, true}, format, args, count);
+  if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) FlushDxfOutput();
+}
+
+void StartDxfOutput(FILE* file) {
+  QxDxfWriter.OutputBuffer.clear();
+  QxDxfWriter.OutputBuffer.reserve(kFlushThreshold + 4096);
+  QxDxfWriter.OutputFile = file;
+  QxDxfWriter.OutputFailed = false;
+}
+
+bool FlushDxfOutput() {
+  std::string& out = QxDxfWriter.OutputBuffer;
+  if (QxDxfWriter.OutputFile != nullptr && !out.empty() && !QxDxfWriter.OutputFailed) {
+    if (std::fwrite(out.data(), 1, out.size(), QxDxfWriter.OutputFile) != out.size()) {
+      QxDxfWriter.OutputFailed = true;
+    }
+  }
+  if (QxDxfWriter.OutputFile != nullptr) out.clear();
+  return !QxDxfWriter.OutputFailed;
+}

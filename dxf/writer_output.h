@@ -1,0 +1,66 @@
+// The DXF writer's printer: group codes and values printed from the formats' literal
+// strings, the way the writer's sections give them ("0\nLINE\n5\n%lx\n..."), into a
+// buffer that reaches the output file in large blocks.
+//
+// - Every "\n" becomes CR LF: the files this writer makes are text files of the drawings'
+//   home platform.
+// - Numbers are formatted in the C locale, whatever the process's locale is: "%f" prints
+//   6 decimals, "%0.3f" 3, "%d", "%3d", "%x" and "%lx" as printf does. Supported are the
+//   flags '-', '0', '+' and blank, a width, a precision, the length letters l, ll and h
+//   (ignored) and the conversions d, i, u, x, X, f, F, s, c and "%%".
+// - Arguments are typed (int, double, text); a format that asks for a number where a text
+//   was given (or the reverse) is a programming error, caught by an assertion in debug
+//   builds and printed as the value converted in release builds.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// One printf argument of the writer's formats.
+struct DxfArg {
+  enum Kind : uint8_t { kInt, kDouble, kText };
+  Kind kind;
+  long long i = 0;
+  double d = 0.0;
+  std::string_view s;
+
+  DxfArg(int v) : kind(kInt), i(v) {}
+  DxfArg(long v) : kind(kInt), i(v) {}
+  DxfArg(long long v) : kind(kInt), i(v) {}
+  DxfArg(unsigned v) : kind(kInt), i(v) {}
+  DxfArg(double v) : kind(kDouble), d(v) {}
+  DxfArg(const char* v) : kind(kText), s(v ? v : "") {}
+  DxfArg(const std::string& v) : kind(kText), s(v) {}
+  DxfArg(std::string_view v) : kind(kText), s(v) {}
+};
+
+// Formats `format` with `args` and appends the result to `out` (line ends as they are: no
+// CR LF translation here). The building block of DxfPrint, also used for names.
+void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args,
+                     size_t count);
+
+template <typename... A>
+std::string FormatDxf(std::string_view format, const A&... args) {
+  const std::array<DxfArg, sizeof...(A)> a = {DxfArg(args)...};
+  std::string out;
+  AppendFormatted(&out, format, a.data(), a.size());
+  return out;
+}
+
+// Prints into the output buffer of the current write (QxDxfWriter), "\n" as CR LF.
+void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count);
+
+template <typename... A>
+void DxfPrint(std::string_view format, const A&... args) {
+  const std::array<DxfArg, sizeof...(A)> a = {DxfArg(args)...};
+  DxfPrintArgs(format, a.data(), a.size());
+}
+
+// Where the printed text goes: `file` (null: kept in the buffer only, for tests).
+void StartDxfOutput(FILE* file);
+// Writes what the buffer holds to the file. False once any write to the file failed.
+bool FlushDxfOutput();

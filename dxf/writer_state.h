@@ -1,0 +1,94 @@
+// DxfWriterState: the process-wide state of one DXF write (one write at a time), on which
+// every section writer and entity emitter works. The records themselves move through the
+// shared record buffers (QxRecordBuffers); culling is QxCulling.CullingEnabled and the
+// mirrored-text flag QxInsertTransform.QxMirroredTextSeen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/fs/fs.h"
+#include "store/drawing_reader.h"
+
+// Dialects (DxfOutputVersion). Above 12 means R13 and 2000, above 14 2000 only, not 0
+// every AutoCAD dialect.
+inline constexpr int32_t kDxfGeneric = 0;
+inline constexpr int32_t kDxfR12 = 12;
+inline constexpr int32_t kDxfR13 = 13;
+inline constexpr int32_t kDxf2000 = 2000;
+
+// First handle of the TABLES section ("403").
+inline constexpr int32_t kDxfFirstTableHandle = 1027;
+// Fixed handles of the dimension arrow blocks.
+inline constexpr int32_t kDxfDotBlockHandle = 1024;     // "_DOT"
+inline constexpr int32_t kDxfOpenBlockHandle = 1025;    // "_OPEN"
+inline constexpr int32_t kDxfCircleBlockHandle = 1026;  // "_CIRCLE"
+
+// Names are CP932 and grow in the name conversion (half-width kana become two bytes).
+inline constexpr size_t kDxfNameSize = 256;
+// Linetype names: index 0 "BYLAYER", 1-9 the settings 6LN0-6LN8, 10 "ZIGZAG".
+inline constexpr int kDxfLinetypeNameCount = 11;
+inline constexpr size_t kDxfLinetypeNameSize = 65;  // as the settings hold them
+
+// The polyline of a chain of lines or an approximated arc: what its head chose, for the
+// vertices and the end.
+struct DxfChainMemory {
+  int32_t open = 0;     // a head has been begun and not yet ended
+  int32_t written = 0;  // the head was written; a chain left out writes none of its parts
+  char layer[kDxfNameSize] = {};
+  char linetype[kDxfLinetypeNameSize] = {};
+  int32_t colour = 0;
+};
+
+struct DxfWriterState {
+  int32_t DxfOutputVersion = kDxfGeneric;
+  int32_t DxfHandleCounter = kDxfFirstTableHandle;
+  int32_t DxfDimArrowHandle = kDxfDotBlockHandle;
+  int32_t LastLayerNumber = -9999;
+  // The group 370 pair of the entity being written ("370\n%d\n"), or empty.
+  std::string DxfLineweightGroup;
+  char DxfLinetypeNames[kDxfLinetypeNameCount][kDxfLinetypeNameSize] = {};
+  // The converted name of the layer gathering Jw_cad construction lines.
+  char AuxLineLayerName[kDxfNameSize] = {};
+
+  // What the dispatcher decides before an emitter runs.
+  int32_t DxfCurrentColour = 0;       // group 62
+  char DxfLayerName[kDxfNameSize] = {};  // group 8: the current layer's converted name
+  int32_t AuxLineFlag = 0;            // the colour resolver met the construction-line colour
+
+  // Block mode: set by the BLOCKS writer.
+  int32_t InBlockDefinition = 0;
+  int32_t InDimensionBlock = 0;
+  int32_t DimensionInBlock = 0;
+
+  DxfChainMemory Chain;
+
+  // Output: the text printed and not yet written, the file it goes to, and whether a
+  // write to it failed.
+  std::string OutputBuffer;
+  FILE* OutputFile = nullptr;
+  bool OutputFailed = false;
+
+  // Streams of a write. The output is written under a temporary name and renamed over the
+  // output path only when complete.
+  plat::fs::ReplacementFile Output;
+  std::string OutputPath;
+  DrawingFile LayerFile;   // layer records
+  DrawingFile EntityFile;  // entity and dimension records
+  DrawingFile BlockFile;   // block records and block contents
+  DrawingFile StringFile;  // the string pool
+  plat::fs::File StrokeFont;
+};
+extern DxfWriterState QxDxfWriter;
+// Closes every stream (an unfinished output file is discarded) and resets the state.
+void ResetDxfWriterState();
+// Closes every stream of a write; an output file that was not committed is discarded.
+void CloseDxfWriterStreams();
+
+// The dialect tests, by the rules of the dialect table.
+inline bool DxfIsAutoCad() { return QxDxfWriter.DxfOutputVersion != kDxfGeneric; }
+inline bool DxfIsR13OrLater() { return QxDxfWriter.DxfOutputVersion > 12; }
+inline bool DxfIs2000() { return QxDxfWriter.DxfOutputVersion > 14; }
+
+// Takes the next handle of the counter.
+inline long NextDxfHandle() { return QxDxfWriter.DxfHandleCounter++; }

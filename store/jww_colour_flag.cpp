@@ -1,0 +1,5 @@
+#include "store/jww_colour_flag.h"
+
+JwwColourState QxJwwColour;
+
+void ResetJwwColourState() { QxJwwColour = JwwColourState(); }

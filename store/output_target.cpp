@@ -1,0 +1,5 @@
+#include "store/output_target.h"
+
+OutputTargetState QxOutputTarget;
+
+void ResetOutputTarget() { QxOutputTarget = OutputTargetState(); }
