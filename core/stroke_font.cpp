@@ -59,10 +59,10 @@ int OpenStrokeFont() {
   if (!s.stroke_fp) return Refuse(StrokeFontError::kOpenFailed, 0);
   FILE* f = s.stroke_fp.get();
   if (fseeko(f, 0, SEEK_END) != 0) return Refuse(StrokeFontError::kReadFailed, 0);
-  s.file_size = ftello(f);
-  if (s.file_size < 0) return Refuse(StrokeFontError::kReadFailed, 0);
-  if (s.file_size < static_cast<int64_t>(sizeof(StrokeFontHeader))) {
-    return Refuse(StrokeFontError::kShortHeader, s.file_size);
+  const int64_t file_size = ftello(f);
+  if (file_size < 0) return Refuse(StrokeFontError::kReadFailed, 0);
+  if (file_size < static_cast<int64_t>(sizeof(StrokeFontHeader))) {
+    return Refuse(StrokeFontError::kShortHeader, file_size);
   }
   if (!ReadAt(f, 0, &s.header, sizeof s.header)) return Refuse(StrokeFontError::kReadFailed, 0);
 
@@ -76,7 +76,7 @@ int OpenStrokeFont() {
     const int64_t size = h.group_size[g];
     if (size == 0) continue;
     const int64_t bytes = size * static_cast<int64_t>(sizeof(StrokeFontEntry));
-    if (!Inside(h.group_offset[g], bytes, s.file_size)) {
+    if (!Inside(h.group_offset[g], bytes, file_size)) {
       return Refuse(StrokeFontError::kDirectoryOutside, field);
     }
     std::vector<StrokeFontEntry>& dir = s.directories[g];
@@ -86,7 +86,7 @@ int OpenStrokeFont() {
     }
     for (size_t i = 0; i < dir.size(); ++i) {
       const StrokeFontEntry& e = dir[i];
-      if (e.stroke_length != 0 && !Inside(e.stroke_offset, e.stroke_length, s.file_size)) {
+      if (e.stroke_length != 0 && !Inside(e.stroke_offset, e.stroke_length, file_size)) {
         return Refuse(StrokeFontError::kStrokesOutside,
                       h.group_offset[g] + static_cast<int64_t>(i * sizeof(StrokeFontEntry)) +
                           offsetof(StrokeFontEntry, stroke_offset));

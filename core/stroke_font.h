@@ -12,15 +12,15 @@
 // height h therefore has u = h / 32 drawing units per glyph unit; a single-byte character
 // advances 16 units, a double-byte one 32.
 //
-// Drawing one character of a text at height h, angle a (degrees) and width factor wf:
-//   size_t pos = 0;
-//   uint16_t code = NextStrokeCode(text, &pos);
-//   std::vector<GlyphStroke> strokes;
-//   ReadStrokeGlyph(code, h, wf, &strokes);   // scaled, about the glyph origin, y up
-//   for each stroke: turn it about (0, 0) by a when a != 0 (TransformEntityByInsert with
-//   base (0, 0) and scales 1 on a line record), then add the insertion point and the
-//   character offset (turned to a by SetVectorAngle);
-//   the offset grows by StrokeCodeWidth(code) * u * wf (times the spread factor).
+// Drawing a text at height h, angle a (degrees) and width factor wf, with u = h / 32:
+//   for (size_t pos = 0; pos < text.size();) {
+//     const uint16_t code = NextStrokeCode(text, &pos);
+//     ReadStrokeGlyph(code, h, wf, &strokes);  // scaled, about the glyph origin, y up
+//     each stroke: turned about (0, 0) by a when a is not 0 (as a line record, through
+//       TransformEntityByInsert with base (0, 0) and scales 1), then moved by the
+//       insertion point plus the character offset (ox, oy) turned to a (SetVectorAngle);
+//     horizontal writing: ox += StrokeCodeWidth(code) * u * wf (times the spread factor).
+//   }
 #pragma once
 
 #include <bit>
@@ -138,7 +138,6 @@ struct GlyphStroke {
 struct StrokeFontState {
   plat::fs::File stroke_fp;
   char path[kMaxPath] = {};  // the file's path, for the caller's message
-  int64_t file_size = 0;
   StrokeFontHeader header = {};
   std::vector<std::vector<StrokeFontEntry>> directories;  // one per group
   StrokeFontError error = StrokeFontError::kNone;
