@@ -27,6 +27,12 @@ msp.add_point((4500, 2000), dxfattribs={"layer": "NOTE"})
 msp.add_text("PLAN 1:100", dxfattribs={"layer": "NOTE", "height": 250,
                                         "insert": (200, -600)})
 msp.add_text("居間", dxfattribs={"layer": "NOTE", "height": 300, "insert": (4200, 2400)})
+# The drawing's window and limits, from which a reader chooses paper and scale (ezdxf
+# writes the header's from the layout's).
+msp.dxf.extmin = (0, -700, 0)
+msp.dxf.extmax = (6000, 4000, 0)
+msp.dxf.limmin = (0, 0)
+msp.dxf.limmax = (8400, 5940)
 doc.saveas(out)
 print(out)
 sys.exit(0)
