@@ -1,0 +1,107 @@
+// INSERT and DIMENSION: block references (types 6 and 7).
+#include <cstring>
+
+#include "dxf/reader_entities.h"
+#include "dxf/reader_entities_common.h"
+#include "dxf/reader_names.h"
+#include "dxf/reader_records.h"
+#include "store/section_files.h"
+
+namespace {
+
+// Dimension text mode of a DIMENSION's group 70: 2 for the kinds 2 to 6 (angular,
+// diameter, radius, three-point angular, ordinate), 1 for a text at a user position.
+int32_t DimensionTextMode(int32_t flags) {
+  if (flags % 32 > 1) return 2;
+  if (flags >= 128) return 1;
+  return 0;
+}
+
+bool IsDimensionBlockName(const char* name) {
+  return name[0] == '*' && (name[1] == 'D' || name[1] == 'd');
+}
+
+}  // namespace
+
+int32_t ResolveBlockNumber(const char* name) {
+  DxfReaderState& s = QxDxfReader;
+  if (name[0] == '\0') return 0;
+  if (s.block_cache == name) return s.block_cache_number;
+  s.block_cache = name;
+  const auto found = s.block_numbers.find(s.block_cache);
+  s.block_cache_number = found == s.block_numbers.end() ? 0 : found->second;
+  if (s.block_cache_number > 0) {
+    ReadSectionRecord(s.bro_file.get(), s.block_cache_number - 1, &QxRecordBuffers.block,
+                      kBlockRecordSize);
+    EndSectionAccess(s.bro_file.get());
+  }
+  return s.block_cache_number;
+}
+
+void ReadInsert() {
+  EntityFrame f = BeginEntity(kEntBlock);
+  QxEntityRecord& e = Ent();
+  e.x2 = e.y2 = 1.0;
+  ForEachEntityValue([&](int32_t code) {
+    if (TakePoint(f, 10, &e.x1, &e.y1)) return;
+    switch (code) {
+      case 2:
+        ConvertDxfText(QxTextLines.TextLineBuffer);
+        e.block = static_cast<int16_t>(ResolveBlockNumber(DxfValue()));
+        break;
+      case 41:
+        e.x2 = DxfReal();
+        break;
+      case 42:
+        e.y2 = DxfReal();
+        break;
+      case 50:
+        e.angle = DxfReal();
+        break;
+      default:
+        TakeCommonGroup(&f, kGroup6 | kGroup8 | kGroup62 | kGroup230);
+        break;
+    }
+  });
+  if (f.z < 0) {
+    // Seen from below: the reference is mirrored.
+    e.x1 = -(e.x1 + f.off_x) - f.off_x;
+    e.x2 = -e.x2;
+    e.angle = -e.angle;
+  }
+  WriteEntityRecord();
+}
+
+void ReadDimension() {
+  const DxfReaderState& s = QxDxfReader;
+  EntityFrame f = BeginEntity(kEntDimBlock);
+  QxEntityRecord& e = Ent();
+  e.x1 = -s.model_offset_x;
+  e.y1 = -s.model_offset_y;
+  e.x2 = e.y2 = 1.0;
+  ForEachEntityValue([&](int32_t code) {
+    switch (code) {
+      case 2:
+        ConvertDxfText(QxTextLines.TextLineBuffer);
+        e.block = static_cast<int16_t>(ResolveBlockNumber(DxfValue()));
+        if (!IsDimensionBlockName(DxfValue())) e.type = kEntBlock;
+        break;
+      case 12:
+        e.x1 = DxfReal() - s.model_offset_x - s.block_base_x;
+        break;
+      case 22:
+        e.y1 = DxfReal() - s.model_offset_y - s.block_base_y;
+        break;
+      case 70:
+        e.align_h = DimensionTextMode(DxfInt());
+        break;
+      case 71:
+        DxfInt();  // read, not used
+        break;
+      default:
+        TakeCommonGroup(&f, kGroup6 | kGroup8 | kGroup62 | kGroup370);
+        break;
+    }
+  });
+  WriteEntityRecord();
+}

@@ -1,0 +1,55 @@
+#include "dxf/reader_names.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "core/text_utils.h"
+#include "dxf/reader_state.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+unsigned char Fold(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+int CompareNoCase(const char* a, const char* b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(a);
+  const auto* q = reinterpret_cast<const unsigned char*>(b);
+  for (;;) {
+    // While both are equal so far, both stand on the same character boundary (folding
+    // never changes a lead byte).
+    if (plat::text::IsLeadByte(*p) && p[1] != 0) {
+      if (*p != *q) return *p - *q;
+      if (p[1] != q[1]) return p[1] - q[1];
+      p += 2;
+      q += 2;
+      continue;
+    }
+    unsigned char x = Fold(*p), y = Fold(*q);
+    if (x != y) return x - y;
+    if (x == 0) return 0;
+    ++p;
+    ++q;
+  }
+}
+
+void CopyNameCut(char* destination, size_t size, const char* source) {
+  if (size == 0) return;
+  std::string_view s(source);
+  size_t n = plat::text::SafeCutLength(s, size - 1);
+  std::memcpy(destination, source, n);
+  std::memset(destination + n, 0, size - n);
+}
+
+void ConvertDxfText(char* text) {
+  if (QxDxfReader.utf8_names == 0) return;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) {
+      Utf8ToAnsiInPlace(text);
+      return;
+    }
+  }
+}

@@ -1,0 +1,85 @@
+#include "dxf/reader_records.h"
+
+#include "dxf/reader_state.h"
+#include "store/record_buffers.h"
+#include "store/section_files.h"
+
+namespace {
+
+// Positions a stream at a byte offset unless it stands there already.
+bool SeekTo(FILE* file, int64_t offset) {
+  return ftello(file) == offset || fseeko(file, offset, SEEK_SET) == 0;
+}
+
+}  // namespace
+
+void RememberSectionWriteFailure(QxSection section) {
+  DxfReaderState& s = QxDxfReader;
+  if (s.write_failed) return;
+  s.write_failed = 1;
+  s.write_failed_path = SectionFilePath(section);
+}
+
+bool AppendSectionRecord(FILE* file, QxSection section, const void* record, size_t size) {
+  if (file == nullptr || fwrite(record, size, 1, file) != 1) {
+    RememberSectionWriteFailure(section);
+    return false;
+  }
+  return true;
+}
+
+bool ReadSectionRecord(FILE* file, int64_t index, void* record, size_t size) {
+  return file != nullptr && SeekTo(file, index * static_cast<int64_t>(size)) &&
+         fread(record, size, 1, file) == 1;
+}
+
+bool WriteSectionRecord(FILE* file, QxSection section, int64_t index, const void* record,
+                        size_t size) {
+  // A write after a read needs a positioning call in between, even to the same place.
+  // The flush lets a read follow directly.
+  if (file == nullptr || fseeko(file, index * static_cast<int64_t>(size), SEEK_SET) != 0 ||
+      fwrite(record, size, 1, file) != 1 || fflush(file) != 0) {
+    RememberSectionWriteFailure(section);
+    return false;
+  }
+  return true;
+}
+
+void EndSectionAccess(FILE* file) {
+  if (file != nullptr) fseeko(file, 0, SEEK_END);
+}
+
+namespace {
+
+bool WritingBlocks() {
+  const DxfReaderState& s = QxDxfReader;
+  return s.entity_out != nullptr && s.entity_out == s.bda_file.get();
+}
+
+}  // namespace
+
+int32_t CurrentEntityRecords() {
+  return WritingBlocks() ? QxDxfReader.bda_records : QxDxfReader.ent_records;
+}
+
+void RewriteEntityBuffer(int32_t index) {
+  FILE* f = QxDxfReader.entity_out;
+  WriteSectionRecord(f, WritingBlocks() ? QxSection::kBda : QxSection::kEnt, index,
+                     &QxRecordBuffers.entity, kEntityRecordSize);
+  EndSectionAccess(f);
+}
+
+void AppendEntityBuffer() {
+  DxfReaderState& s = QxDxfReader;
+  const bool blocks = WritingBlocks();
+  const QxSection section = blocks ? QxSection::kBda : QxSection::kEnt;
+  if (!AppendSectionRecord(s.entity_out, section, &QxRecordBuffers.entity,
+                           kEntityRecordSize)) {
+    return;
+  }
+  if (blocks) {
+    ++s.bda_records;
+  } else {
+    ++s.ent_records;
+  }
+}

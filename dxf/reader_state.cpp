@@ -1,0 +1,5 @@
+#include "dxf/reader_state.h"
+
+DxfReaderState QxDxfReader;
+
+void ResetDxfReaderState() { QxDxfReader = DxfReaderState{}; }

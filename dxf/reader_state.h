@@ -1,0 +1,138 @@
+// DxfReaderState: the one process-wide state of the text DXF reader. Every stage of the
+// reader (tokenizer, header, tables, entity readers, BLOCKS) works on it directly; a read
+// resets what it needs at its start (ReadDxfFile), tests reset all of it.
+//
+// The drawn extents, the header extents copy, the extents variable count, the $DIMSCALE
+// flag and the move-to-origin flag live in the store's QxReadingExtents, because the
+// assembly reads them too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "store/drawing_file.h"
+#include "store/layer_record.h"
+
+// Resource ceilings of the reader.
+inline constexpr int kDxfLineSize = 4096;          // longest line kept (ReadTextLine's buffer)
+inline constexpr int kMaxDxfStyles = 62;           // STYLE slots that lookups reach
+inline constexpr int kMaxVerticalStyles = 11;      // vertical style names kept
+inline constexpr size_t kStyleNameSize = 32;       // style names: 31 bytes and NUL
+inline constexpr size_t kMaxDxfLayerName = 63;     // layer and linetype names are cut here
+inline constexpr size_t kMaxDxfBlockName = 255;    // QxBlockRecord.name
+inline constexpr size_t kMaxDxfBlockLayerName = 67;
+inline constexpr int kMaxLeaderVertices = 19;      // a LEADER's later vertices overwrite the last
+inline constexpr int kMaxMTextLines = 512;
+// One MTEXT's text (groups 3 and 1 joined): a text record's length is an int16.
+inline constexpr size_t kMaxMTextBytes = 32767;
+// Points of one SPLINE: the curve writes 8 line records per point, so a declared count is
+// also bounded by what the rest of the file can hold (kMinBytesPerSplinePoint each).
+inline constexpr int32_t kMaxSplinePoints = 100000;
+inline constexpr int64_t kMinBytesPerSplinePoint = 10;  // "10\n0\n20\n0\n"
+// Concentric circles written for one donut half (the outermost are kept).
+inline constexpr int32_t kMaxDonutRings = 1000;
+
+// One STYLE table slot.
+struct DxfStyleSlot {
+  char name[kStyleNameSize] = {};
+  double width_factor = 1.0;
+  uint8_t big_font = 0;
+};
+
+// What the caller tells the reader about the run.
+struct DxfReadOptions {
+  // A batch conversion runs (QxBatchQuietRead): no messages about empty or unreadable
+  // files, no inch question, no paper-space notice.
+  int32_t batch = 0;
+  // The application's run context (QxRunContext): 2 during a command-line conversion,
+  // which shows no paper-space notice.
+  int32_t run_context = 0;
+  // The open dialogs' switch "インチ規格をメートルに変更" (QxInchSwitch): $MEASUREMENT is
+  // read only while it is on.
+  int32_t inch_switch = 0;
+};
+
+struct DxfReaderState {
+  DxfReadOptions options;
+
+  // --- Input and tokenizer.
+  plat::fs::File input;         // the DXF, "rb"; also CurrentTextFile while reading
+  int64_t input_size = 0;
+  int64_t data_start = 0;       // 128 after a MacBinary header, else 0
+  int32_t group_code = 0;       // group code of the current pair
+  int32_t at_code = 0;          // 1 after a code line, 0 after a value line
+  int64_t line_number = 0;      // lines read (1-based number of the current line)
+  int32_t end_marker_seen = 0;  // the group-0 value "EOF" was read
+  int32_t damaged = 0;          // the file is not a readable DXF (fault_* say where)
+  int64_t fault_line = 0;
+  const char* fault_what = "";
+  int32_t stop = 0;             // OBJECTS was met: the pair loop ends
+  int32_t section_pending = 0;  // the last group-0 value was SECTION
+  int32_t write_failed = 0;     // a section file could not be written
+  std::string write_failed_path;
+
+  // --- Header variables.
+  int32_t inch_detected = 0;
+  int32_t hidden_linetype_seen = 0;
+  int32_t utf8_names = 0;
+  double text_factor = 1.0;
+  double model_offset_x = 0, model_offset_y = 0;
+  double min_point_x = 0, min_point_y = 0;
+
+  // --- Tables. Layers are kept here while reading and written to "$QX_LAY$.TMP" at the
+  // end; index i is layer number i + 1.
+  std::vector<QxLayerRecord> layers;
+  int32_t layer_entry_count = 0;
+  std::string layer_cache = "///";
+  int32_t layer_cache_number = 0;
+  std::string linetype_cache = "///";
+  int32_t linetype_cache_code = 0;
+  // Slot kMaxDxfStyles takes the entries beyond the table; no lookup reaches it.
+  DxfStyleSlot styles[kMaxDxfStyles + 1];
+  int32_t style_count = 0;
+  char previous_style_name[kStyleNameSize] = {};
+  char vertical_styles[kMaxVerticalStyles][kStyleNameSize] = {};
+  int32_t vertical_style_count = 0;
+
+  // --- Blocks.
+  std::unordered_map<std::string, int32_t> block_numbers;  // name -> first record number
+  std::string block_cache = "///";
+  int32_t block_cache_number = 0;
+  double block_base_x = 0, block_base_y = 0;
+  int32_t in_blocks = 0;
+  // Blocks whose contents differed from what the pre-scan counted (the content pass keeps
+  // the block records right; a count mode that disagrees with its write mode shows here).
+  int32_t block_count_mismatches = 0;
+  int32_t point_block_active = 0;
+  double point_block_base_x = 0, point_block_base_y = 0;
+
+  // --- Entities.
+  int32_t string_pool_size = 0;
+  int32_t polyline_number = 100;
+  double small_circle_radius = 0;
+  int32_t leader_text_countdown = 0;
+  double leader_text_x = 0, leader_text_y = 0;
+  // Work buffers kept between entities, so that reading allocates only as they grow.
+  std::string mtext;                        // an MTEXT's text (groups 3 and 1)
+  std::vector<double> spline_x, spline_y;   // a SPLINE's points
+
+  // --- Section files (work folder). Records go to `entity_out`: the entity file, or the
+  // block content file while BLOCKS is read.
+  plat::fs::File lin_file, lay_file, bro_file, ent_file, str_file, bda_file;
+  FILE* entity_out = nullptr;
+  int32_t ent_records = 0;  // records in "$QX_ENT$.TMP"
+  int32_t bda_records = 0;  // records in "$QX_BDA$.TMP"
+
+  // --- What the read leaves for the view.
+  std::string DxfVersionText;  // CP932, "DXF Ver ..."
+  uint8_t QxDxfJustRead = 0;   // the walk's next run may fit the drawing (6ZOA)
+};
+extern DxfReaderState QxDxfReader;
+
+// Everything back to its start values, streams closed (for tests).
+void ResetDxfReaderState();

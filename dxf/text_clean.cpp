@@ -1,0 +1,208 @@
+#include "dxf/text_clean.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+// CP932 bytes the codes turn into.
+constexpr char kPhi[] = "\x83\xD3";       // φ
+constexpr char kPlusMinus[] = "\x81\x7D"; // ±
+constexpr char kSquare[] = "\x81\xA0";    // □
+constexpr char kDegreeMark = '\xDF';      // half-width mark that stands for the degree sign
+
+bool IsLead(const char* p) { return plat::text::IsLeadByte(*p) && p[1] != '\0'; }
+
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Value of `count` hex digits at p, or -1 when they are not all hex digits.
+long HexValue(const char* p, int count) {
+  long v = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!IsHex(p[i])) return -1;
+    v = v * 16 + HexDigitValue(p[i]);
+  }
+  return v;
+}
+
+// Step 1: a blank after a trailing middle dot, so that it is not taken for a code.
+void AppendBlankAfterMiddleDot(char* text) {
+  const size_t n = std::strlen(text);
+  const auto last = [&](size_t back) { return static_cast<unsigned char>(text[n - back]); };
+  if ((n >= 1 && last(1) == 0xA5) || (n >= 2 && last(2) == 0x81 && last(1) == 0x45)) {
+    text[n] = ' ';
+    text[n + 1] = '\0';
+  }
+}
+
+// Step 2: paragraph codes \px... and \pi...; up to and including the next ';'.
+void RemoveParagraphCodes(char* text) {
+  if (text[0] != '\\' || (text[1] != 'p' && text[1] != 'P')) return;
+  char* w = text;
+  const char* r = text;
+  while (*r != '\0') {
+    if (IsLead(r)) {
+      *w++ = *r++;
+      *w++ = *r++;
+      continue;
+    }
+    if (r[0] == '\\' && (r[1] == 'p' || r[1] == 'P') && std::strchr("xXiI", r[2]) != nullptr &&
+        r[2] != '\0') {
+      r += 2;
+      while (*r != '\0' && *r != ';') r += IsLead(r) ? 2 : 1;
+      if (*r == ';') ++r;
+      continue;
+    }
+    *w++ = *r++;
+  }
+  *w = '\0';
+}
+
+// Cuts the last character of the text that starts at `from`.
+void CutLastCharacter(char* from) {
+  char* last = nullptr;
+  for (char* p = from; *p != '\0'; p += IsLead(p) ? 2 : 1) last = p;
+  if (last != nullptr) *last = '\0';
+}
+
+// Writes a \U+ code's character; false when it has no CP932 form (the code then stays).
+bool WriteUnicode(long code, char** w) {
+  switch (code) {
+    case 0x2205:
+      std::memcpy(*w, kPhi, 2), *w += 2;
+      return true;
+    case 0x00B0:
+    case 0x818B:
+      *(*w)++ = kDegreeMark;
+      return true;
+    case 0x00B1:
+    case 0x817D:
+      std::memcpy(*w, kPlusMinus, 2), *w += 2;
+      return true;
+    case 0x25A1:
+      std::memcpy(*w, kSquare, 2), *w += 2;
+      return true;
+    default:
+      break;
+  }
+  if (code == 0) return false;
+  const std::u16string unit(1, static_cast<char16_t>(code));
+  const plat::text::Converted c = plat::text::Utf16ToCp932(unit);
+  if (!c.ok() || c.text.empty() || c.text.size() > 2) return false;
+  std::memcpy(*w, c.text.data(), c.text.size());
+  *w += c.text.size();
+  return true;
+}
+
+// Writes a \M+1 code's CP932 character; false when the code is not one (the code then stays).
+bool WriteMbcs(long code, char** w) {
+  const auto lead = static_cast<unsigned char>(code >> 8);
+  const auto trail = static_cast<unsigned char>(code & 0xFF);
+  if (lead == 0) {
+    if (trail == 0) return false;
+    *(*w)++ = static_cast<char>(trail);
+    return true;
+  }
+  if (!plat::text::IsLeadByte(lead) || !plat::text::IsTrailByte(trail)) return false;
+  *(*w)++ = static_cast<char>(lead);
+  *(*w)++ = static_cast<char>(trail);
+  return true;
+}
+
+}  // namespace
+
+int CleanDxfText(char* text) {
+  if (ProgramSettings.s6DKI == 1) AppendBlankAfterMiddleDot(text);
+  RemoveParagraphCodes(text);
+
+  int result = 0;
+  bool stacked = false;
+  char* w = text;
+  const char* r = text;
+  // The last input byte consumed: '{' and '}' stay after a backslash. Writing never
+  // passes reading, but may overwrite the byte before r, so it is kept here.
+  char previous = '\0';
+  while (*r != '\0') {
+    const char c = r[0];
+    const char n = r[1];
+    char consumed_last = '\0';
+    if (IsLead(r)) {
+      *w++ = *r++;
+      *w++ = *r++;
+    } else if (stacked && c == '^' && n == ' ') {
+      *w++ = '\\', *w++ = 'q', r += 2;
+    } else if (c == '\\' && n == 'S') {
+      *w++ = '\\', *w++ = 'q', r += 2;
+      // The ';' that closes the stack.
+      CutLastCharacter(const_cast<char*>(r));
+      stacked = true;
+    } else if (c == '{' && r == text) {
+      ++r;
+    } else if ((c == '{' || c == '}') && previous != '\\') {
+      ++r;
+    } else if (c == '\\' && n != '\0' && std::strchr("CFHTQWAf", n) != nullptr) {
+      if (n == 'A' && (r[2] == '1' || r[2] == '2')) result = r[2] - '0';
+      r += 2;
+      while (*r != '\0' && *r != ';') r += IsLead(r) ? 2 : 1;
+      if (*r == ';') ++r;
+    } else if (c == '\\' && n != '\0' && std::strchr("OoLl", n) != nullptr) {
+      r += 2;
+    } else if (c == '\\' && n == '\\') {
+      *w++ = '\\', r += 2;
+      consumed_last = '\\';
+    } else if (c == '\\' && n == '~') {
+      *w++ = ' ', r += 2;
+    } else if (c == '%' && n == '%' && r[2] != '\0') {
+      switch (r[2]) {
+        case 'c':
+        case 'C':
+          std::memcpy(w, kPhi, 2), w += 2;
+          break;
+        case 'd':
+        case 'D':
+          *w++ = kDegreeMark;
+          break;
+        case '%':
+          *w++ = '%';
+          break;
+        case 'p':
+        case 'P':
+          std::memcpy(w, kPlusMinus, 2), w += 2;
+          break;
+        default:  // o, u and unknown codes are removed
+          break;
+      }
+      // An unknown code followed by a double-byte character loses that whole character.
+      if (IsLead(r + 2)) {
+        r += 4;
+      } else {
+        consumed_last = r[2];
+        r += 3;
+      }
+    } else if (c == '\\' && n == 'U' && r[2] == '+' && HexValue(r + 3, 4) >= 0 &&
+               WriteUnicode(HexValue(r + 3, 4), &w)) {
+      r += 7;
+    } else if (c == '\\' && n == 'M' && r[2] == '+' && r[3] == '1' && HexValue(r + 4, 4) >= 0 &&
+               WriteMbcs(HexValue(r + 4, 4), &w)) {
+      r += 8;
+    } else {
+      *w++ = *r++;
+      consumed_last = c;
+    }
+    previous = consumed_last;
+  }
+  *w = '\0';
+
+  if (stacked) {
+    for (char* p = text; *p != '\0'; p += IsLead(p) ? 2 : 1) {
+      if (p[0] == '^' && p[1] == 'q') p[0] = '\\';
+    }
+  }
+  return result;
+}

@@ -1,0 +1,9 @@
+// DXF text cleaning: turns a DXF text with AutoCAD's inline codes (MTEXT formatting, %%
+// special characters, \U+ and \M+ escapes) into the plain CP932 text the system shows and
+// writes. Stacked fractions become the line code \q on which the MTEXT reader splits.
+#pragma once
+
+// Rewrites `text` (NUL-terminated CP932; its buffer must have room for one more byte) in
+// place. The result is never longer than the text plus one blank. Returns 1 or 2 when an
+// alignment code \A1 or \A2 was met (the last one counts), else 0.
+int CleanDxfText(char* text);
