@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kLayers = 300;
+// Within the 255 layers a drawing of this system can hold.
+constexpr int kLayers = 250;
 constexpr int kBlocks = 200;
 // Bytes gathered before they are written.
 constexpr size_t kFlushBytes = 1 << 20;
