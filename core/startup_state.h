@@ -13,6 +13,9 @@ struct StartupState {
   int32_t QxCmdBatchFlag = 0;
   // The current folder (trailing '/') when the launcher's hand-off record was taken over.
   char LaunchTimeFolder[kMaxPath] = {};
+  // 2 while a command-line single conversion runs, else 0: the loader then keeps the open
+  // history's text file as it is, and the readers and the view ask nothing.
+  int32_t QxRunContext = 0;
   // Width in pixels of the primary screen; 0 while no display is known.
   int32_t PrimaryScreenWidth = 0;
 };

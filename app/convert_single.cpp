@@ -1,0 +1,67 @@
+#include "app/convert_single.h"
+
+#include <cstdio>
+
+#include "app/load_drawing.h"
+#include "app/shell_state.h"
+#include "core/folders.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "dxf/writer.h"
+#include "settings/output/template_store.h"
+#include "store/output_target.h"
+#include "store/store_state.h"
+
+namespace {
+
+// The after-load reset of the view state: the next walk treats the drawing as new.
+void ResetViewAfterLoad() {
+  QxDrawingMode.QxFitPending = 1;
+}
+
+// The JWC, JWW and PDF writers come with their own subsystems; until then these outputs are
+// refused with a message.
+int ReportWriterMissing(const char* format, const char* output) {
+  ShowErrorBox(format, output);
+  return -1;
+}
+
+int WriteByKind(int kind, const char* output) {
+  switch (kind) {
+    case kSingleOutputJwc:
+      return ReportWriterMissing("JWCファイルの書込みはまだできません\n(%s)", output);
+    case kSingleOutputDxf:
+      OpenDxfTemplateFile();
+      return WriteDxfFile(0);
+    case kSingleOutputJww:
+      return ReportWriterMissing("JWWファイルの書込みはまだできません\n(%s)", output);
+    case kSingleOutputPdf:
+      return ReportWriterMissing("PDFファイルの書込みはまだできません\n(%s)", output);
+    default:
+      return 0;  // load only
+  }
+}
+
+}  // namespace
+
+int ConvertSingleFile(int kind, const char* source, const char* output) {
+  ProgramSettingsState& s = ProgramSettings;
+  const int32_t saved_6dcv = s.s6DCV;
+  s.s6DCV = 1;
+  QxDrawingMode.QxDisplayMode = 0;
+  ResetViewAfterLoad();
+
+  char path[kMaxPath];
+  std::snprintf(path, sizeof path, "%s", source);
+  const bool loaded = LoadDrawing(0, path) == 0;
+
+  QxDrawingMode.QxTextSizeFactor = 1.0;
+  ResetViewAfterLoad();
+  std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%s", output);
+  std::snprintf(QxShell.QxLastOpenedPath, kMaxPath, "%s", source);
+
+  int result = 1;
+  if (loaded) result = WriteByKind(kind, output) == 0 ? 0 : 1;
+  s.s6DCV = saved_6dcv;
+  return result;
+}

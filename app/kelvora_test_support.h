@@ -1,0 +1,95 @@
+// Runs the built kelvora program for the tests: each run in a sandbox of its own whose
+// user folders (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME) point into a temporary folder, with
+// the program folder and the work folder recorded there in the registry stand-in, and with
+// no display.
+#pragma once
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/sys/sys.h"
+#include "platform/testing/testing.h"
+
+namespace kelvora_test {
+
+struct RunResult {
+  int exit_code = -1;
+  std::string error_text;  // standard error, UTF-8
+};
+
+// Every file below `folder` (relative paths), for "nothing else was written" checks.
+inline std::set<std::string> FilesBelow(const std::string& folder) {
+  std::set<std::string> files;
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) return files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec)) {
+    if (e.is_regular_file()) files.insert(std::filesystem::relative(e.path(), folder).string());
+  }
+  return files;
+}
+
+class KelvoraSandbox {
+ public:
+  KelvoraSandbox() {
+    for (const char* f : {"home", "config", "data", "program", "work", "cwd", "in", "out"}) {
+      std::filesystem::create_directories(root_ / f);
+    }
+    setenv("HOME", (root_ / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    using plat::sys::Hive;
+    plat::sys::RegistryWrite(Hive::kLocalMachine,
+                             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ordavin",
+                             "UninstallString", "\"" + (root_ / "program/warnel") + "\" /u");
+    plat::sys::RegistryWrite(Hive::kCurrentUser, "Software\\Halvet\\Ordavin", "WorkDir",
+                             root_ / "work/");
+  }
+  ~KelvoraSandbox() {
+    const std::string sandbox = plat::testing::SandboxRoot();
+    setenv("HOME", (sandbox + "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (sandbox + "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (sandbox + "data").c_str(), 1);
+  }
+  KelvoraSandbox(const KelvoraSandbox&) = delete;
+  KelvoraSandbox& operator=(const KelvoraSandbox&) = delete;
+
+  // root + relative path
+  std::string operator/(const std::string& relative) const { return root_ / relative; }
+  const plat::testing::TempFolder& root() const { return root_; }
+
+  // Runs kelvora with `args` (CP932) from the folder "cwd/", standard error into a file.
+  RunResult Run(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {std::string(ORDAVIN_BINARY_DIR) + "/app/kelvora"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string err_path = root_ / "stderr.txt";
+    RunResult r;
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+    plat::sys::ProcessOptions options;
+    options.working_folder = root_ / "cwd";
+    const int rc = plat::sys::RunAndWait(argv, options, &r.exit_code);
+    dup2(saved, 2);
+    close(saved);
+    if (rc != 0) r.exit_code = -1;
+    r.error_text = plat::testing::ReadFileOrEmpty(err_path);
+    return r;
+  }
+
+ private:
+  plat::testing::TempFolder root_;
+};
+
+}  // namespace kelvora_test

@@ -1,0 +1,169 @@
+#include "app/load_drawing.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/open_history.h"
+#include "app/shell_state.h"
+#include "core/folders.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/startup_state.h"
+#include "core/text_lines.h"
+#include "dxf/reader_frame.h"
+#include "platform/fs/fs.h"
+#include "store/record_buffers.h"
+#include "store/store_state.h"
+#include "store/temp_files.h"
+#include "store/transforms.h"
+
+namespace {
+
+// The folder setting that remembers the last folder of each kind (1-5).
+char* KindFolderSetting(int kind) {
+  ProgramSettingsState& s = ProgramSettings;
+  switch (kind) {
+    case kDrawingJwc:
+      return s.sNRJC;
+    case kDrawingDxf:
+      return s.sNRDX;
+    case kDrawingDwg:
+      return s.sNRDW;
+    case kDrawingSfc:
+      return s.sNRJS;
+    case kDrawingJww:
+      return s.sNRWW;
+    default:
+      return nullptr;
+  }
+}
+
+void CopyPath(char* dst, const std::string& src) {
+  std::snprintf(dst, kMaxPath, "%s", src.c_str());
+}
+
+// drive + folder of a path, ending in '/' unless it is empty (a bare file name).
+std::string FolderOf(const char* path) {
+  const plat::fs::PathParts parts = plat::fs::SplitPath(path);
+  std::string folder = parts.drive + parts.folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The readers of the Jw_cad formats and the outside DWG converters come with their own
+// subsystems; until then these kinds are refused with a message.
+int ReportReaderMissing(const char* format, const char* path) {
+  ShowErrorBox(format, path);
+  return -1;
+}
+
+int ReadByKind(int kind, const char* path) {
+  switch (kind) {
+    case kDrawingJwc:
+      return ReportReaderMissing("JWCファイルの読込みはまだできません\n(%s)", path);
+    case kDrawingDxf: {
+      DxfReadOptions options;
+      options.run_context = QxStartup.QxRunContext;
+      return ReadDxfFile(path, options) == 0 ? 0 : -1;
+    }
+    case kDrawingDwg:
+      return ReportReaderMissing("DWGファイルの読込みはまだできません\n(%s)", path);
+    case kDrawingSfc:
+      return 0;  // recognised and entered in the history; no reader belongs to the system
+    case kDrawingJww:
+      return ReportReaderMissing("JWWファイルの読込みはまだできません\n(%s)", path);
+    default:
+      return -1;
+  }
+}
+
+// Centres a DXF or DWG drawing on its paper: by the DXF header's extents when it gave any,
+// else by the extents stored in the drawing header.
+void CentreOnPaper() {
+  const QxDrawingHeader& h = QxRecordBuffers.header;
+  const QxExtents& e = QxReadingExtents.QxHeaderExtentsCopy;
+  double cx, cy;
+  if (e.min_x != 0 || e.min_y != 0 || e.max_x != 0 || e.max_y != 0) {
+    // The reader has moved the drawing so that these extents begin at the origin.
+    cx = (e.max_x - e.min_x) / 2;
+    cy = (e.max_y - e.min_y) / 2;
+  } else {
+    cx = h.ext_min_x + (h.ext_max_x - h.ext_min_x) / 2;
+    cy = h.ext_min_y + (h.ext_max_y - h.ext_min_y) / 2;
+  }
+  const double dx = h.paper_width * h.scale / 2 - cx;
+  const double dy = h.paper_height * h.scale / 2 - cy;
+  // Moving by nothing would rewrite every record of the central file for no change.
+  if (dx != 0 || dy != 0) MoveCentralFile(0, dx, dy);
+}
+
+}  // namespace
+
+int GetDrawingKind(const char* path) {
+  const plat::fs::PathParts parts = plat::fs::SplitPath(path);
+  static constexpr struct {
+    const char* ext;
+    int kind;
+  } kKinds[] = {{".jwc", kDrawingJwc},
+                {".dxf", kDrawingDxf},
+                {".dwg", kDrawingDwg},
+                {".sfc", kDrawingSfc},
+                {".jww", kDrawingJww}};
+  int kind = kDrawingUnknown;
+  for (const auto& k : kKinds) {
+    // An extension that matches is ASCII, so the case-blind compare is safe on CP932.
+    if (plat::fs::EqualsCaseBlind(parts.ext, k.ext)) kind = k.kind;
+  }
+  if (kind == kDrawingJwc) {
+    plat::fs::File f = plat::fs::IsFile(path) ? plat::fs::File::Open(path, "rb") : plat::fs::File();
+    if (!f) {
+      ShowErrorBox("ファイルを開けない%s(read)", path);
+    } else {
+      char head[20] = {};
+      const size_t got = std::fread(head, 1, sizeof head, f.get());
+      if (got >= 7 && std::memcmp(head, "JwwData", 7) == 0) kind = kDrawingJww;
+    }
+  }
+  if (char* setting = KindFolderSetting(kind)) CopyPath(setting, FolderOf(path));
+  return kind;
+}
+
+int LoadDrawing(int keep_history_unsaved, char* path) {
+  if (QxStartup.QxRunContext == 2) keep_history_unsaved = 1;
+  ProgramSettingsState& s = ProgramSettings;
+  const int32_t saved_6dun = s.s6DUN;
+
+  CopyPath(s.sNRCR, FolderOf(path));
+  const int kind = GetDrawingKind(path);
+  // DWG files are turned into DXF by the outside converters before the read (steps that
+  // come with the converters).
+  if (kind == kDrawingUnknown) {
+    s.s6DUN = saved_6dun;
+    return -1;
+  }
+  QxLoadSource.QxLoadedFromDwg = kind == kDrawingDwg ? 1 : 0;
+
+  // The entry is made before the reader runs, so a file that fails to load is listed too.
+  CopyPath(QxShell.QxSourcePath, path);
+  PadFileName(QxShell.QxSourcePath);
+  AddToOpenHistory();
+
+  const int result = ReadByKind(kind, path);
+  if (result == 0) {
+    if (char* setting = KindFolderSetting(kind)) StripTrailingBackslashes(setting);
+  }
+  if (keep_history_unsaved == 0) SaveFileHistory();
+
+  // Only a drawing just read is moved and its header rewritten: after a refused read (and
+  // for SFC, which has no reader) the central file holds the previous drawing, which must
+  // stay as it was.
+  if (result == 0 && kind != kDrawingSfc) {
+    if (kind == kDrawingDxf || kind == kDrawingDwg) CentreOnPaper();
+    QxDrawingHeader& h = QxRecordBuffers.header;
+    h.half_width = h.ext_min_x + (h.ext_max_x - h.ext_min_x) / 2;
+    h.half_height = h.ext_min_y + (h.ext_max_y - h.ext_min_y) / 2;
+    HedRewrite();
+  }
+  s.s6DUN = saved_6dun;
+  return result;
+}

@@ -1,0 +1,15 @@
+// Process-wide state of the application shell that the open dispatcher, the open history
+// and the conversion drivers share.
+#pragma once
+
+#include "core/folders.h"  // kMaxPath
+
+struct ShellState {
+  // The file being opened: its display form while its history entry is made, the plain
+  // path again afterwards (CP932).
+  char QxSourcePath[kMaxPath] = {};
+  // The drawing requested at start or by the last open command (CP932).
+  char QxLastOpenedPath[kMaxPath] = {};
+};
+extern ShellState QxShell;
+void ResetShellState();
