@@ -61,15 +61,14 @@ class TemplateText {
 };
 
 void WriteLinetypes(TemplateText& t) {
-  const char* prefix =
-      t.r13() ? "100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n" : "";
+  const char* prefix = t.r13() ? "100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n" : "";
   const char* suffix = t.r13() ? "74\n0\n" : "";
   if (t.r13()) {
     t.Print("0\nTABLE\n2\nLTYPE\n5\n%lx\n100\nAcDbSymbolTable\n70\n9\n", t.Handle());
-    t.Print("0\nLTYPE\n5\n%lx\n%s2\nBYBLOCK\n70\n 64\n3\n\n72\n 65\n73\n  0\n40\n0.0\n",
-            t.Handle(), prefix);
-    t.Print("0\nLTYPE\n5\n%lx\n%s2\nBYLAYER\n70\n 64\n3\n\n72\n 65\n73\n  0\n40\n0.0\n",
-            t.Handle(), prefix);
+    t.Print("0\nLTYPE\n5\n%lx\n%s2\nBYBLOCK\n70\n 64\n3\n\n72\n 65\n73\n  0\n40\n0.0\n", t.Handle(),
+            prefix);
+    t.Print("0\nLTYPE\n5\n%lx\n%s2\nBYLAYER\n70\n 64\n3\n\n72\n 65\n73\n  0\n40\n0.0\n", t.Handle(),
+            prefix);
   } else {
     t.Print("0\nTABLE\n2\nLTYPE\n70\n9\n");
   }

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings.h"
 #include "dxf/writer_block_names.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_state.h"
-#include "core/settings.h"
 #include "platform/text/cp932.h"
 #include "platform/text/width.h"
 #include "settings/output/template_store.h"
@@ -46,8 +46,7 @@ std::string SymbolFilter(std::string_view s) {
   std::string out;
   ForEachCharacter(s, [&](size_t i, size_t n) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (n == 2 || IsAsciiAlnum(c) || (c >= 0xA6 && c <= 0xDD) || c == '$' || c == '-' ||
-        c == '_') {
+    if (n == 2 || IsAsciiAlnum(c) || (c >= 0xA6 && c <= 0xDD) || c == '$' || c == '-' || c == '_') {
       Put(&out, s.substr(i, n));
     }
   });
@@ -215,7 +214,9 @@ int NormalizeNameForDxf13(char* name) {
   return 0;
 }
 
-int ClampDxfColor(int colour) { return colour < 8 ? colour : 256; }
+int ClampDxfColor(int colour) {
+  return colour < 8 ? colour : 256;
+}
 
 const char* ConvertDimensionStyleSetting() {
   char name[kDxfNameSize] = {};

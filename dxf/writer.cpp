@@ -29,10 +29,14 @@ constexpr const char* kStrokeFontName = "KST32B_Qov.dat";
 // Dialect of a template DXF style; a damaged style byte writes the generic dialect.
 int32_t DialectOf(uint8_t dxf_style) {
   switch (dxf_style) {
-    case kDxfStyleR12: return kDxfR12;
-    case kDxfStyleR13: return kDxfR13;
-    case kDxfStyle2000: return kDxf2000;
-    default: return kDxfGeneric;
+    case kDxfStyleR12:
+      return kDxfR12;
+    case kDxfStyleR13:
+      return kDxfR13;
+    case kDxfStyle2000:
+      return kDxf2000;
+    default:
+      return kDxfGeneric;
   }
 }
 
@@ -108,8 +112,8 @@ double TrimDxfDecimals(double value) {
 
 int OpenDxfWriterFiles(const char* output_path) {
   CloseDxfWriterStreams();
-  const std::string central = DrawingFilePath(
-      QxDrawingMode.QxDisplayMode == 1 ? kThumbnailFileName : kDrawingFileName);
+  const std::string central =
+      DrawingFilePath(QxDrawingMode.QxDisplayMode == 1 ? kThumbnailFileName : kDrawingFileName);
   QxDrawingHeader scratch;
   DxfWriterState& w = QxDxfWriter;
   if (!OpenCentralStream(&w.LayerFile, central, "LAY_fp", &scratch) ||

@@ -20,7 +20,9 @@ bool StartsWithNoCase(const char* name, const char* prefix) {
   return strncasecmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
-bool EqualsNoCase(const char* name, const char* other) { return strcasecmp(name, other) == 0; }
+bool EqualsNoCase(const char* name, const char* other) {
+  return strcasecmp(name, other) == 0;
+}
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 // identifies files written by this program.
 #include <ctime>
 
+#include "core/geometry.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_sections.h"
 #include "dxf/writer_state.h"
-#include "core/geometry.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "settings/output/template_store.h"
@@ -29,16 +29,15 @@ void WriteMarkerBlock() {
       NextDxfHandle());
   const std::tm now = plat::sys::LocalTime(plat::sys::Now());
   // "%y/%m/%d %H:%M" of the local time.
-  const std::string date = FormatDxf("%02d/%02d/%02d %02d:%02d", now.tm_year % 100,
-                                     now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min);
+  const std::string date = FormatDxf("%02d/%02d/%02d %02d:%02d", now.tm_year % 100, now.tm_mon + 1,
+                                     now.tm_mday, now.tm_hour, now.tm_min);
   const plat::fs::PathParts output = plat::fs::SplitPath(QxDxfWriter.OutputPath);
   DxfPrint(kAttributeDefinition, NextDxfHandle(), "0.0", "User:UnSettingUp", "USER");
   DxfPrint(kAttributeDefinition, NextDxfHandle(), "2.0", FormatDxf("Date:%s", date), "REVDATE");
   DxfPrint(kAttributeDefinition, NextDxfHandle(), "4.0",
            FormatDxf("File:%s%s", output.name, output.ext), "FNAME");
   DxfPrint(kAttributeDefinition, NextDxfHandle(), "6.0", kMarkerVersionText, "VER");
-  DxfPrint("0\nENDBLK\n5\n%lx\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockEnd\n",
-           NextDxfHandle());
+  DxfPrint("0\nENDBLK\n5\n%lx\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockEnd\n", NextDxfHandle());
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ void BeginChainPolyline(int closed) {
     DxfPrint(
         "0\nPOLYLINE\n5\n%lx\n100\nAcDbEntity\n8\n%s\n6\n%s\n62\n%3d\n%s100\nAcDb2dPolyline\n"
         "66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n%d\n",
-        NextDxfHandle(), chain.layer, chain.linetype, chain.colour,
-        QxDxfWriter.DxfLineweightGroup, closed);
+        NextDxfHandle(), chain.layer, chain.linetype, chain.colour, QxDxfWriter.DxfLineweightGroup,
+        closed);
   } else {
     DxfPrint(
         "0\nPOLYLINE\n5\n%lx\n8\n%s\n6\n%s\n62\n%3d\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n%d\n",

@@ -125,14 +125,14 @@ void ApproximateArcByLines() {
   if (!AllFinite({e.x1, e.y1, e.x2, e.radius, e.angle, e.start_angle, e.end_angle})) return;
   const double smoothness = std::clamp(ProgramSettings.sKEBU, kMinSmoothness, kMaxSmoothness);
   const double least = smoothness / 300.0;
-  double step = smoothness / 300.0 / std::fabs(e.radius) /
-                std::fabs(QxRecordBuffers.header.paper_width);
+  double step =
+      smoothness / 300.0 / std::fabs(e.radius) / std::fabs(QxRecordBuffers.header.paper_width);
   if (!(step <= kMaxStep)) step = kMaxStep;  // also for a radius or paper width of 0
   step = std::max(step, least);
   const double start = e.start_angle * kDegreesToRadians;
   // More than one turn draws nothing more; a damaged span must not mean endless steps.
-  const double end = std::min(RaiseAbove(e.end_angle, e.start_angle, 360.0) * kDegreesToRadians,
-                              start + 2 * kPi);
+  const double end =
+      std::min(RaiseAbove(e.end_angle, e.start_angle, 360.0) * kDegreesToRadians, start + 2 * kPi);
   // Every point is computed from the start, so the steps stay exact on any angle.
   const long steps = std::max(1L, static_cast<long>(std::ceil((end - start) / step)));
   const double r = e.radius;

@@ -39,14 +39,16 @@ void WriteFilledCirclePoint(const char* layer, double x, double y, double d) {
   const bool in_dimension = QxDxfWriter.InDimensionBlock != 0;
   const std::string layer_line = in_dimension ? std::string() : FormatDxf("  8\n%s\n", layer);
   DxfPrint("0\nPOLYLINE\n5\n%lx\n100\nAcDbEntity\n%s", NextDxfHandle(), layer_line);
-  DxfPrint("  6\nCONTINUOUS\n62\n%d\n100\nAcDb2dPolyline\n66\n1\n10\n0\n20\n0\n70\n1\n40\n%0.3f\n"
-           "41\n%0.3f\n",
-           QxDxfWriter.DxfCurrentColour, d, d);
+  DxfPrint(
+      "  6\nCONTINUOUS\n62\n%d\n100\nAcDb2dPolyline\n66\n1\n10\n0\n20\n0\n70\n1\n40\n%0.3f\n"
+      "41\n%0.3f\n",
+      QxDxfWriter.DxfCurrentColour, d, d);
   for (const double vx : {x - d / 2, x + d / 2}) {
     DxfPrint("0\nVERTEX\n5\n%lx\n100\nAcDbEntity\n%s", NextDxfHandle(), layer_line);
-    DxfPrint("  6\nCONTINUOUS\n62\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n%0.3f\n20\n%0.3f\n"
-             "30\n0.0\n42\n%0.3f\n",
-             TrimDxfDecimals(vx), y, 1.0);
+    DxfPrint(
+        "  6\nCONTINUOUS\n62\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n%0.3f\n20\n%0.3f\n"
+        "30\n0.0\n42\n%0.3f\n",
+        TrimDxfDecimals(vx), y, 1.0);
   }
   DxfPrint("0\nSEQEND\n5\n%lx\n100\nAcDbEntity\n%s", NextDxfHandle(), layer_line);
 }
@@ -56,7 +58,9 @@ void WriteCircleAt(const char* layer, double x, double y, double radius) {
            TrimDxfDecimals(radius));
 }
 
-double Distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+double Distance(double ax, double ay, double bx, double by) {
+  return std::hypot(bx - ax, by - ay);
+}
 
 }  // namespace
 
@@ -119,8 +123,7 @@ void HatchTriangle(double ax, double ay, double bx, double by, double ex, double
   if (QxRecordBuffers.entity.type == kEntSolid2) return;
   WriteDxfLineBetween(ax, ay, bx, by);
   const double scale = QxRecordBuffers.header.scale;
-  const double lines =
-      std::round(Distance(bx, by, ex, ey) / scale * ProgramSettings.s6ALL / 3.0);
+  const double lines = std::round(Distance(bx, by, ex, ey) / scale * ProgramSettings.s6ALL / 3.0);
   long n = kMinHatchLines;
   if (std::isfinite(lines) && lines > kMinHatchLines) {
     n = lines < kMaxHatchLines ? static_cast<long>(lines) : kMaxHatchLines;

@@ -23,7 +23,9 @@ bool IsDimensionMark() {
          QxTemplateStore.CurrentDxfTemplate.jww_dimensions != 0;
 }
 
-bool IsSolid(int32_t type) { return type == kEntSolid || type == kEntSolid2; }
+bool IsSolid(int32_t type) {
+  return type == kEntSolid || type == kEntSolid2;
+}
 
 void SelectLayerWhenChanged() {
   const int layer = QxRecordBuffers.entity.layer;

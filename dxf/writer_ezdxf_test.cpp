@@ -90,16 +90,11 @@ Drawing Sample() {
   QxEntityRecord dashed = Line(10, 20, 110, 20, 2, 3);
   dashed.linetype = kLtDashed;
   d.entities = {
-      Line(1, 2, 3, 4),
-      dashed,
+      Line(1, 2, 3, 4), dashed,
       // A closed chain of four lines: one polyline of five vertices.
       Line(200, 10, 210, 10), Line(210, 10, 210, 20), Line(210, 20, 200, 20),
-      Line(200, 20, 200, 10),
-      Arc(50, 60, 10, 0, 360),
-      Arc(70, 60, 5, 30, 120),
-      Arc(100, 100, 20, 0, 360, 0.5, 30),
-      Arc(100, 150, 20, 10, 200, 0.5, 0),
-      Point(5, 6),
+      Line(200, 20, 200, 10), Arc(50, 60, 10, 0, 360), Arc(70, 60, 5, 30, 120),
+      Arc(100, 100, 20, 0, 360, 0.5, 30), Arc(100, 150, 20, 10, 200, 0.5, 0), Point(5, 6),
       Solid(0, 0, 10, 0, 10, 10, 0, 10),
       Solid(20, 0, 30, 0, 25, 8, 25, 8),  // a triangle: its fourth corner is its third
   };
@@ -122,8 +117,8 @@ TEST_P(EzdxfTest, SampleDrawingIsAcceptedAndHoldsTheCentralFilesEntities) {
   EXPECT_TRUE(r.HasLayer("WALL"));
   EXPECT_TRUE(r.HasLayer("AXES"));
   EXPECT_FALSE(r.HasLayer("UNUSED"));
-  for (const char* lt : {"CONTINUOUS", "DOT", "DASHED", "DASHED2", "CENTER", "CENTER2",
-                         "PHANTOM", "PHANTOM2", "HIDDEN"}) {
+  for (const char* lt : {"CONTINUOUS", "DOT", "DASHED", "DASHED2", "CENTER", "CENTER2", "PHANTOM",
+                         "PHANTOM2", "HIDDEN"}) {
     EXPECT_NE(std::find(r.linetypes.begin(), r.linetypes.end(), lt), r.linetypes.end()) << lt;
   }
 
@@ -132,7 +127,7 @@ TEST_P(EzdxfTest, SampleDrawingIsAcceptedAndHoldsTheCentralFilesEntities) {
   EXPECT_EQ(r.entities[0].type, "SOLID");
   const auto solids = r.OfType("SOLID");
   ASSERT_EQ(solids.size(), 3u);
-  ExpectNumbers(solids[0], {10, 0, 10, 10, 0, 0, 0, 0});   // p2, p3, p1, p1
+  ExpectNumbers(solids[0], {10, 0, 10, 10, 0, 0, 0, 0});    // p2, p3, p1, p1
   ExpectNumbers(solids[1], {0, 10, 0, 0, 10, 10, 10, 10});  // p4, p1, p3, p3
   ExpectNumbers(solids[2], {30, 0, 25, 8, 20, 0, 20, 0});
   EXPECT_EQ(solids[0].layer, "WALL");
@@ -160,7 +155,8 @@ TEST_P(EzdxfTest, SampleDrawingIsAcceptedAndHoldsTheCentralFilesEntities) {
 
   const auto polylines = r.OfType("POLYLINE");
   ASSERT_FALSE(polylines.empty());
-  ExpectNumbers(polylines[0], {0, 0, 0, 200, 10, 0, 210, 10, 0, 210, 20, 0, 200, 20, 0, 200, 10, 0});
+  ExpectNumbers(polylines[0],
+                {0, 0, 0, 200, 10, 0, 210, 10, 0, 210, 20, 0, 200, 20, 0, 200, 10, 0});
   if (dialect > 12) {
     EXPECT_EQ(polylines.size(), 1u);
     const auto ellipses = r.OfType("ELLIPSE");

@@ -142,4 +142,6 @@ void WriteDxfHeaderSection() {
   DxfPrint("0\nENDSEC\n");
 }
 
-void WriteDxfClassesSection() { DxfPrint("0\nSECTION\n  2\nCLASSES\n0\nENDSEC\n"); }
+void WriteDxfClassesSection() {
+  DxfPrint("0\nSECTION\n  2\nCLASSES\n0\nENDSEC\n");
+}

@@ -41,4 +41,6 @@ void WriteDxfObjectsSection() {
   DxfPrint("0\nENDSEC\n");
 }
 
-void WriteDxfEof() { DxfPrint("0\n%s\n", "EOF"); }
+void WriteDxfEof() {
+  DxfPrint("0\n%s\n", "EOF");
+}

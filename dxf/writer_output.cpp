@@ -52,11 +52,16 @@ struct Spec {
 size_t ParseSpec(std::string_view f, size_t pos, Spec* spec) {
   for (; pos < f.size(); ++pos) {
     const char c = f[pos];
-    if (c == '-') spec->left = true;
-    else if (c == '0') spec->zero = true;
-    else if (c == '+') spec->plus = true;
-    else if (c == ' ') spec->blank = true;
-    else break;
+    if (c == '-')
+      spec->left = true;
+    else if (c == '0')
+      spec->zero = true;
+    else if (c == '+')
+      spec->plus = true;
+    else if (c == ' ')
+      spec->blank = true;
+    else
+      break;
   }
   while (pos < f.size() && f[pos] >= '0' && f[pos] <= '9' && spec->width < 1000) {
     spec->width = spec->width * 10 + (f[pos++] - '0');
@@ -110,9 +115,12 @@ void Pad(const Sink& out, std::string_view body, const Spec& spec, bool numeric)
 }
 
 void AppendSign(char* buf, size_t* n, bool negative, const Spec& spec) {
-  if (negative) buf[(*n)++] = '-';
-  else if (spec.plus) buf[(*n)++] = '+';
-  else if (spec.blank) buf[(*n)++] = ' ';
+  if (negative)
+    buf[(*n)++] = '-';
+  else if (spec.plus)
+    buf[(*n)++] = '+';
+  else if (spec.blank)
+    buf[(*n)++] = ' ';
 }
 
 void AppendInteger(const Sink& out, long long v, const Spec& spec) {
@@ -209,8 +217,7 @@ void Format(const Sink& out, std::string_view f, const DxfArg* args, size_t coun
 
 }  // namespace
 
-void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args,
-                     size_t count) {
+void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args, size_t count) {
   Format(Sink{out, false}, format, args, count);
 }
 

@@ -40,8 +40,7 @@ struct DxfArg {
 
 // Formats `format` with `args` and appends the result to `out` (line ends as they are: no
 // CR LF translation here). The building block of DxfPrint, also used for names.
-void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args,
-                     size_t count);
+void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args, size_t count);
 
 template <typename... A>
 std::string FormatDxf(std::string_view format, const A&... args) {

@@ -52,9 +52,9 @@ struct DxfWriterState {
   char AuxLineLayerName[kDxfNameSize] = {};
 
   // What the dispatcher decides before an emitter runs.
-  int32_t DxfCurrentColour = 0;       // group 62
+  int32_t DxfCurrentColour = 0;          // group 62
   char DxfLayerName[kDxfNameSize] = {};  // group 8: the current layer's converted name
-  int32_t AuxLineFlag = 0;            // the colour resolver met the construction-line colour
+  int32_t AuxLineFlag = 0;               // the colour resolver met the construction-line colour
 
   // Block mode: set by the BLOCKS writer.
   int32_t InBlockDefinition = 0;
@@ -86,9 +86,17 @@ void ResetDxfWriterState();
 void CloseDxfWriterStreams();
 
 // The dialect tests, by the rules of the dialect table.
-inline bool DxfIsAutoCad() { return QxDxfWriter.DxfOutputVersion != kDxfGeneric; }
-inline bool DxfIsR13OrLater() { return QxDxfWriter.DxfOutputVersion > 12; }
-inline bool DxfIs2000() { return QxDxfWriter.DxfOutputVersion > 14; }
+inline bool DxfIsAutoCad() {
+  return QxDxfWriter.DxfOutputVersion != kDxfGeneric;
+}
+inline bool DxfIsR13OrLater() {
+  return QxDxfWriter.DxfOutputVersion > 12;
+}
+inline bool DxfIs2000() {
+  return QxDxfWriter.DxfOutputVersion > 14;
+}
 
 // Takes the next handle of the counter.
-inline long NextDxfHandle() { return QxDxfWriter.DxfHandleCounter++; }
+inline long NextDxfHandle() {
+  return QxDxfWriter.DxfHandleCounter++;
+}

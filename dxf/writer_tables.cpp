@@ -64,10 +64,14 @@ void CopyHeaderTemplate() {
   const int variant = DxfTemplateVariantForWrite();
   char path[kMaxPath];
   WorkFolderPath(path, DxfLinetypeTemplateName(QxDxfWriter.DxfOutputVersion, variant));
-  plat::fs::File file = plat::fs::File::Open(path, "rb");
+  // Only a file will do: a folder of that name opens, but reads as nothing.
+  auto open = [&path] {
+    return plat::fs::IsFile(path) ? plat::fs::File::Open(path, "rb") : plat::fs::File();
+  };
+  plat::fs::File file = open();
   if (!file) {
     WriteDxfLinetypeTemplate(variant);
-    file = plat::fs::File::Open(path, "rb");
+    file = open();
     // A template that cannot be made has been reported; TABLES goes on without it.
     if (!file) return;
   }

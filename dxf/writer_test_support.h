@@ -132,6 +132,9 @@ struct Drawing {
   int16_t dxf_origin = 0;
   int32_t jw_add_layer = 0;
   double dim_text_height = 0;
+  int32_t bylayer_colour = 0;
+  // Jw_cad layer groups: 0 hidden, 1 display only, 2 editable (read for JWC and JWW).
+  uint8_t jw_group_state[16] = {};
 
   // Writes the section files and assembles "$QX_DAT$.QOV"; the header buffer then holds
   // its header.
@@ -149,6 +152,8 @@ struct Drawing {
     h.place_dy = place_dy;
     h.jw_add_layer = jw_add_layer;
     h.dim_text_height = dim_text_height;
+    h.bylayer_colour = bylayer_colour;
+    std::memcpy(h.jw_group_state, jw_group_state, sizeof h.jw_group_state);
     h.layer_count = static_cast<int32_t>(layers.size());
     h.block_count = static_cast<int32_t>(blocks.size());
     h.entity_count = static_cast<int32_t>(entities.size());
@@ -250,7 +255,8 @@ inline std::string SectionText(const std::string& text, const std::string& name)
   while ((pos = text.find("SECTION\n", pos)) != std::string::npos) {
     const size_t head = pos >= 2 ? text.rfind('\n', pos - 2) + 1 : 0;
     const size_t name_at = text.find('\n', pos + 8);
-    if (name_at != std::string::npos && text.compare(name_at + 1, name.size() + 1, name + "\n") == 0) {
+    if (name_at != std::string::npos &&
+        text.compare(name_at + 1, name.size() + 1, name + "\n") == 0) {
       const size_t end = text.find("0\nENDSEC\n", name_at);
       if (end == std::string::npos) return "";
       return text.substr(head, end + 9 - head);
@@ -258,6 +264,31 @@ inline std::string SectionText(const std::string& text, const std::string& name)
     pos += 8;
   }
   return "";
+}
+
+// The text with every handle (the value of group 5) replaced by "#", for comparisons that
+// do not depend on the handles the sections before used.
+inline std::string MaskHandles(const std::string& text) {
+  std::string out;
+  size_t pos = 0;
+  bool code_line = true;
+  bool handle_next = false;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    if (code_line) {
+      handle_next = line.find_first_not_of(' ') != std::string::npos &&
+                    line.substr(line.find_first_not_of(' ')) == "5";
+    } else if (handle_next) {
+      line = "#";
+    }
+    out += line;
+    if (end < text.size()) out += '\n';
+    code_line = !code_line;
+    pos = end + 1;
+  }
+  return out;
 }
 
 // How often `piece` occurs in `text`.

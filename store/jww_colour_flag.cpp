@@ -2,4 +2,6 @@
 
 JwwColourState QxJwwColour;
 
-void ResetJwwColourState() { QxJwwColour = JwwColourState(); }
+void ResetJwwColourState() {
+  QxJwwColour = JwwColourState();
+}

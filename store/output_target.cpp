@@ -2,4 +2,6 @@
 
 OutputTargetState QxOutputTarget;
 
-void ResetOutputTarget() { QxOutputTarget = OutputTargetState(); }
+void ResetOutputTarget() {
+  QxOutputTarget = OutputTargetState();
+}

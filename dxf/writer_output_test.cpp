@@ -1,0 +1,64 @@
+#include "dxf/writer_output.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "dxf/writer_state.h"
+
+namespace {
+
+TEST(DxfPrinterTest, FormatsAsPrintfInTheCLocale) {
+  struct Case {
+    std::string got;
+    std::string want;
+  };
+  const Case cases[] = {
+      {FormatDxf("%f", 1.0), "1.000000"},
+      {FormatDxf("%f", 0.38), "0.380000"},
+      {FormatDxf("%0.3f", -2.0005), "-2.001"},
+      {FormatDxf("%0.3f", -0.0), "-0.000"},
+      {FormatDxf("%0.12f", 1.0 / 3), "0.333333333333"},
+      {FormatDxf("%0.1f", 100.0), "100.0"},
+      {FormatDxf("%0.0f", 2.5), "2"},  // round half to even, as printf
+      {FormatDxf("%d.0", 40), "40.0"},
+      {FormatDxf("%3d", 7), "  7"},
+      {FormatDxf("%3d", 256), "256"},
+      {FormatDxf("%3d", -3), " -3"},
+      {FormatDxf("%lx", 1027L), "403"},
+      {FormatDxf("%x", 401010L), "61e72"},
+      {FormatDxf("%X-%X", 1, 0), "1-0"},
+      {FormatDxf("%X%X", 0, 15), "0F"},
+      {FormatDxf("%02d/%02d", 9, 12), "09/12"},
+      {FormatDxf("%s2\n%s\n", "", "DOT"), "2\nDOT\n"},
+      {FormatDxf("*%s%d", "D", 12), "*D12"},
+      {FormatDxf("100%%"), "100%"},
+      {FormatDxf("%c", 'A'), "A"},
+      {FormatDxf("%0.3f", 1e300).substr(0, 4), "1000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(DxfPrinterTest, DecimalPointStaysAPointInAnyLocale) {
+  // A user's locale with a decimal comma must not reach the file.
+  const char* comma_locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
+  const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+  int tried = 0;
+  for (const char* name : comma_locales) {
+    if (std::setlocale(LC_NUMERIC, name) == nullptr) continue;
+    ++tried;
+    EXPECT_EQ(FormatDxf("%0.3f|%f", 1.5, 2.25), "1.500|2.250000") << name;
+  }
+  std::setlocale(LC_NUMERIC, kept.c_str());
+  if (tried == 0) GTEST_SKIP() << "no locale with a decimal comma is installed";
+}
+
+TEST(DxfPrinterTest, PrintsLineEndsAsCrLf) {
+  ResetDxfWriterState();
+  StartDxfOutput(nullptr);
+  DxfPrint("0\nLINE\n8\n%s\n", "A\nB");
+  EXPECT_EQ(QxDxfWriter.OutputBuffer, "0\r\nLINE\r\n8\r\nA\r\nB\r\n");
+  ResetDxfWriterState();
+}
+
+}  // namespace
