@@ -1,5 +1,6 @@
 // CIRCLE, ARC and ELLIPSE: records of the circle family (type 2).
 #include <cmath>
+#include <utility>
 
 #include "core/geometry.h"
 #include "core/text_utils.h"
@@ -12,11 +13,17 @@ constexpr double kPi = 3.14159265358979323846;
 // Angles of an ellipse closer than this make a full ellipse.
 constexpr double kFullEllipseTolerance = 0.001;
 
-// An arc angle seen from below (extrusion z < 0), already in 0 to 360; 360 stays.
-double MirrorArcAngle(double a) {
-  if (a >= 0 && a < 180) return 180 - a;
-  if (a >= 180 && a < 360) return 540 - a;
-  return a;
+// An arc angle seen from below (extrusion z < 0), already in 0 to 360; 360 stays. False
+// when the angle was left as it was.
+bool MirrorArcAngle(double* a) {
+  if (*a >= 0 && *a < 180) {
+    *a = 180 - *a;
+  } else if (*a >= 180 && *a < 360) {
+    *a = 540 - *a;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // Radians of an ellipse parameter in degrees; a parameter too large for degrees gives 0.
@@ -50,16 +57,12 @@ void ReadCircleArc() {
   });
   if (f.z < 0) {
     e.x1 = MirrorByExtrusion(f, e.x1);
-    const double start = MirrorArcAngle(FoldAngle(e.start_angle));
-    const double old_end = FoldAngle(e.end_angle);
-    const double end = MirrorArcAngle(old_end);
-    if (end != old_end) {
-      e.start_angle = end;
-      e.end_angle = start;
-    } else {
-      e.start_angle = start;
-      e.end_angle = end;
-    }
+    double start = FoldAngle(e.start_angle);
+    double end = FoldAngle(e.end_angle);
+    MirrorArcAngle(&start);
+    if (MirrorArcAngle(&end)) std::swap(start, end);
+    e.start_angle = start;
+    e.end_angle = end;
   }
   const DxfReaderState& s = QxDxfReader;
   if (s.point_block_active) {
