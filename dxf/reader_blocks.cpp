@@ -71,7 +71,8 @@ class BlocksWalk {
     while (NextDxfLine()) {
       if (s.at_code) continue;
       if (s.group_code == 0) {
-        if (DxfValueIs("ENDSEC")) break;
+        // A section without ENDSEC ends with the file.
+        if (DxfValueIs("ENDSEC") || DxfValueIs("EOF")) break;
         if (DxfValueIs("ENDBLK")) {
           EndBlock();
           StartBlock();
