@@ -296,7 +296,8 @@ void ReadTextEntity() {
     if (e.align_h == 1) e.x1 += h / 2;
     if (e.align_h == 0) e.x1 -= h / 2;
   }
-  if (second_point) AlignTextToBaseline(text, ax, ay);
+  // The alignment point counts only for an alignment other than left on the baseline.
+  if (second_point && (e.align_h != 0 || e.align_v != 0)) AlignTextToBaseline(text, ax, ay);
   if (!vertical && e.align_h < 3 && (e.align_h != 0 || e.align_v != 0)) {
     e.x1 = ax;
     e.y1 = ay;
