@@ -135,7 +135,8 @@ TEST_F(ReaderTest, CodesOfThisSystemsWriterAreFoldedOnlyInItsDrawings) {
   const std::string mtext = Pairs(MText({{1, "\\T1.5;ABCD"}}));
   const std::string marker = Pairs({{0, "BLOCK"}, {2, "_Ordavin_"}, {0, "ENDBLK"}});
   const Central own = ReadOk(Drawing(mtext, "", marker));
-  EXPECT_EQ(own.Text(own.entities[0]), "ABCD\xA5");
+  // The spreading dot, and the blank the cleaning puts after a trailing middle dot (6DKI).
+  EXPECT_EQ(own.Text(own.entities[0]), "ABCD\xA5 ");
   EXPECT_EQ(own.entities[0].text_kind, 20);
   const Central other = ReadOk(Drawing(mtext));
   EXPECT_EQ(other.Text(other.entities[0]), "ABCD");
