@@ -1,5 +1,7 @@
 #include "dxf/writer_entities.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +17,32 @@
 #include "store/record_buffers.h"
 
 namespace {
+
+// ENT records read in one transfer: a million records are a million seeks otherwise.
+constexpr int64_t kEntityChunkRecords = 1024;
+
+// ENT record i, from the records read ahead; null when the section has no record i or it
+// cannot be read.
+const QxEntityRecord* EntityAt(int64_t i) {
+  DxfWriterState& w = QxDxfWriter;
+  const auto held = static_cast<int64_t>(w.EntityChunk.size());
+  if (i >= w.EntityChunkFirst && i < w.EntityChunkFirst + held) {
+    return &w.EntityChunk[static_cast<size_t>(i - w.EntityChunkFirst)];
+  }
+  DrawingFile& file = w.EntityFile;
+  const int64_t offset = file.RecordOffset(QxSection::kEnt, i);
+  if (offset < 0 || file.get() == nullptr) return nullptr;
+  const int64_t count = std::min(kEntityChunkRecords, file.records(QxSection::kEnt) - i);
+  w.EntityChunk.resize(static_cast<size_t>(count));
+  w.EntityChunkFirst = i;
+  if (fseeko(file.get(), offset, SEEK_SET) != 0 ||
+      fread(w.EntityChunk.data(), sizeof(QxEntityRecord), w.EntityChunk.size(), file.get()) !=
+          w.EntityChunk.size()) {
+    w.EntityChunk.clear();
+    return nullptr;
+  }
+  return &w.EntityChunk[0];
+}
 
 // Jw_cad marks drawn through a dimension (jw_mark 2 and above) are left to the dimension
 // when Jw_cad dimensions are written as such.
@@ -37,9 +65,10 @@ void SelectLayerWhenChanged() {
 // Reads ENT record i into the entity buffer; a dimension also into the dimension buffer,
 // its layer and colour copied into the entity buffer.
 bool ReadEntity(int64_t i) {
-  DrawingFile& file = QxDxfWriter.EntityFile;
+  const QxEntityRecord* record = EntityAt(i);
+  if (record == nullptr) return false;
   QxEntityRecord& e = QxRecordBuffers.entity;
-  if (file.Read(QxSection::kEnt, i, &e) != 0) return false;
+  e = *record;
   if (IsDimensionType(e.type)) {
     std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
     e.layer = QxRecordBuffers.dim.layer;
@@ -115,8 +144,9 @@ void WriteDxfEntity(int flag) {
 
 int LineContinuesChain(int64_t index) {
   const QxEntityRecord& e = QxRecordBuffers.entity;
-  QxEntityRecord next;
-  if (QxDxfWriter.EntityFile.Read(QxSection::kEnt, index + 1, &next) != 0) return 0;
+  const QxEntityRecord* following = EntityAt(index + 1);
+  if (following == nullptr) return 0;
+  const QxEntityRecord& next = *following;
   return next.type == kEntLine && next.linetype == e.linetype && next.layer == e.layer &&
                  next.colour == e.colour && next.x1 == e.x2 && next.y1 == e.y2
              ? 1
@@ -125,6 +155,7 @@ int LineContinuesChain(int64_t index) {
 
 void WriteDxfEntitiesSection() {
   DxfPrint("0\nSECTION\n2\nENTITIES\n");
+  QxDxfWriter.EntityChunk.clear();
   const int64_t count = std::min<int64_t>(QxRecordBuffers.header.entity_count,
                                           QxDxfWriter.EntityFile.records(QxSection::kEnt));
   if (QxRecordBuffers.header.solid_count != 0) WriteSolids(count);

@@ -188,6 +188,57 @@ TEST_P(EzdxfTest, SampleDrawingIsAcceptedAndHoldsTheCentralFilesEntities) {
   }
 }
 
+// The formats the template options choose: filled-circle points, hatched solids, leaders,
+// lineweights, layers hidden or locked in Jw_cad.
+TEST_P(EzdxfTest, OptionFormatsAreAcceptedToo) {
+  const int32_t dialect = GetParam();
+  Drawing d;
+  d.source_kind = kSourceJww;
+  d.layers = {Layer("SHOWN", 1), Layer("HIDDEN", 2), Layer("LOCKED", 3)};
+  d.layers[0].jw_slot = 2 * 16;
+  d.layers[1].jw_slot = 0;
+  d.layers[2].jw_slot = 1 * 16;
+  d.layers[2].pen_width = 4;
+  d.jw_group_state[1] = 1;
+  d.jw_group_state[2] = 2;
+  QxEntityRecord leader = Line(0, 0, 50, 20);
+  leader.type = kEntLeader;
+  QxEntityRecord weighted = Line(0, 0, 10, 10, 3);
+  weighted.align_h = 35;
+  d.entities = {Point(5, 5),
+                Solid(0, 0, 10, 0, 10, 10, 0, 10),
+                leader,
+                weighted,
+                Line(1, 1, 2, 2, 2),
+                Arc(30, 30, 5, 0, 360)};
+  UseDialect(dialect);
+  DxfTemplateRecord& t = Template();
+  t.point_mode = 1;
+  t.fills_as_hatching = 1;
+  t.lineweights_by_pen = 1;
+  t.lineweights_by_layer = 1;
+  t.show_lineweights = 1;
+  ProgramSettings.sVDRM = 1;
+  ProgramSettings.s6ALH = 3;
+  WriteText(d);
+  const Report r = Check(Output(), work_ / "report.txt");
+  ASSERT_EQ(r.load_error, "");
+  EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+  EXPECT_TRUE(r.HasLayer("HIDDEN"));
+  // The point is a closed polyline of width 0.4 in the AutoCAD dialects, four circles in
+  // the generic one.
+  if (dialect == kDxfGeneric) {
+    EXPECT_EQ(r.OfType("CIRCLE").size(), 5u);
+  } else {
+    const auto polylines = r.OfType("POLYLINE");
+    ASSERT_EQ(polylines.size(), 1u);
+    ExpectNumbers(polylines[0], {1, 0.4, 0.4, 4.8, 5, 1, 5.2, 5, 1});
+  }
+  // Hatching draws the solid and the leader's filled arrow head with lines.
+  EXPECT_TRUE(r.OfType("SOLID").empty());
+  EXPECT_GT(r.OfType("LINE").size(), 10u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, EzdxfTest,
                          ::testing::Values(kDxfGeneric, kDxfR12, kDxfR13, kDxf2000));
 

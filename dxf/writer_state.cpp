@@ -15,6 +15,8 @@ void CloseDxfWriterStreams() {
   w.Output = plat::fs::ReplacementFile();
   w.LayerFile = DrawingFile();
   w.EntityFile = DrawingFile();
+  w.EntityChunk.clear();
+  w.EntityChunkFirst = 0;
   w.BlockFile = DrawingFile();
   w.StringFile = DrawingFile();
   w.StrokeFont = plat::fs::File();

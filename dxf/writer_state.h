@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/fs/fs.h"
 #include "store/drawing_reader.h"
+#include "store/entity_record.h"
 
 // Dialects (DxfOutputVersion). Above 12 means R13 and 2000, above 14 2000 only, not 0
 // every AutoCAD dialect.
@@ -75,6 +77,10 @@ struct DxfWriterState {
   std::string OutputPath;
   DrawingFile LayerFile;   // layer records
   DrawingFile EntityFile;  // entity and dimension records
+  // ENT records read ahead in one transfer (the ENTITIES passes read them in order),
+  // the first of them record EntityChunkFirst.
+  std::vector<QxEntityRecord> EntityChunk;
+  int64_t EntityChunkFirst = 0;
   DrawingFile BlockFile;   // block records and block contents
   DrawingFile StringFile;  // the string pool
   plat::fs::File StrokeFont;
