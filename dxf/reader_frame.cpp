@@ -83,7 +83,7 @@ void SetStartExtents() {
                                      kExtentsStartMax};
 }
 
-// The group-2 value right after "0 SECTION" names a section.
+// The group-2 value of "0 SECTION" names a section.
 void OnSectionName() {
   DxfReaderState& s = QxDxfReader;
   if (DxfValueIs("OBJECTS")) {
@@ -190,8 +190,10 @@ void RunPairLoop() {
     if (s.at_code) continue;
     if (s.group_code == 0) {
       OnGroup0();
-    } else if (s.group_code == 2) {
-      if (s.section_pending) OnSectionName();
+    } else if (s.group_code == 2 && s.section_pending) {
+      // Only the first group 2 names the section (header variables carry names too).
+      s.section_pending = 0;
+      OnSectionName();
     } else if (s.group_code == 9) {
       ReadHeaderVariable();
     }

@@ -221,11 +221,14 @@ TEST_F(ReaderTest, NothingAfterTheObjectsSectionIsRead) {
 }
 
 TEST_F(ReaderTest, SectionNamesCountOnlyRightAfterSection) {
-  // Table entries named like sections do not start them (nor end the read).
+  // Table entries and header variables named like sections do not start them (nor end
+  // the read).
   const std::string tables =
       Pairs({{0, "TABLE"}, {2, "BLOCK_RECORD"}, {0, "BLOCK_RECORD"}, {2, "OBJECTS"},
              {0, "BLOCK_RECORD"}, {2, "BLOCKS"}, {0, "ENDTAB"}});
-  Central c = ReadOk(Drawing(Pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}}), tables));
+  const std::string header = FixedHeader(Pairs({{9, "$UCSNAME"}, {2, "OBJECTS"}}));
+  Central c = ReadOk(header + Section("TABLES", tables) +
+                     EntitiesFile(Pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}})));
   EXPECT_EQ(c.entities.size(), 1u);
   EXPECT_EQ(c.blocks.size(), 0u);
 }
