@@ -2,10 +2,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/settings.h"
+#include "dxf/name_conversion.h"
+#include "dxf/writer_output.h"
+#include "dxf/writer_state.h"
 #include "platform/text/cp932.h"
 #include "settings/output/template_store.h"
 #include "store/record_buffers.h"
@@ -63,4 +67,37 @@ int MapBlockNameForDxf(char* name) {
     ShortenBlockName(name);
   }
   return result;
+}
+
+void ForEachWrittenBlock(const std::function<void(int64_t index, const char* name)>& written) {
+  DrawingFile& file = QxDxfWriter.BlockFile;
+  const int64_t count =
+      std::min<int64_t>(QxRecordBuffers.header.block_count, file.records(QxSection::kBro));
+  for (int64_t i = 0; i < count; ++i) {
+    QxBlockRecord& b = QxRecordBuffers.block;
+    if (file.Read(QxSection::kBro, i, &b) != 0) return;
+    char name[kDxfNameSize] = {};
+    std::strncpy(name, b.name, sizeof b.name - 1);
+    NormalizeNameForDxf13(name);
+    if (name[0] == '\0') std::strcpy(name, FormatDxf("QxBlo_%d", static_cast<int>(i)).c_str());
+    if (MapBlockNameForDxf(name) >= kBlockOrdinary) written(i, name);
+  }
+}
+
+void ForEachDimensionGroup(const std::function<void(int64_t index, const char* name)>& written) {
+  DrawingFile& file = QxDxfWriter.EntityFile;
+  const int64_t records = file.records(QxSection::kDim);
+  int64_t next = 0;
+  for (int32_t g = 0; g < QxRecordBuffers.header.dim_count; ++g) {
+    QxDimRecord& d = QxRecordBuffers.dim;
+    bool found = false;
+    while (next < records && !found) {
+      if (file.Read(QxSection::kDim, next++, &d) != 0) return;
+      found = IsDimensionType(d.type);
+    }
+    if (!found) return;
+    char name[kDxfNameSize] = {};
+    std::strcpy(name, FormatDxf("*%s%d", "D", static_cast<int>(d.dim_number)).c_str());
+    if (MapBlockNameForDxf(name) >= kBlockOrdinary) written(next - 1, name);
+  }
 }

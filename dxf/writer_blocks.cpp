@@ -62,8 +62,9 @@ void WriteDxfBlocksSection() {
     if (QxRecordBuffers.header.dxf_origin != 2) WriteMarkerBlock();
     // The arrow blocks "_DOT", "_OPEN" and "_CIRCLE" of Jw_cad dimensions come here.
   }
-  // The block definitions (one per block record, named as in the BLOCK_RECORD table) and
-  // the anonymous blocks of Jw_cad dimensions come here.
+  // The block definitions (one per block, ForEachWrittenBlock) and the anonymous blocks of
+  // Jw_cad dimensions (ForEachDimensionGroup, when the dimension count is not 0 and the
+  // template writes Jw_cad dimensions) come here.
   DxfPrint("0\nENDSEC\n");
   QxCulling.CullingEnabled = 1;
 }

@@ -94,43 +94,6 @@ void CopyHeaderTemplate() {
   QxTextLines.LineEndMode = kept_mode;
 }
 
-// Names of the block records in file order, each through the block-name rules; `write`
-// gets the names that are written.
-template <typename F>
-void ForEachWrittenBlockName(F write) {
-  const int64_t count = std::min<int64_t>(QxRecordBuffers.header.block_count,
-                                          QxDxfWriter.BlockFile.records(QxSection::kBro));
-  for (int64_t i = 0; i < count; ++i) {
-    QxBlockRecord& b = QxRecordBuffers.block;
-    if (QxDxfWriter.BlockFile.Read(QxSection::kBro, i, &b) != 0) return;
-    char name[kDxfNameSize] = {};
-    std::strncpy(name, b.name, sizeof b.name - 1);
-    NormalizeNameForDxf13(name);
-    if (name[0] == '\0') std::strcpy(name, FormatDxf("QxBlo_%d", static_cast<int>(i)).c_str());
-    if (MapBlockNameForDxf(name) >= kBlockOrdinary) write(name);
-  }
-}
-
-// Names "*D<n>" of the dimension groups of the DIM section, in file order.
-template <typename F>
-void ForEachDimensionGroupName(F write) {
-  DrawingFile& file = QxDxfWriter.EntityFile;
-  const int64_t records = file.records(QxSection::kDim);
-  int64_t next = 0;
-  for (int32_t g = 0; g < QxRecordBuffers.header.dim_count; ++g) {
-    QxDimRecord& d = QxRecordBuffers.dim;
-    bool found = false;
-    while (next < records && !found) {
-      if (file.Read(QxSection::kDim, next++, &d) != 0) return;
-      found = IsDimensionType(d.type);
-    }
-    if (!found) return;
-    char name[kDxfNameSize] = {};
-    std::strcpy(name, FormatDxf("*%s%d", "D", static_cast<int>(d.dim_number)).c_str());
-    if (MapBlockNameForDxf(name) >= kBlockOrdinary) write(name);
-  }
-}
-
 void WriteBlockRecordTable() {
   const QxDrawingHeader& h = QxRecordBuffers.header;
   const bool dimensions =
@@ -144,11 +107,9 @@ void WriteBlockRecordTable() {
     DxfPrint(kBlockRecord, static_cast<long>(kDxfOpenBlockHandle), "_OPEN");
     DxfPrint(kBlockRecord, static_cast<long>(kDxfCircleBlockHandle), "_CIRCLE");
   }
-  ForEachWrittenBlockName([](const char* name) { DxfPrint(kBlockRecord, NextDxfHandle(), name); });
-  if (dimensions) {
-    ForEachDimensionGroupName(
-        [](const char* name) { DxfPrint(kBlockRecord, NextDxfHandle(), name); });
-  }
+  auto record = [](int64_t, const char* name) { DxfPrint(kBlockRecord, NextDxfHandle(), name); };
+  ForEachWrittenBlock(record);
+  if (dimensions) ForEachDimensionGroup(record);
   DxfPrint("0\nENDTAB\n");
 }
 
