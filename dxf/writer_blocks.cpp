@@ -1,10 +1,11 @@
 // The BLOCKS section: the model- and paper-space blocks and the marker block that
 // identifies files written by this program.
+#include "dxf/writer_sections.h"
+
 #include <ctime>
 
 #include "core/geometry.h"
 #include "dxf/writer_output.h"
-#include "dxf/writer_sections.h"
 #include "dxf/writer_state.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"

@@ -1,9 +1,10 @@
 // The polyline that stands for a chain of consecutive lines or an approximated arc.
+#include "dxf/writer_emitters.h"
+
 #include <cstring>
 
 #include "core/text_utils.h"
 #include "dxf/writer.h"
-#include "dxf/writer_emitters.h"
 #include "dxf/writer_layers.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_prologue.h"

@@ -1,11 +1,12 @@
 // Circles, arcs and ellipses, and their approximation by straight segments.
+#include "dxf/writer_emitters.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/geometry.h"
 #include "core/settings.h"
 #include "dxf/writer.h"
-#include "dxf/writer_emitters.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_prologue.h"
 #include "dxf/writer_state.h"

@@ -1,8 +1,9 @@
 // The DIMSTYLE table of the TABLES section (AutoCAD dialects).
+#include "dxf/writer_sections.h"
+
 #include "core/settings.h"
 #include "dxf/name_conversion.h"
 #include "dxf/writer_output.h"
-#include "dxf/writer_sections.h"
 #include "dxf/writer_state.h"
 #include "settings/output/template_store.h"
 #include "store/record_buffers.h"

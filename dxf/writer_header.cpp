@@ -1,10 +1,11 @@
 // The HEADER section and the empty CLASSES section of the 2000 dialect.
+#include "dxf/writer_sections.h"
+
 #include <cmath>
 
 #include "core/settings.h"
 #include "dxf/name_conversion.h"
 #include "dxf/writer_output.h"
-#include "dxf/writer_sections.h"
 #include "dxf/writer_state.h"
 #include "settings/output/template_store.h"
 #include "store/record_buffers.h"

@@ -1,6 +1,7 @@
 // The OBJECTS section (AutoCAD dialects) and the end of the file.
-#include "dxf/writer_output.h"
 #include "dxf/writer_sections.h"
+
+#include "dxf/writer_output.h"
 #include "dxf/writer_state.h"
 
 namespace {

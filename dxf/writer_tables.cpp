@@ -1,4 +1,6 @@
 // The TABLES section: VPORT, the header template, DIMSTYLE, BLOCK_RECORD and LAYER.
+#include "dxf/writer_sections.h"
+
 #include <strings.h>
 
 #include <cstring>
@@ -13,7 +15,6 @@
 #include "dxf/writer_block_names.h"
 #include "dxf/writer_layers.h"
 #include "dxf/writer_output.h"
-#include "dxf/writer_sections.h"
 #include "dxf/writer_state.h"
 #include "platform/fs/fs.h"
 #include "settings/output/template_store.h"
