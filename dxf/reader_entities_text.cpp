@@ -76,7 +76,7 @@ void DropTenthOfHeight(QxEntityRecord& e, double height) {
 
 // The text of a TEXT, ATTDEF or ATTRIB group (1, or the tag 2): converted, cleaned, pooled.
 void TakeText(char* text) {
-  CopyNameCut(text, kDxfLineSize, DxfValue());
+  CopyTextCut(text, kDxfLineSize, DxfValue());
   ConvertDxfText(text);
   CleanDxfText(text);
   const std::string_view t(text);
@@ -108,10 +108,11 @@ void AppendMTextValue(std::string* text) {
   text->append(v);
 }
 
-// One line of an MTEXT: its place in the text.
+// One line of an MTEXT: its place in the text. Left uninitialised in its array: only the
+// lines found are set.
 struct TextLine {
-  size_t offset = 0;
-  size_t length = 0;
+  size_t offset;
+  size_t length;
 };
 
 // Splits before every \P and \q (at most kMaxMTextLines lines; the last takes the rest).
@@ -209,8 +210,9 @@ void ReadTextEntity() {
   QxEntityRecord& e = Ent();
   e.x2 = e.width_factor = 1.0;
   e.align_v = 1;
-  // The text as pooled; the alignment measures it.
-  char text[kDxfLineSize + 1] = {};
+  // The text as pooled (with room for the cleaning's blank); the alignment measures it.
+  char text[kDxfLineSize + 1];
+  text[0] = '\0';
   char style[kStyleNameSize] = {};
   bool vertical = false;
   bool second_point = false;

@@ -44,6 +44,14 @@ void CopyNameCut(char* destination, size_t size, const char* source) {
   std::memset(destination + n, 0, size - n);
 }
 
+void CopyTextCut(char* destination, size_t size, const char* source) {
+  if (size == 0) return;
+  std::string_view s(source);
+  size_t n = plat::text::SafeCutLength(s, size - 1);
+  std::memcpy(destination, source, n);
+  destination[n] = '\0';
+}
+
 void ConvertDxfText(char* text) {
   if (QxDxfReader.utf8_names == 0) return;
   for (const char* p = text; *p != '\0'; ++p) {

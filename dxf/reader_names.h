@@ -13,6 +13,10 @@ inline bool EqualsNoCase(const char* a, const char* b) { return CompareNoCase(a,
 // of a double-byte character, and zero-fills the rest of the field.
 void CopyNameCut(char* destination, size_t size, const char* source);
 
+// Copies at most size - 1 bytes of `source` and its NUL, never ending in the middle of a
+// double-byte character; the rest of the buffer is left as it is.
+void CopyTextCut(char* destination, size_t size, const char* source);
+
 // Converts a name or text read from the file from UTF-8 to CP932 in place when the file's
 // texts are UTF-8 (QxDxfReader.utf8_names); texts of ASCII only are left as they are.
 void ConvertDxfText(char* text);
