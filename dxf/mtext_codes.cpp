@@ -21,7 +21,9 @@ constexpr size_t kScriptCodeLength = 12;
 constexpr int16_t kTextKindCodes = 10;
 constexpr int16_t kTextKindSpread = 20;
 
-bool IsLead(const char* p) { return plat::text::IsLeadByte(*p) && p[1] != '\0'; }
+bool IsLead(const char* p) {
+  return plat::text::IsLeadByte(*p) && p[1] != '\0';
+}
 
 // Removes a leading "\<letter>number;" code (either letter case) and gives its number and
 // length. False (text unchanged) when the text does not begin with one.
@@ -96,9 +98,8 @@ int ParseTextControlCodes(char* text, size_t size) {
   if (TakeLeadingCode(text, 'W', &width, &width_length)) e.width_factor = width;
 
   if (tracking == 0) return 0;
-  const double spread = (tracking - 1) *
-                            (static_cast<double>(length_after_tracking) -
-                             static_cast<double>(width_length)) +
+  const double spread = (tracking - 1) * (static_cast<double>(length_after_tracking) -
+                                          static_cast<double>(width_length)) +
                         0.5;
   // Anything beyond the buffer is cut anyway; the clamp keeps the conversion defined.
   const long long n =

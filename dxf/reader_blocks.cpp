@@ -14,7 +14,9 @@
 
 namespace {
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
 // Point blocks: names beginning "DOT", or "DOT" from the second character (_DOT), or
 // "_ORIGIN" in any case.
@@ -47,10 +49,10 @@ int ReadContentEntity(bool write, const char* name) {
     void (*read)();
   };
   static constexpr Single kSingles[] = {
-      {"LINE", ReadLine},          {"XLINE", ReadXLine},       {"CIRCLE", ReadCircleArc},
-      {"ARC", ReadCircleArc},      {"ELLIPSE", ReadEllipse},   {"POINT", ReadPoint},
-      {"ATTRIB", ReadTextEntity},  {"TEXT", ReadTextEntity},   {"TRACE", ReadSolid},
-      {"SOLID", ReadSolid},        {"INSERT", ReadInsert},     {"DIMENSION", ReadDimension},
+      {"LINE", ReadLine},         {"XLINE", ReadXLine},     {"CIRCLE", ReadCircleArc},
+      {"ARC", ReadCircleArc},     {"ELLIPSE", ReadEllipse}, {"POINT", ReadPoint},
+      {"ATTRIB", ReadTextEntity}, {"TEXT", ReadTextEntity}, {"TRACE", ReadSolid},
+      {"SOLID", ReadSolid},       {"INSERT", ReadInsert},   {"DIMENSION", ReadDimension},
   };
   for (const Single& s : kSingles) {
     if (std::strcmp(name, s.name) != 0) continue;

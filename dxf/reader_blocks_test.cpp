@@ -16,22 +16,24 @@ std::string Line(int x) {
 }
 
 std::string BlockHead(const char* name, const char* base_x = "0") {
-  return Pairs({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, base_x}, {20, "0"},
-                {3, name}});
+  return Pairs({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, base_x}, {20, "0"}, {3, name}});
 }
 
-std::string EndBlk() { return Pairs({{0, "ENDBLK"}, {8, "0"}}); }
+std::string EndBlk() {
+  return Pairs({{0, "ENDBLK"}, {8, "0"}});
+}
 
-std::string Point() { return Pairs({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}}); }
+std::string Point() {
+  return Pairs({{0, "POINT"}, {8, "0"}, {10, "0"}, {20, "0"}});
+}
 
 TEST_F(ReaderTest, BlocksOwnTheirContentsInOrder) {
-  const std::string mtext = Pairs({{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"},
-                                   {1, "A\\PB"}});
-  const std::string blocks = BlockHead("A") + Line(1) + Line(2) + Line(3) + EndBlk() +
-                             BlockHead("B") + mtext + EndBlk() + BlockHead("EMPTY") +
-                             EndBlk() + BlockHead("ATTS") +
-                             Pairs({{0, "ATTDEF"}, {8, "0"}, {1, "V"}, {2, "TAG"}}) + Line(4) +
-                             EndBlk();
+  const std::string mtext =
+      Pairs({{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, "A\\PB"}});
+  const std::string blocks =
+      BlockHead("A") + Line(1) + Line(2) + Line(3) + EndBlk() + BlockHead("B") + mtext + EndBlk() +
+      BlockHead("EMPTY") + EndBlk() + BlockHead("ATTS") +
+      Pairs({{0, "ATTDEF"}, {8, "0"}, {1, "V"}, {2, "TAG"}}) + Line(4) + EndBlk();
   const Central d = ReadOk(Drawing(Point(), "", blocks));
   struct Case {
     const char* name;
@@ -54,9 +56,9 @@ TEST_F(ReaderTest, BlocksOwnTheirContentsInOrder) {
 }
 
 TEST_F(ReaderTest, BlockContentsAreRelativeToTheBasePoint) {
-  const std::string blocks = Pairs({{0, "BLOCK"}, {8, "WALLS"}, {3, "BYTHREE"}, {10, "100"},
-                                    {20, "50"}}) +
-                             Line(110) + EndBlk();
+  const std::string blocks =
+      Pairs({{0, "BLOCK"}, {8, "WALLS"}, {3, "BYTHREE"}, {10, "100"}, {20, "50"}}) + Line(110) +
+      EndBlk();
   const Central d = ReadOk(Drawing(Point(), "", blocks));
   EXPECT_STREQ(d.blocks[0].name, "BYTHREE");  // group 3 when group 2 is missing
   EXPECT_STREQ(d.blocks[0].layer_name, "WALLS");
@@ -67,9 +69,8 @@ TEST_F(ReaderTest, BlockContentsAreRelativeToTheBasePoint) {
 
 TEST_F(ReaderTest, PointBlocksGetAPointPerName) {
   const std::string circle = Pairs({{0, "CIRCLE"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "1"}});
-  const std::string blocks =
-      BlockHead("_DOT", "5") + circle + Line(7) + circle + EndBlk() + BlockHead("PLAIN") + circle +
-      EndBlk();
+  const std::string blocks = BlockHead("_DOT", "5") + circle + Line(7) + circle + EndBlk() +
+                             BlockHead("PLAIN") + circle + EndBlk();
   const Central d = ReadOk(Drawing(Point(), "", blocks));
   ASSERT_EQ(d.blocks.size(), 2u);
   EXPECT_EQ(d.blocks[0].point_block, 1);
@@ -100,17 +101,17 @@ TEST_F(ReaderTest, TheMarkerBlockTellsADrawingOfThisSystem) {
 
 TEST_F(ReaderTest, InsertsInBlocksFindBlocksDefinedLater) {
   const std::string insert = Pairs({{0, "INSERT"}, {8, "0"}, {2, "LATER"}, {10, "1"}, {20, "1"}});
-  const Central d =
-      ReadOk(Drawing(Point(), "", BlockHead("FIRST") + insert + EndBlk() + BlockHead("LATER") +
-                                      Line(1) + EndBlk()));
+  const Central d = ReadOk(
+      Drawing(Point(), "",
+              BlockHead("FIRST") + insert + EndBlk() + BlockHead("LATER") + Line(1) + EndBlk()));
   EXPECT_EQ(d.contents[0].type, kEntBlock);
   EXPECT_EQ(d.contents[0].block, 2);
 }
 
 TEST_F(ReaderTest, ABlockWithoutEndblkStillOwnsItsContents) {
   // Regression: the pre-scan wrote no record, and the contents had no owner.
-  const Central d = ReadOk(Drawing(Point(), "", BlockHead("A") + Line(1) + EndBlk() +
-                                                    BlockHead("OPEN") + Line(2) + Line(3)));
+  const Central d = ReadOk(Drawing(
+      Point(), "", BlockHead("A") + Line(1) + EndBlk() + BlockHead("OPEN") + Line(2) + Line(3)));
   ASSERT_EQ(d.blocks.size(), 2u);
   EXPECT_STREQ(d.blocks[1].name, "OPEN");
   EXPECT_EQ(d.blocks[1].first, 1);
@@ -119,8 +120,8 @@ TEST_F(ReaderTest, ABlockWithoutEndblkStillOwnsItsContents) {
 }
 
 TEST_F(ReaderTest, ABlocksSectionWithoutEndsecIsReadToTheEnd) {
-  const Central d = ReadOk(FixedHeader() + Pairs({{0, "SECTION"}, {2, "BLOCKS"}}) +
-                           BlockHead("A") + Line(1) + EndBlk() + Eof());
+  const Central d = ReadOk(FixedHeader() + Pairs({{0, "SECTION"}, {2, "BLOCKS"}}) + BlockHead("A") +
+                           Line(1) + EndBlk() + Eof());
   ASSERT_EQ(d.blocks.size(), 1u);
   EXPECT_EQ(d.blocks[0].count, 1);
   EXPECT_EQ(d.contents.size(), 1u);
@@ -139,11 +140,26 @@ TEST_F(ReaderTest, ASecondBlocksSectionAddsToTheFirst) {
 
 TEST(ReservedBlockNames, ByTheirNames) {
   const std::pair<const char*, int> cases[] = {
-      {"", -1},        {"DOT", -1},          {"dott", -1},          {"DOTSMALL", -1},
-      {"_DOT", -1},    {"_DotX", 0},         {"ORIGIN", -1},        {"_ORIGIN", -1},
-      {"Open", -1},    {"REVDATE", -1},      {"_ordavin_", -1},     {"closed", -1},
-      {"_CLOSED", -1}, {"*Model_Space", -1}, {"*Paper_Space0", -1}, {"$MODEL_SPACE", -1},
-      {"*D5", 1},      {"*d12", 1},          {"*U5", 0},            {"WALL", 0},
+      {"", -1},
+      {"DOT", -1},
+      {"dott", -1},
+      {"DOTSMALL", -1},
+      {"_DOT", -1},
+      {"_DotX", 0},
+      {"ORIGIN", -1},
+      {"_ORIGIN", -1},
+      {"Open", -1},
+      {"REVDATE", -1},
+      {"_ordavin_", -1},
+      {"closed", -1},
+      {"_CLOSED", -1},
+      {"*Model_Space", -1},
+      {"*Paper_Space0", -1},
+      {"$MODEL_SPACE", -1},
+      {"*D5", 1},
+      {"*d12", 1},
+      {"*U5", 0},
+      {"WALL", 0},
       {"Dot1", 0},
   };
   for (const auto& [name, result] : cases) EXPECT_EQ(IsReservedBlockName(name), result) << name;

@@ -11,8 +11,8 @@
 void ReadLine();
 void ReadXLine();
 void ReadPoint();
-void ReadSolid();       // SOLID and TRACE
-void ReadCircleArc();   // CIRCLE and ARC
+void ReadSolid();      // SOLID and TRACE
+void ReadCircleArc();  // CIRCLE and ARC
 void ReadEllipse();
 void ReadTextEntity();  // TEXT, ATTDEF and ATTRIB
 int ReadMText(int write);

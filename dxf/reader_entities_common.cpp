@@ -25,8 +25,12 @@ double EntityY(const EntityFrame& f, double value) {
   return value - f.off_y - QxDxfReader.block_base_y;
 }
 
-double ReadEntityX(const EntityFrame& f) { return EntityX(f, DxfReal()); }
-double ReadEntityY(const EntityFrame& f) { return EntityY(f, DxfReal()); }
+double ReadEntityX(const EntityFrame& f) {
+  return EntityX(f, DxfReal());
+}
+double ReadEntityY(const EntityFrame& f) {
+  return EntityY(f, DxfReal());
+}
 
 bool TakePoint(const EntityFrame& f, int32_t x_code, double* x, double* y) {
   const int32_t code = QxDxfReader.group_code;
@@ -52,7 +56,9 @@ void TakeLayer() {
   Ent().layer = static_cast<int16_t>(ResolveLayerNumber(QxTextLines.TextLineBuffer));
 }
 
-void TakeLinetype() { Ent().linetype = ResolveLinetypeCode(DxfValue()); }
+void TakeLinetype() {
+  Ent().linetype = ResolveLinetypeCode(DxfValue());
+}
 
 void TakeColour() {
   const int32_t c = DxfInt();
@@ -64,9 +70,13 @@ void TakeColour() {
   }
 }
 
-void TakePenWidth() { Ent().pen_width = LineweightToPenClass(DxfInt()); }
+void TakePenWidth() {
+  Ent().pen_width = LineweightToPenClass(DxfInt());
+}
 
-void TakeExtrusion(EntityFrame* f) { f->z = DxfReal(); }
+void TakeExtrusion(EntityFrame* f) {
+  f->z = DxfReal();
+}
 
 bool TakeCommonGroup(EntityFrame* f, unsigned groups) {
   switch (QxDxfReader.group_code) {
@@ -99,9 +109,13 @@ bool TakeCommonGroup(EntityFrame* f, unsigned groups) {
   }
 }
 
-double Decimals(double value) { return RoundToDecimals(ProgramSettings.s6REK, value); }
+double Decimals(double value) {
+  return RoundToDecimals(ProgramSettings.s6REK, value);
+}
 
-double MirrorByExtrusion(const EntityFrame& f, double x) { return f.z * (x + f.off_x) - f.off_x; }
+double MirrorByExtrusion(const EntityFrame& f, double x) {
+  return f.z * (x + f.off_x) - f.off_x;
+}
 
 void WriteEntityRecord() {
   FinishEntityRecord();

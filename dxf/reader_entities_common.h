@@ -19,7 +19,9 @@ struct EntityFrame {
   double z = 0;
 };
 
-inline QxEntityRecord& Ent() { return QxRecordBuffers.entity; }
+inline QxEntityRecord& Ent() {
+  return QxRecordBuffers.entity;
+}
 
 // Clears the entity buffer, sets `type` and takes the model offset as the entity's offset.
 EntityFrame BeginEntity(int32_t type);

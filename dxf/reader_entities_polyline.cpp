@@ -30,10 +30,10 @@ struct Polyline {
   bool write = false;
   QxEntityRecord base = {};  // layer, colour, linetype, paper space, pen, polyline number
   bool wide = false;
-  double h = 0;              // half width of wide straight segments
-  double d = 0;              // half start width used by donuts
+  double h = 0;  // half width of wide straight segments
+  double d = 0;  // half start width used by donuts
   int32_t count = 0;
-  bool donut = false;        // a donut half was met
+  bool donut = false;  // a donut half was met
   // The last segment written as a single record, for the closing segment of spline-fit
   // polylines that replaces it.
   bool have_last = false;
@@ -158,8 +158,7 @@ int PolylineSegment(Polyline* p, const Point& a, const Point& b, double bulge) {
 
 // An LWPOLYLINE segment: a donut half too small for the step unit is a point; any other
 // segment an arc when its start vertex has a bulge, else straight.
-int LwPolylineSegment(Polyline* p, const Point& a, const Point& b, double bulge,
-                      bool has_bulge) {
+int LwPolylineSegment(Polyline* p, const Point& a, const Point& b, double bulge, bool has_bulge) {
   if (bulge == 1.0 && DonutRadius(a, b, p->d) < DonutUnit()) {
     return WritePoint(*p, (a.x + b.x) / 2, (a.y + b.y) / 2);
   }

@@ -12,7 +12,9 @@ namespace dxf_test {
 namespace {
 
 // Layer "L": colour 3, CONTINUOUS.
-std::string Layers() { return LayerTable({{"0", 7}, {"L", 3}}); }
+std::string Layers() {
+  return LayerTable({{"0", 7}, {"L", 3}});
+}
 
 class EntityTest : public ReaderTest {
  protected:
@@ -34,13 +36,36 @@ TEST_F(EntityTest, Lines) {
   const std::vector<Case> cases = {
       {"by layer", {{0, "LINE"}, {8, "L"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}, 3, 1, 2, 0},
       {"without layer keeps the marks",
-       {{0, "LINE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}, 54321, 54321, 0, 0},
-      {"colour before the layer", {{0, "LINE"}, {62, "5"}, {8, "L"}, {6, "DASHED"}, {10, "1"},
-                                   {20, "2"}, {11, "3"}, {21, "4"}}, 5, 1, 2, 0},
-      {"negative colour hides", {{0, "LINE"}, {8, "L"}, {62, "-3"}, {10, "1"}, {20, "2"},
-                                 {11, "3"}, {21, "4"}}, 3, 1, 2, 1},
-      {"decimals", {{0, "LINE"}, {8, "L"}, {10, "1.0000004"}, {20, "2"}, {11, "3"}, {21, "4"}},
-       3, 1, 2, 0},
+       {{0, "LINE"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}},
+       54321,
+       54321,
+       0,
+       0},
+      {"colour before the layer",
+       {{0, "LINE"},
+        {62, "5"},
+        {8, "L"},
+        {6, "DASHED"},
+        {10, "1"},
+        {20, "2"},
+        {11, "3"},
+        {21, "4"}},
+       5,
+       1,
+       2,
+       0},
+      {"negative colour hides",
+       {{0, "LINE"}, {8, "L"}, {62, "-3"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}},
+       3,
+       1,
+       2,
+       1},
+      {"decimals",
+       {{0, "LINE"}, {8, "L"}, {10, "1.0000004"}, {20, "2"}, {11, "3"}, {21, "4"}},
+       3,
+       1,
+       2,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,14 +83,14 @@ TEST_F(EntityTest, Lines) {
 }
 
 TEST_F(EntityTest, ZeroLengthLinesBy6Ddo) {
-  const std::vector<Pair> zero = {{0, "LINE"}, {8, "L"}, {10, "5"}, {20, "5"}, {11, "5.0000001"},
-                                  {21, "5"}};
+  const std::vector<Pair> zero = {{0, "LINE"}, {8, "L"},          {10, "5"},
+                                  {20, "5"},   {11, "5.0000001"}, {21, "5"}};
   struct Case {
     int32_t ddo;
     int32_t type;
   };
-  for (const Case& c : {Case{0, kEntDropped}, Case{1, kEntPoint}, Case{2, kEntCircle},
-                        Case{3, kEntLine}}) {
+  for (const Case& c :
+       {Case{0, kEntDropped}, Case{1, kEntPoint}, Case{2, kEntCircle}, Case{3, kEntLine}}) {
     SCOPED_TRACE(c.ddo);
     ProgramSettings.s6DDO = c.ddo;
     const Central d = ReadOk(Drawing(Pairs(zero) + Pairs(zero), Layers()));
@@ -84,11 +109,12 @@ TEST_F(EntityTest, ZeroLengthLinesBy6Ddo) {
 }
 
 TEST_F(EntityTest, PaperSpaceEntitiesAreNotShifted) {
-  const std::string header = Section("HEADER", Pairs({{9, "$EXTMIN"}, {10, "10"}, {20, "10"},
-                                                      {9, "$EXTMAX"}, {10, "1000"}, {20, "1000"}}));
+  const std::string header = Section(
+      "HEADER",
+      Pairs({{9, "$EXTMIN"}, {10, "10"}, {20, "10"}, {9, "$EXTMAX"}, {10, "1000"}, {20, "1000"}}));
   const std::string line = Pairs({{8, "0"}, {10, "20"}, {20, "20"}, {11, "30"}, {21, "30"}});
-  const Central d = ReadOk(header + EntitiesFile(Pairs({{0, "LINE"}}) + line +
-                                                 Pairs({{0, "LINE"}, {67, "1"}}) + line));
+  const Central d = ReadOk(
+      header + EntitiesFile(Pairs({{0, "LINE"}}) + line + Pairs({{0, "LINE"}, {67, "1"}}) + line));
   EXPECT_EQ(d.entities[0].x1, 10);  // minus the $EXTMIN point
   EXPECT_EQ(d.entities[1].x1, 20);
   EXPECT_EQ(d.entities[1].paper_space, 1);
@@ -96,8 +122,8 @@ TEST_F(EntityTest, PaperSpaceEntitiesAreNotShifted) {
 }
 
 TEST_F(EntityTest, XlinesPointsAndSolids) {
-  const QxEntityRecord x = ReadOne({{0, "XLINE"}, {8, "L"}, {10, "1"}, {20, "2"},
-                                          {11, "0.6"}, {21, "0.8"}});
+  const QxEntityRecord x =
+      ReadOne({{0, "XLINE"}, {8, "L"}, {10, "1"}, {20, "2"}, {11, "0.6"}, {21, "0.8"}});
   EXPECT_EQ(x.type, kEntXline);
   EXPECT_EQ(x.x1, 1);
   EXPECT_EQ(x.x2, 0.6);
@@ -109,8 +135,7 @@ TEST_F(EntityTest, XlinesPointsAndSolids) {
   };
   for (const PointCase& c : {PointCase{"1", 7}, PointCase{"-1", -7}}) {
     SCOPED_TRACE(c.z);
-    const QxEntityRecord p =
-        ReadOne({{0, "POINT"}, {8, "L"}, {10, "7"}, {20, "8"}, {230, c.z}});
+    const QxEntityRecord p = ReadOne({{0, "POINT"}, {8, "L"}, {10, "7"}, {20, "8"}, {230, c.z}});
     EXPECT_EQ(p.type, kEntPoint);
     EXPECT_EQ(p.x1, c.x);
     EXPECT_EQ(p.y1, 8);
@@ -128,8 +153,9 @@ TEST_F(EntityTest, XlinesPointsAndSolids) {
     SCOPED_TRACE(c.name);
     std::vector<Pair> solid = {{0, "SOLID"}};
     solid.insert(solid.end(), c.colour_pairs.begin(), c.colour_pairs.end());
-    solid.insert(solid.end(), {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {12, "5"}, {22, "6"},
-                               {13, "7"}, {23, "8"}});
+    solid.insert(
+        solid.end(),
+        {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {12, "5"}, {22, "6"}, {13, "7"}, {23, "8"}});
     const Central d = ReadOk(Drawing(Pairs(solid), Layers()));
     const QxEntityRecord& s = d.entities[0];
     EXPECT_EQ(s.type, kEntSolid);
@@ -151,14 +177,37 @@ TEST_F(EntityTest, CirclesAndArcs) {
   };
   const std::vector<Case> cases = {
       {"circle", {{0, "CIRCLE"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "2"}}, 10, 2, 0, 0},
-      {"radius 0 turned round", {{0, "CIRCLE"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "0"}},
-       10, 0, 180, 180},
-      {"three decimals", {{0, "ARC"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "2"},
-                          {50, "45.12345"}, {51, "90.98765"}}, 10, 2, 45.123, 90.988},
-      {"seen from below", {{0, "ARC"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "2"}, {50, "0"},
-                           {51, "90"}, {230, "-1"}}, -10, 2, 90, 180},
-      {"from below to 360", {{0, "ARC"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "2"},
-                             {50, "270"}, {51, "360"}, {230, "-1"}}, -10, 2, 270, 360},
+      {"radius 0 turned round",
+       {{0, "CIRCLE"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "0"}},
+       10,
+       0,
+       180,
+       180},
+      {"three decimals",
+       {{0, "ARC"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "2"}, {50, "45.12345"}, {51, "90.98765"}},
+       10,
+       2,
+       45.123,
+       90.988},
+      {"seen from below",
+       {{0, "ARC"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "90"}, {230, "-1"}},
+       -10,
+       2,
+       90,
+       180},
+      {"from below to 360",
+       {{0, "ARC"},
+        {8, "L"},
+        {10, "10"},
+        {20, "0"},
+        {40, "2"},
+        {50, "270"},
+        {51, "360"},
+        {230, "-1"}},
+       -10,
+       2,
+       270,
+       360},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,8 +235,7 @@ TEST_F(EntityTest, Ellipses) {
       {"axis down", {{11, "0"}, {21, "-5"}, {41, "0"}, {42, "6.283185307179586"}}, 5, -90, 0, 360},
       {"axis left", {{11, "-3"}, {21, "0"}, {41, "0"}, {42, pi}}, 3, 180, 0, 180},
       {"equal parameters", {{11, "4"}, {21, "0"}, {41, half_pi}, {42, half_pi}}, 4, 0, 90, 450},
-      {"from below", {{11, "4"}, {21, "0"}, {41, "0"}, {42, half_pi}, {230, "-1"}}, 4, 0, 270,
-       360},
+      {"from below", {{11, "4"}, {21, "0"}, {41, "0"}, {42, half_pi}, {230, "-1"}}, 4, 0, 270, 360},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,8 +253,16 @@ TEST_F(EntityTest, Ellipses) {
 }
 
 std::string Block(const char* name) {
-  return Pairs({{0, "BLOCK"}, {8, "0"}, {2, name}, {10, "0"}, {20, "0"}, {0, "POINT"},
-                {8, "0"}, {10, "1"}, {20, "1"}, {0, "ENDBLK"}});
+  return Pairs({{0, "BLOCK"},
+                {8, "0"},
+                {2, name},
+                {10, "0"},
+                {20, "0"},
+                {0, "POINT"},
+                {8, "0"},
+                {10, "1"},
+                {20, "1"},
+                {0, "ENDBLK"}});
 }
 
 TEST_F(EntityTest, InsertsAndDimensions) {
@@ -214,13 +270,13 @@ TEST_F(EntityTest, InsertsAndDimensions) {
   // wrote every block record first.
   const std::string blocks = Block("B") + Block("*D5");
   const std::string entities = Pairs({
-      {0, "INSERT"}, {8, "L"}, {2, "B"}, {10, "10"}, {20, "20"}, {41, "2"}, {42, "3"}, {50, "30"},
-      {0, "INSERT"}, {8, "L"}, {2, "B"}, {10, "10"}, {20, "20"}, {41, "2"}, {50, "30"}, {230, "-1"},
-      {0, "INSERT"}, {8, "L"}, {2, "NONE"}, {10, "1"}, {20, "1"},
-      {0, "INSERT"}, {8, "L"}, {2, "B"}, {10, "1"}, {20, "1"},
-      {0, "DIMENSION"}, {8, "L"}, {2, "*D5"}, {12, "7"}, {22, "8"}, {70, "33"},
-      {0, "DIMENSION"}, {8, "L"}, {2, "*D5"}, {70, "128"},
-      {0, "DIMENSION"}, {8, "L"}, {2, "B"}, {70, "3"}, {370, "50"},
+      {0, "INSERT"},    {8, "L"},   {2, "B"},         {10, "10"},    {20, "20"},    {41, "2"},
+      {42, "3"},        {50, "30"}, {0, "INSERT"},    {8, "L"},      {2, "B"},      {10, "10"},
+      {20, "20"},       {41, "2"},  {50, "30"},       {230, "-1"},   {0, "INSERT"}, {8, "L"},
+      {2, "NONE"},      {10, "1"},  {20, "1"},        {0, "INSERT"}, {8, "L"},      {2, "B"},
+      {10, "1"},        {20, "1"},  {0, "DIMENSION"}, {8, "L"},      {2, "*D5"},    {12, "7"},
+      {22, "8"},        {70, "33"}, {0, "DIMENSION"}, {8, "L"},      {2, "*D5"},    {70, "128"},
+      {0, "DIMENSION"}, {8, "L"},   {2, "B"},         {70, "3"},     {370, "50"},
   });
   const Central d = ReadOk(Drawing(entities, Layers(), blocks));
   ASSERT_EQ(d.entities.size(), 7u);
@@ -231,9 +287,9 @@ TEST_F(EntityTest, InsertsAndDimensions) {
     int32_t align_h;
   };
   const Case cases[] = {
-      {kEntBlock, 1, 10, 20, 2, 3, 30, 0},      {kEntBlock, 1, -10, 20, -2, 1, -30, 0},
-      {kEntBlock, 0, 1, 1, 1, 1, 0, 0},         {kEntBlock, 1, 1, 1, 1, 1, 0, 0},
-      {kEntDimBlock, 2, 7, 8, 1, 1, 0, 0},      {kEntDimBlock, 2, 0, 0, 1, 1, 0, 1},
+      {kEntBlock, 1, 10, 20, 2, 3, 30, 0}, {kEntBlock, 1, -10, 20, -2, 1, -30, 0},
+      {kEntBlock, 0, 1, 1, 1, 1, 0, 0},    {kEntBlock, 1, 1, 1, 1, 1, 0, 0},
+      {kEntDimBlock, 2, 7, 8, 1, 1, 0, 0}, {kEntDimBlock, 2, 0, 0, 1, 1, 0, 1},
       {kEntBlock, 1, 0, 0, 1, 1, 0, 2},
   };
   for (size_t i = 0; i < 7; ++i) {

@@ -36,9 +36,13 @@ constexpr double kBigFontNarrowing = 0.73;
 // may grow by its spreading dots).
 constexpr size_t kMTextWorkMin = 512;
 
-double Radians(double degrees) { return degrees * kDegreesToRadians; }
+double Radians(double degrees) {
+  return degrees * kDegreesToRadians;
+}
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
 void SnapAngle(QxEntityRecord& e) {
   if (e.angle > -kAngleSnap && e.angle < kAngleSnap) e.angle = 0;
@@ -306,8 +310,7 @@ void ReadTextEntity() {
   }
   AlignTextToBaseline(text, e.x1, e.y1);
   if (e.colour == 0) e.colour = QxRecordBuffers.layer.colour;
-  if (IsPlainAscii(text) && H().dxf_origin == 1 && big_font != 0 &&
-      ProgramSettings.s6DAS != 0) {
+  if (IsPlainAscii(text) && H().dxf_origin == 1 && big_font != 0 && ProgramSettings.s6DAS != 0) {
     e.x2 = e.x2 / kBigFontNarrowing;
     e.width_factor = e.x2;
   }
@@ -434,8 +437,7 @@ int ReadMText(int write) {
 
   if (write == 1) {
     const bool leader = s.leader_text_countdown > 0;
-    const bool by_reference =
-        have_k && !text.empty() && (style_factor == 0 || style_factor == 1.0);
+    const bool by_reference = have_k && !text.empty() && (style_factor == 0 || style_factor == 1.0);
     if (!have_k) e.width_factor = style_factor;
     if (line_count == 1) {
       PoolText(line_text(0));

@@ -42,7 +42,9 @@ constexpr double kExtentsStartMax = -1e16;
 
 enum class BinaryProbe { kText, kBinary, kCannotOpen };
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
 BinaryProbe ProbeBinary(const char* path) {
   plat::fs::File f = plat::fs::File::Open(path, "rb");
@@ -212,8 +214,8 @@ struct ReadSnapshot {
 };
 
 ReadSnapshot TakeSnapshot() {
-  return {QxRecordBuffers.header, QxReadingExtents,         QxDrawingMode,
-          QxCulling,              ProgramSettings.sVDDM,    QxDxfReader.DxfVersionText};
+  return {QxRecordBuffers.header, QxReadingExtents,          QxDrawingMode, QxCulling,
+          ProgramSettings.sVDDM,  QxDxfReader.DxfVersionText};
 }
 
 void RestoreSnapshot(const ReadSnapshot& s) {
@@ -315,8 +317,9 @@ int ReadAfterChecks(const char* path) {
   NumberOutputBlocksAndLayers();
   H().entity_count = s.ent_records;
   if (s.inch_detected && s.options.batch == 0 &&
-      AskYesNo("インチ規格の可能性があるデータを読み込みました。\n        　メートル規格にデータ補正し"
-               "ますか？\n    （但し寸法文字の補正は行いません。）") == plat::ui::kIdYes) {
+      AskYesNo(
+          "インチ規格の可能性があるデータを読み込みました。\n        　メートル規格にデータ補正し"
+          "ますか？\n    （但し寸法文字の補正は行いません。）") == plat::ui::kIdYes) {
     ConvertInchDrawingToMetric();
   }
 

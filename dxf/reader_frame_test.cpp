@@ -66,8 +66,7 @@ TEST_F(ReaderTest, LineEndsAndTheMacBinaryHeaderGiveTheSameCentralFile) {
   const Case cases[] = {
       {"CR LF", WithLineEnds(lf, "\r\n"), "DXF Ver 2000"},
       {"CR", WithLineEnds(lf, "\r"), "DXF Ver 2000(MAC)"},
-      {"CR after a MacBinary header", MacBinaryHeader() + WithLineEnds(lf, "\r"),
-       "DXF Ver 2000"},
+      {"CR after a MacBinary header", MacBinaryHeader() + WithLineEnds(lf, "\r"), "DXF Ver 2000"},
       {"LF after a MacBinary header", MacBinaryHeader() + lf, "DXF Ver 2000"},
       {"CR LF after a MacBinary header", MacBinaryHeader() + WithLineEnds(lf, "\r\n"),
        "DXF Ver 2000"},
@@ -88,9 +87,9 @@ TEST_F(ReaderTest, EveryReleaseOfTheSampleIsReadAlike) {
     const char* version;
     size_t entities;  // R12 has no LWPOLYLINE, ELLIPSE, MTEXT or SPLINE
   };
-  for (const Case& c : {Case{"r12_sample.dxf", "DXF Ver R12", 11},
-                        Case{"r2000_sample.dxf", "DXF Ver 2000", 42},
-                        Case{"r2018_sample.dxf", "DXF Ver AC1032", 43}}) {
+  for (const Case& c :
+       {Case{"r12_sample.dxf", "DXF Ver R12", 11}, Case{"r2000_sample.dxf", "DXF Ver 2000", 42},
+        Case{"r2018_sample.dxf", "DXF Ver AC1032", 43}}) {
     SCOPED_TRACE(c.file);
     Central d = ReadOk(Fixture(c.file));
     EXPECT_EQ(QxDxfReader.DxfVersionText, c.version);
@@ -201,10 +200,10 @@ TEST_F(ReaderTest, EndsOfFileThatAreComplete) {
     const char* name;
     std::string bytes;
   };
-  for (const Case& c : {Case{"ten bytes", "  0\r\nEOF\r\n"},
-                        Case{"last line without its line end", no_last_eol},
-                        Case{"end-of-file mark after EOF", body + "\x1a"},
-                        Case{"stray lines after EOF", body + "garbage\r\n"}}) {
+  for (const Case& c :
+       {Case{"ten bytes", "  0\r\nEOF\r\n"}, Case{"last line without its line end", no_last_eol},
+        Case{"end-of-file mark after EOF", body + "\x1a"},
+        Case{"stray lines after EOF", body + "garbage\r\n"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.bytes), 0) << Shown();
   }
@@ -212,7 +211,8 @@ TEST_F(ReaderTest, EndsOfFileThatAreComplete) {
 }
 
 TEST_F(ReaderTest, NothingAfterTheObjectsSectionIsRead) {
-  const std::string line = Pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}});
+  const std::string line =
+      Pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}});
   // Without an end marker: the file is complete at OBJECTS.
   Central c = ReadOk(FixedHeader() + Section("ENTITIES", line) +
                      Pairs({{0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}}) +
@@ -223,9 +223,13 @@ TEST_F(ReaderTest, NothingAfterTheObjectsSectionIsRead) {
 TEST_F(ReaderTest, SectionNamesCountOnlyRightAfterSection) {
   // Table entries and header variables named like sections do not start them (nor end
   // the read).
-  const std::string tables =
-      Pairs({{0, "TABLE"}, {2, "BLOCK_RECORD"}, {0, "BLOCK_RECORD"}, {2, "OBJECTS"},
-             {0, "BLOCK_RECORD"}, {2, "BLOCKS"}, {0, "ENDTAB"}});
+  const std::string tables = Pairs({{0, "TABLE"},
+                                    {2, "BLOCK_RECORD"},
+                                    {0, "BLOCK_RECORD"},
+                                    {2, "OBJECTS"},
+                                    {0, "BLOCK_RECORD"},
+                                    {2, "BLOCKS"},
+                                    {0, "ENDTAB"}});
   const std::string header = FixedHeader(Pairs({{9, "$UCSNAME"}, {2, "OBJECTS"}}));
   Central c = ReadOk(header + Section("TABLES", tables) +
                      EntitiesFile(Pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}})));
@@ -235,8 +239,8 @@ TEST_F(ReaderTest, SectionNamesCountOnlyRightAfterSection) {
 
 TEST_F(ReaderTest, DispatchGoesByNameWhereverTheItemStands) {
   // A LAYER entry among the entities is still a layer.
-  Central c = ReadOk(Drawing(Pairs({{0, "LAYER"}, {2, "LATE"}, {62, "4"}, {0, "POINT"},
-                                    {8, "LATE"}, {10, "1"}, {20, "2"}})));
+  Central c = ReadOk(Drawing(Pairs(
+      {{0, "LAYER"}, {2, "LATE"}, {62, "4"}, {0, "POINT"}, {8, "LATE"}, {10, "1"}, {20, "2"}})));
   ASSERT_NE(c.Layer("LATE"), nullptr);
   EXPECT_EQ(c.Layer("LATE")->colour, 4);
   EXPECT_EQ(c.entities[0].colour, 4);
@@ -244,9 +248,10 @@ TEST_F(ReaderTest, DispatchGoesByNameWhereverTheItemStands) {
 
 TEST_F(ReaderTest, EntitiesAheadOfTheBlocksSectionAreKept) {
   // Regression: records written before BLOCKS were lost while the entity count kept them.
-  const std::string line = Pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}});
-  const std::string block = Pairs({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
-                            line + Pairs({{0, "ENDBLK"}});
+  const std::string line =
+      Pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}});
+  const std::string block = Pairs({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) + line +
+                            Pairs({{0, "ENDBLK"}});
   Central c = ReadOk(FixedHeader() + Section("ENTITIES", line) + Section("BLOCKS", block) +
                      Section("ENTITIES", line) + Eof());
   EXPECT_EQ(c.entities.size(), 2u);
@@ -256,8 +261,9 @@ TEST_F(ReaderTest, EntitiesAheadOfTheBlocksSectionAreKept) {
 
 TEST_F(ReaderTest, PaperSpaceNoticeOnlyOutsideBatchesAndCommandLines) {
   const std::string file =
-      FixedHeader(Pairs({{9, "$PLIMMAX"}, {10, "420"}, {20, "297"}})) + EntitiesFile(Pairs({{0, "LINE"}, {67, "1"}, {8, "0"}, {10, "1"}, {20, "1"},
-                                   {11, "5"}, {21, "5"}}));
+      FixedHeader(Pairs({{9, "$PLIMMAX"}, {10, "420"}, {20, "297"}})) +
+      EntitiesFile(
+          Pairs({{0, "LINE"}, {67, "1"}, {8, "0"}, {10, "1"}, {20, "1"}, {11, "5"}, {21, "5"}}));
   struct Case {
     int32_t batch, run_context;
     bool shown;

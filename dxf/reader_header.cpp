@@ -27,7 +27,9 @@ constexpr int32_t kExtentsOutOfRange = -30;
 // Longest version text kept for the view.
 constexpr size_t kVersionTextMax = 64;
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
 // True at the code line that ends a header variable (group 0 or 9).
 bool AtVariableEnd() {
@@ -161,9 +163,13 @@ void ReadDimScale() {
   }
 }
 
-void ReadPaperLimMax() { ReadPointVariable(&H().plim_max_x, &H().plim_max_y); }
+void ReadPaperLimMax() {
+  ReadPointVariable(&H().plim_max_x, &H().plim_max_y);
+}
 
-void ReadPaperLimMin() { ReadPointVariable(&H().plim_min_x, &H().plim_min_y); }
+void ReadPaperLimMin() {
+  ReadPointVariable(&H().plim_min_x, &H().plim_min_y);
+}
 
 void ProbeAutocadOrigin() {
   static constexpr const char* kExpected[] = {"$WORLDVIEW", "$SHADEDGE", "$SHADEDIF"};

@@ -9,13 +9,13 @@
 // Runs the reader of the variable named by the current group-9 value, if it is one.
 void ReadHeaderVariable();
 
-void ReadAcadVer();                        // $ACADVER: version text, UTF-8 texts from AC1021
-void ReadExtentsVariable(bool minimum);    // $EXTMIN/$LIMMIN (minimum), $EXTMAX/$LIMMAX
-void ReadDimScale();                       // $DIMSCALE: the header scale
-void ReadPaperLimMax();                    // $PLIMMAX
-void ReadPaperLimMin();                    // $PLIMMIN
-void ProbeAutocadOrigin();                 // $USERR5: was the file written by AutoCAD?
-void ReadMeasurement();                    // $MEASUREMENT 0: an inch drawing
+void ReadAcadVer();                      // $ACADVER: version text, UTF-8 texts from AC1021
+void ReadExtentsVariable(bool minimum);  // $EXTMIN/$LIMMIN (minimum), $EXTMAX/$LIMMAX
+void ReadDimScale();                     // $DIMSCALE: the header scale
+void ReadPaperLimMax();                  // $PLIMMAX
+void ReadPaperLimMin();                  // $PLIMMIN
+void ProbeAutocadOrigin();               // $USERR5: was the file written by AutoCAD?
+void ReadMeasurement();                  // $MEASUREMENT 0: an inch drawing
 
 // Converts the header and the block content and entity files of the read from inches to
 // millimetres (before the assembly).

@@ -7,7 +7,9 @@
 namespace dxf_test {
 namespace {
 
-std::string Point() { return Pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}}); }
+std::string Point() {
+  return Pairs({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}});
+}
 
 TEST_F(ReaderTest, AcadVerNamesTheVersionAndSwitchesTextsToUtf8) {
   struct Case {
@@ -18,21 +20,29 @@ TEST_F(ReaderTest, AcadVerNamesTheVersionAndSwitchesTextsToUtf8) {
     int32_t utf8;
   };
   const Case cases[] = {
-      {"AC1009", 0, "\r\n", "DXF Ver R12", 0},
-      {"AC1009", 0, "\r", "DXF Ver R12(MAC)", 0},
-      {"AC1015", 0, "\n", "DXF Ver 2000", 0},
-      {"AC1018", 0, "\r\n", "DXF Ver 2005", 0},
-      {"AC1021", 0, "\r\n", "DXF Ver 2007", 1},
-      {"AC1024", 1, "\r\n", "DXF Ver 2010", 0},
+      {"AC1009", 0, "\r\n", "DXF Ver R12", 0},    {"AC1009", 0, "\r", "DXF Ver R12(MAC)", 0},
+      {"AC1015", 0, "\n", "DXF Ver 2000", 0},     {"AC1018", 0, "\r\n", "DXF Ver 2005", 0},
+      {"AC1021", 0, "\r\n", "DXF Ver 2007", 1},   {"AC1024", 1, "\r\n", "DXF Ver 2010", 0},
       {"AC1032", 0, "\r\n", "DXF Ver AC1032", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     ProgramSettings.s6DUN = c.dun;
-    const std::string file = Pairs({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"},
-                                    {1, c.value}, {9, "$INSBASE"}, {10, "0"}, {0, "ENDSEC"},
-                                    {0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {8, "0"},
-                                    {10, "1"}, {20, "2"}, {0, "ENDSEC"}, {0, "EOF"}},
+    const std::string file = Pairs({{0, "SECTION"},
+                                    {2, "HEADER"},
+                                    {9, "$ACADVER"},
+                                    {1, c.value},
+                                    {9, "$INSBASE"},
+                                    {10, "0"},
+                                    {0, "ENDSEC"},
+                                    {0, "SECTION"},
+                                    {2, "ENTITIES"},
+                                    {0, "POINT"},
+                                    {8, "0"},
+                                    {10, "1"},
+                                    {20, "2"},
+                                    {0, "ENDSEC"},
+                                    {0, "EOF"}},
                                    c.eol);
     ASSERT_EQ(Read(file), 0) << Shown();
     EXPECT_EQ(QxDxfReader.DxfVersionText, c.text);
@@ -47,8 +57,9 @@ TEST_F(ReaderTest, UserR5TellsADrawingOfAutoCadOrigin) {
     int16_t origin;
   };
   const std::vector<Case> cases = {
-      {"three names", {{9, "$WORLDVIEW"}, {70, "1"}, {9, "$SHADEDGE"}, {70, "3"},
-                       {9, "$SHADEDIF"}, {70, "70"}}, 1},
+      {"three names",
+       {{9, "$WORLDVIEW"}, {70, "1"}, {9, "$SHADEDGE"}, {70, "3"}, {9, "$SHADEDIF"}, {70, "70"}},
+       1},
       {"another name", {{9, "$TILEMODE"}, {70, "1"}}, 0},
       {"last variable", {}, 1},
   };
@@ -72,16 +83,42 @@ TEST_F(ReaderTest, ExtentsVariablesAndLimits) {
   };
   const std::vector<Case> cases = {
       {"limits ignored after valid extents",
-       {{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"}, {10, "100"}, {20, "50"},
-        {9, "$LIMMIN"}, {10, "-10"}, {20, "-10"}, {9, "$LIMMAX"}, {10, "420"}, {20, "297"}},
-       {0, 0, 100, 50}, 0, 0},
+       {{9, "$EXTMIN"},
+        {10, "0"},
+        {20, "0"},
+        {9, "$EXTMAX"},
+        {10, "100"},
+        {20, "50"},
+        {9, "$LIMMIN"},
+        {10, "-10"},
+        {20, "-10"},
+        {9, "$LIMMAX"},
+        {10, "420"},
+        {20, "297"}},
+       {0, 0, 100, 50},
+       0,
+       0},
       {"limits merged after an extent out of range",
-       {{9, "$EXTMIN"}, {10, "1e20"}, {20, "0"}, {9, "$EXTMAX"}, {10, "100"}, {20, "50"},
-        {9, "$LIMMIN"}, {10, "-10"}, {20, "-10"}, {9, "$LIMMAX"}, {10, "420"}, {20, "297"}},
-       {-10, -10, 420, 297}, -10, -10},
+       {{9, "$EXTMIN"},
+        {10, "1e20"},
+        {20, "0"},
+        {9, "$EXTMAX"},
+        {10, "100"},
+        {20, "50"},
+        {9, "$LIMMIN"},
+        {10, "-10"},
+        {20, "-10"},
+        {9, "$LIMMAX"},
+        {10, "420"},
+        {20, "297"}},
+       {-10, -10, 420, 297},
+       -10,
+       -10},
       {"maximum names in any case",
        {{9, "$EXTMIN"}, {10, "5"}, {20, "6"}, {9, "$extmax"}, {10, "100"}, {20, "50"}},
-       {5, 6, 100, 50}, 5, 6},
+       {5, 6, 100, 50},
+       5,
+       6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,9 +136,14 @@ TEST_F(ReaderTest, ExtentsVariablesAndLimits) {
 }
 
 TEST_F(ReaderTest, PaperLimitsAndDimScale) {
-  const Central d = ReadOk(FixedHeader(Pairs({{9, "$PLIMMAX"}, {10, "420"}, {20, "297"},
-                                              {9, "$PLIMMIN"}, {10, "-1"}, {20, "-2"},
-                                              {9, "$DIMSCALE"}, {40, "50"}})) +
+  const Central d = ReadOk(FixedHeader(Pairs({{9, "$PLIMMAX"},
+                                              {10, "420"},
+                                              {20, "297"},
+                                              {9, "$PLIMMIN"},
+                                              {10, "-1"},
+                                              {20, "-2"},
+                                              {9, "$DIMSCALE"},
+                                              {40, "50"}})) +
                            EntitiesFile(Point()));
   EXPECT_EQ(d.header.plim_max_x, 420);
   EXPECT_EQ(d.header.plim_max_y, 297);
@@ -112,10 +154,23 @@ TEST_F(ReaderTest, PaperLimitsAndDimScale) {
 
 TEST_F(ReaderTest, InchDrawingsAreConvertedOnlyWhenAskedAndAnswered) {
   const std::string file =
-      FixedHeader(Pairs({{9, "$MEASUREMENT"}, {70, "0"}})) +
-      EntitiesFile(Pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
-                          {0, "CIRCLE"}, {8, "0"}, {10, "4"}, {20, "0"}, {40, "1"},
-                          {0, "XLINE"}, {8, "0"}, {10, "5"}, {20, "5"}, {11, "1"}, {21, "0"}}));
+      FixedHeader(Pairs({{9, "$MEASUREMENT"}, {70, "0"}})) + EntitiesFile(Pairs({{0, "LINE"},
+                                                                                 {8, "0"},
+                                                                                 {10, "0"},
+                                                                                 {20, "0"},
+                                                                                 {11, "10"},
+                                                                                 {21, "0"},
+                                                                                 {0, "CIRCLE"},
+                                                                                 {8, "0"},
+                                                                                 {10, "4"},
+                                                                                 {20, "0"},
+                                                                                 {40, "1"},
+                                                                                 {0, "XLINE"},
+                                                                                 {8, "0"},
+                                                                                 {10, "5"},
+                                                                                 {20, "5"},
+                                                                                 {11, "1"},
+                                                                                 {21, "0"}}));
   struct Case {
     const char* name;
     int32_t inch_switch;
@@ -160,10 +215,10 @@ TEST(InchScaling, HeaderAndRecordsByType) {
     int32_t type;
     bool second_point, radius, corners;
   };
-  for (const Case& c : {Case{1, true, false, false}, Case{2, false, true, false},
-                        Case{3, false, false, false}, Case{5, true, false, false},
-                        Case{6, false, false, false}, Case{8, true, false, true},
-                        Case{18, false, false, false}}) {
+  for (const Case& c :
+       {Case{1, true, false, false}, Case{2, false, true, false}, Case{3, false, false, false},
+        Case{5, true, false, false}, Case{6, false, false, false}, Case{8, true, false, true},
+        Case{18, false, false, false}}) {
     SCOPED_TRACE(c.type);
     QxEntityRecord r = {};
     r.type = c.type;

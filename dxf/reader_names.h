@@ -7,7 +7,9 @@
 
 // Compares as the names' case-blind order: < 0, 0 or > 0 (letters folded to lower case).
 int CompareNoCase(const char* a, const char* b);
-inline bool EqualsNoCase(const char* a, const char* b) { return CompareNoCase(a, b) == 0; }
+inline bool EqualsNoCase(const char* a, const char* b) {
+  return CompareNoCase(a, b) == 0;
+}
 
 // Copies at most size - 1 bytes of `source` into `destination`, never ending in the middle
 // of a double-byte character, and zero-fills the rest of the field.

@@ -20,8 +20,9 @@ std::string Polyline(std::vector<Pair> head, const std::vector<V>& vertices) {
   std::vector<Pair> p = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}};
   p.insert(p.end(), head.begin(), head.end());
   for (const V& v : vertices) {
-    p.insert(p.end(), {{0, "VERTEX"}, {8, "0"}, {10, std::to_string(v.x)},
-                       {20, std::to_string(v.y)}, {40, "3"}});
+    p.insert(
+        p.end(),
+        {{0, "VERTEX"}, {8, "0"}, {10, std::to_string(v.x)}, {20, std::to_string(v.y)}, {40, "3"}});
     if (v.bulge != 0) p.push_back({42, std::to_string(v.bulge)});
     if (v.flags >= 0) p.push_back({70, std::to_string(v.flags)});
   }
@@ -44,9 +45,8 @@ std::string LwPolyline(std::vector<Pair> head, const std::vector<V>& vertices) {
 class PolylineTest : public ReaderTest {
  protected:
   Central ReadBoth(const std::string& entity, const std::string& header = "") {
-    const std::string block =
-        Pairs({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) + entity +
-        Pairs({{0, "ENDBLK"}});
+    const std::string block = Pairs({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
+                              entity + Pairs({{0, "ENDBLK"}});
     const std::string h = header.empty() ? FixedHeader() : header;
     const Central d = ReadOk(h + Section("BLOCKS", block) + EntitiesFile(entity));
     EXPECT_EQ(QxDxfReader.block_count_mismatches, 0);
@@ -150,9 +150,12 @@ TEST_F(PolylineTest, Donuts) {
   const std::vector<V> halves = {{-5, 0, 1}, {5, 0, 1}};
   const std::string polyline = Polyline({{70, "1"}, {40, "1"}, {41, "1"}}, halves);
   const std::string lw = LwPolyline({{70, "1"}, {43, "1"}}, halves);
-  const std::string wide_drawing =
-      Section("HEADER", Pairs({{9, "$EXTMIN"}, {10, "-10000"}, {20, "0"}, {9, "$EXTMAX"},
-                               {10, "10000"}, {20, "1000"}}));
+  const std::string wide_drawing = Section("HEADER", Pairs({{9, "$EXTMIN"},
+                                                            {10, "-10000"},
+                                                            {20, "0"},
+                                                            {9, "$EXTMAX"},
+                                                            {10, "10000"},
+                                                            {20, "1000"}}));
   struct Case {
     const char* name;
     std::string entity, header;
@@ -182,10 +185,9 @@ TEST_F(PolylineTest, Donuts) {
 TEST_F(PolylineTest, DonutInADrawingWithoutExtentsEnds) {
   // Regression: equal $EXTMIN and $EXTMAX gave a step of 0 and the rings never ended.
   const std::string header =
-      Section("HEADER", Pairs({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"}, {10, "0"},
-                               {20, "0"}}));
-  const std::string polyline =
-      Polyline({{70, "1"}, {40, "1"}, {41, "1"}}, {{-5, 0, 1}, {5, 0, 1}});
+      Section("HEADER",
+              Pairs({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"}, {10, "0"}, {20, "0"}}));
+  const std::string polyline = Polyline({{70, "1"}, {40, "1"}, {41, "1"}}, {{-5, 0, 1}, {5, 0, 1}});
   const std::string block = Pairs({{0, "BLOCK"}, {8, "0"}, {2, "B"}, {10, "0"}, {20, "0"}}) +
                             polyline + Pairs({{0, "ENDBLK"}});
   const Central d = ReadOk(header + Section("BLOCKS", block) +
@@ -198,8 +200,8 @@ TEST_F(PolylineTest, DonutInADrawingWithoutExtentsEnds) {
 
 TEST_F(PolylineTest, SplineFitPolylinesCloseInPlaceOfTheirLastSegment) {
   // 70 = 16 marks a frame point: the segment that starts there is skipped.
-  const std::string entity = Polyline(
-      {{70, "5"}}, {{0, 0, 0, 16}, {10, 0, 0, 8}, {10, 10, 0, 8}, {0, 10, 0, 8}});
+  const std::string entity =
+      Polyline({{70, "5"}}, {{0, 0, 0, 16}, {10, 0, 0, 8}, {10, 10, 0, 8}, {0, 10, 0, 8}});
   const Central d = ReadBoth(entity);
   ASSERT_EQ(d.entities.size(), 2u);
   EXPECT_EQ(d.entities[0].x1, 10);

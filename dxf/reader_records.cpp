@@ -73,8 +73,7 @@ void AppendEntityBuffer() {
   DxfReaderState& s = QxDxfReader;
   const bool blocks = WritingBlocks();
   const QxSection section = blocks ? QxSection::kBda : QxSection::kEnt;
-  if (!AppendSectionRecord(s.entity_out, section, &QxRecordBuffers.entity,
-                           kEntityRecordSize)) {
+  if (!AppendSectionRecord(s.entity_out, section, &QxRecordBuffers.entity, kEntityRecordSize)) {
     return;
   }
   if (blocks) {

@@ -10,8 +10,12 @@ namespace dxf_test {
 namespace {
 
 std::string Spline(int control, int fit, const std::vector<std::pair<int, int>>& points) {
-  std::vector<Pair> p = {{0, "SPLINE"}, {8, "0"}, {70, "8"}, {71, "3"},
-                         {72, std::to_string(control + 4)}, {73, std::to_string(control)},
+  std::vector<Pair> p = {{0, "SPLINE"},
+                         {8, "0"},
+                         {70, "8"},
+                         {71, "3"},
+                         {72, std::to_string(control + 4)},
+                         {73, std::to_string(control)},
                          {74, std::to_string(fit)}};
   const int x_code = control != 0 ? 10 : 11;
   for (const auto& [x, y] : points) {
@@ -59,8 +63,12 @@ TEST_F(ReaderTest, SplinesFollowTheirPointsInEightStepsPerSpan) {
 
 std::string Leader(const std::vector<std::pair<int, int>>& vertices, int arrow, int creation,
                    const char* handle = "1F", const char* annotation = "20") {
-  std::vector<Pair> p = {{0, "LEADER"}, {5, handle}, {8, "0"}, {71, std::to_string(arrow)},
-                         {73, std::to_string(creation)}, {41, "10"}};
+  std::vector<Pair> p = {{0, "LEADER"},
+                         {5, handle},
+                         {8, "0"},
+                         {71, std::to_string(arrow)},
+                         {73, std::to_string(creation)},
+                         {41, "10"}};
   for (const auto& [x, y] : vertices) {
     p.push_back({10, std::to_string(x)});
     p.push_back({20, std::to_string(y)});
@@ -70,8 +78,8 @@ std::string Leader(const std::vector<std::pair<int, int>>& vertices, int arrow, 
 }
 
 std::string MText() {
-  return Pairs({{0, "MTEXT"}, {8, "0"}, {10, "500"}, {20, "500"}, {40, "2"}, {71, "1"},
-                {1, "NOTE"}});
+  return Pairs(
+      {{0, "MTEXT"}, {8, "0"}, {10, "500"}, {20, "500"}, {40, "2"}, {71, "1"}, {1, "NOTE"}});
 }
 
 TEST_F(ReaderTest, LeadersAndTheTextThatFollowsThem) {
@@ -79,7 +87,7 @@ TEST_F(ReaderTest, LeadersAndTheTextThatFollowsThem) {
     const char* name;
     std::string leader;
     std::vector<int32_t> types;
-    double end_x;          // of the last segment, moved by the text width 10
+    double end_x;           // of the last segment, moved by the text width 10
     double text_x, text_y;  // the MTEXT's own place: top-left 2 high, less a tenth
   };
   const Case cases[] = {
@@ -87,8 +95,12 @@ TEST_F(ReaderTest, LeadersAndTheTextThatFollowsThem) {
       {"pointing left", Leader({{40, 0}, {30, 0}, {20, 0}}, 1, 0), {4, 1}, 10, -1, 0},
       {"without arrowhead", Leader({{0, 0}, {10, 0}, {20, 0}}, 0, 0), {1, 1}, 30, 30, 0},
       {"without annotation", Leader({{0, 0}, {10, 0}, {20, 0}}, 1, 3), {4, 1}, 30, 500, 497.8},
-      {"annotation written first", Leader({{0, 0}, {10, 0}, {20, 0}}, 1, 0, "2A", "1F"),
-       {4, 1}, 30, 500, 497.8},
+      {"annotation written first",
+       Leader({{0, 0}, {10, 0}, {20, 0}}, 1, 0, "2A", "1F"),
+       {4, 1},
+       30,
+       500,
+       497.8},
       {"one vertex", Leader({{0, 0}}, 1, 0), {}, 0, 500, 497.8},
   };
   for (const Case& c : cases) {

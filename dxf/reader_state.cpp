@@ -2,4 +2,6 @@
 
 DxfReaderState QxDxfReader;
 
-void ResetDxfReaderState() { QxDxfReader = DxfReaderState{}; }
+void ResetDxfReaderState() {
+  QxDxfReader = DxfReaderState{};
+}

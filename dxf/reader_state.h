@@ -19,14 +19,14 @@
 #include "store/layer_record.h"
 
 // Resource ceilings of the reader.
-inline constexpr int kDxfLineSize = 4096;          // longest line kept (ReadTextLine's buffer)
-inline constexpr int kMaxDxfStyles = 62;           // STYLE slots that lookups reach
-inline constexpr int kMaxVerticalStyles = 11;      // vertical style names kept
-inline constexpr size_t kStyleNameSize = 32;       // style names: 31 bytes and NUL
-inline constexpr size_t kMaxDxfLayerName = 63;     // layer and linetype names are cut here
-inline constexpr size_t kMaxDxfBlockName = 255;    // QxBlockRecord.name
+inline constexpr int kDxfLineSize = 4096;        // longest line kept (ReadTextLine's buffer)
+inline constexpr int kMaxDxfStyles = 62;         // STYLE slots that lookups reach
+inline constexpr int kMaxVerticalStyles = 11;    // vertical style names kept
+inline constexpr size_t kStyleNameSize = 32;     // style names: 31 bytes and NUL
+inline constexpr size_t kMaxDxfLayerName = 63;   // layer and linetype names are cut here
+inline constexpr size_t kMaxDxfBlockName = 255;  // QxBlockRecord.name
 inline constexpr size_t kMaxDxfBlockLayerName = 67;
-inline constexpr int kMaxLeaderVertices = 19;      // a LEADER's later vertices overwrite the last
+inline constexpr int kMaxLeaderVertices = 19;  // a LEADER's later vertices overwrite the last
 inline constexpr int kMaxMTextLines = 512;
 // One MTEXT's text (groups 3 and 1 joined): a text record's length is an int16.
 inline constexpr size_t kMaxMTextBytes = 32767;
@@ -61,7 +61,7 @@ struct DxfReaderState {
   DxfReadOptions options;
 
   // --- Input and tokenizer.
-  plat::fs::File input;         // the DXF, "rb"; also CurrentTextFile while reading
+  plat::fs::File input;  // the DXF, "rb"; also CurrentTextFile while reading
   int64_t input_size = 0;
   int64_t data_start = 0;       // 128 after a MacBinary header, else 0
   int32_t group_code = 0;       // group code of the current pair
@@ -118,8 +118,8 @@ struct DxfReaderState {
   int32_t leader_text_countdown = 0;
   double leader_text_x = 0, leader_text_y = 0;
   // Work buffers kept between entities, so that reading allocates only as they grow.
-  std::string mtext;                        // an MTEXT's text (groups 3 and 1)
-  std::vector<double> spline_x, spline_y;   // a SPLINE's points
+  std::string mtext;                       // an MTEXT's text (groups 3 and 1)
+  std::vector<double> spline_x, spline_y;  // a SPLINE's points
 
   // --- Section files (work folder). Records go to `entity_out`: the entity file, or the
   // block content file while BLOCKS is read.

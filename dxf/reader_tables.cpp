@@ -21,9 +21,13 @@ namespace {
 // name sorts before the longer names it begins.
 constexpr size_t kSortNameLength = 64;
 
-QxDrawingHeader& H() { return QxRecordBuffers.header; }
+QxDrawingHeader& H() {
+  return QxRecordBuffers.header;
+}
 
-int32_t AbsClamped(int32_t v) { return v < 0 ? -v : v; }  // DxfInt never gives INT32_MIN
+int32_t AbsClamped(int32_t v) {
+  return v < 0 ? -v : v;
+}  // DxfInt never gives INT32_MIN
 
 // The style slot that an entry is read into: a 63rd and later entry go to the spare slot
 // behind the table, which no lookup reaches.
@@ -283,9 +287,8 @@ int IsVerticalStyle(const char* name) {
 }
 
 int32_t ResolveLinetypeCode(const char* name) {
-  static constexpr const char* kStandardNames[] = {"DOT",     "DASHED",  "DASHED2",
-                                                   "CENTER",  "CENTER2", "PHANTOM",
-                                                   "PHANTOM2", "HIDDEN"};
+  static constexpr const char* kStandardNames[] = {"DOT",     "DASHED",  "DASHED2",  "CENTER",
+                                                   "CENTER2", "PHANTOM", "PHANTOM2", "HIDDEN"};
   DxfReaderState& s = QxDxfReader;
   if (EqualsNoCase(name, s.linetype_cache.c_str())) return s.linetype_cache_code;
   s.linetype_cache = name;
@@ -387,7 +390,9 @@ void AddAuxLineLayer() {
   AddExtraLayer("_D_ADD", 8, kLtHidden);
 }
 
-void AddPointLayer() { AddExtraLayer("_J_POINT", 7, kLtContinuous); }
+void AddPointLayer() {
+  AddExtraLayer("_J_POINT", 7, kLtContinuous);
+}
 
 bool WriteLayerFile() {
   DxfReaderState& s = QxDxfReader;

@@ -16,8 +16,9 @@ std::string PointOn(const char* layer, const char* x = "1") {
 
 // An LTYPE entry with dash elements.
 std::string Linetype(const char* name, std::vector<double> elements) {
-  std::vector<Pair> p = {{0, "LTYPE"}, {2, name}, {70, "0"}, {3, "desc"}, {72, "65"},
-                         {73, std::to_string(elements.size())}, {40, "1"}};
+  std::vector<Pair> p = {{0, "LTYPE"}, {2, name},  {70, "0"},
+                         {3, "desc"},  {72, "65"}, {73, std::to_string(elements.size())},
+                         {40, "1"}};
   for (double e : elements) p.push_back({49, std::to_string(e)});
   return Pairs(p);
 }
@@ -72,7 +73,7 @@ TEST_F(ReaderTest, LinetypeNamesResolveBySettingOrTable) {
   const Case cases[] = {
       {0, "BYBLOCK", kLtByBlock}, {0, "bylayer", kLtContinuous}, {0, "Continuous", kLtContinuous},
       {0, "MINE", kLtDashed2},    {0, "UNKNOWN", kLtContinuous}, {0, "HIDDEN", kLtContinuous},
-      {2, "HIDDEN", kLtHidden},   {2, "hidden", kLtContinuous}, {1, "center", kLtCenter},
+      {2, "HIDDEN", kLtHidden},   {2, "hidden", kLtContinuous},  {1, "center", kLtCenter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,15 +87,12 @@ TEST_F(ReaderTest, LinetypeNamesResolveBySettingOrTable) {
 }
 
 TEST_F(ReaderTest, LayerEntriesBecomeLayerRecords) {
-  const std::string table =
-      Pairs({{0, "TABLE"}, {2, "LAYER"},
-             {0, "LAYER"}, {2, "OFF"}, {62, "-5"}, {70, "0"},
-             {0, "LAYER"}, {2, "FROZEN"}, {62, "1"}, {70, "1"},
-             {0, "LAYER"}, {2, "VPFROZEN"}, {62, "1"}, {70, "2"},
-             {0, "LAYER"}, {2, "LOCKED"}, {62, "2"}, {70, "4"}, {370, "13"},
-             {0, "LAYER"}, {2, "defpoints"}, {62, "7"},
-             {0, "LAYER"}, {2, "WIDE"}, {62, "3"}, {370, "211"}, {6, "CONTINUOUS"},
-             {0, "ENDTAB"}});
+  const std::string table = Pairs(
+      {{0, "TABLE"}, {2, "LAYER"},  {0, "LAYER"},      {2, "OFF"},    {62, "-5"},   {70, "0"},
+       {0, "LAYER"}, {2, "FROZEN"}, {62, "1"},         {70, "1"},     {0, "LAYER"}, {2, "VPFROZEN"},
+       {62, "1"},    {70, "2"},     {0, "LAYER"},      {2, "LOCKED"}, {62, "2"},    {70, "4"},
+       {370, "13"},  {0, "LAYER"},  {2, "defpoints"},  {62, "7"},     {0, "LAYER"}, {2, "WIDE"},
+       {62, "3"},    {370, "211"},  {6, "CONTINUOUS"}, {0, "ENDTAB"}});
   ProgramSettings.s6DLS = 1;
   const Central d = ReadOk(Drawing(PointOn("WIDE"), table));
   struct Case {
@@ -102,9 +100,9 @@ TEST_F(ReaderTest, LayerEntriesBecomeLayerRecords) {
     int32_t colour, flags;
     int16_t pen;
   };
-  for (const Case& c : {Case{"OFF", 5, 1, 0}, Case{"FROZEN", 1, 1, 0}, Case{"VPFROZEN", 1, 1, 0},
-                        Case{"LOCKED", 2, 4, 1}, Case{"defpoints", 7, 1, 0},
-                        Case{"WIDE", 3, 0, 8}}) {
+  for (const Case& c :
+       {Case{"OFF", 5, 1, 0}, Case{"FROZEN", 1, 1, 0}, Case{"VPFROZEN", 1, 1, 0},
+        Case{"LOCKED", 2, 4, 1}, Case{"defpoints", 7, 1, 0}, Case{"WIDE", 3, 0, 8}}) {
     SCOPED_TRACE(c.name);
     const QxLayerRecord* l = d.Layer(c.name);
     ASSERT_NE(l, nullptr);
@@ -121,27 +119,24 @@ TEST_F(ReaderTest, LayerEntriesBecomeLayerRecords) {
 }
 
 TEST(LineweightClasses, ByHundredthsOfAMillimetre) {
-  const std::pair<int32_t, int16_t> cases[] = {{0, 0},   {5, 0},   {6, 1},   {13, 1},
-                                               {14, 2},  {20, 2},  {21, 3},  {30, 3},
-                                               {40, 4},  {50, 5},  {60, 6},  {70, 7},
-                                               {71, 8},  {211, 8}, {-1, 0},  {-3, 0},
-                                               {-13, 1}};
+  const std::pair<int32_t, int16_t> cases[] = {
+      {0, 0},  {5, 0},  {6, 1},  {13, 1}, {14, 2},  {20, 2}, {21, 3}, {30, 3}, {40, 4},
+      {50, 5}, {60, 6}, {70, 7}, {71, 8}, {211, 8}, {-1, 0}, {-3, 0}, {-13, 1}};
   for (const auto& [weight, cls] : cases) {
     EXPECT_EQ(LineweightToPenClass(weight), cls) << weight;
   }
 }
 
 TEST_F(ReaderTest, LayerNamesResolveAnyCaseAndCountTheirUses) {
-  const std::string file =
-      Drawing(PointOn("wall") + PointOn("WALL") + PointOn("BYLAYER") + PointOn("NOWHERE") +
-                  PointOn(""),
-              LayerTable({{"A0", 2}, {"Wall", 3}}));
+  const std::string file = Drawing(
+      PointOn("wall") + PointOn("WALL") + PointOn("BYLAYER") + PointOn("NOWHERE") + PointOn(""),
+      LayerTable({{"A0", 2}, {"Wall", 3}}));
   ProgramSettings.s6DLP = 0;
   const Central d = ReadOk(file);
   EXPECT_EQ(d.entities[0].layer, 2);
   EXPECT_EQ(d.entities[1].layer, 2);
   EXPECT_EQ(d.entities[2].layer, 0);
-  EXPECT_EQ(d.entities[3].layer, 1);  // a name no layer has
+  EXPECT_EQ(d.entities[3].layer, 1);   // a name no layer has
   EXPECT_EQ(d.entities[3].colour, 2);  // ... takes layer 1's colour
   EXPECT_EQ(d.entities[4].layer, 0);
   EXPECT_EQ(d.Layer("Wall")->use_count, 2);
@@ -151,16 +146,23 @@ TEST_F(ReaderTest, LayerNamesResolveAnyCaseAndCountTheirUses) {
 TEST_F(ReaderTest, LayersAreSortedByNameAndReferencesFollow) {
   const std::string layers = LayerTable({{"b", 1}, {"A", 2}, {"a1", 3}, {"0", 4}});
   // A block read before the sort refers to "b" by its old number.
-  const std::string blocks = Pairs({{0, "BLOCK"}, {8, "0"}, {2, "BL"}, {10, "0"}, {20, "0"},
-                                    {0, "POINT"}, {8, "b"}, {10, "1"}, {20, "1"},
+  const std::string blocks = Pairs({{0, "BLOCK"},
+                                    {8, "0"},
+                                    {2, "BL"},
+                                    {10, "0"},
+                                    {20, "0"},
+                                    {0, "POINT"},
+                                    {8, "b"},
+                                    {10, "1"},
+                                    {20, "1"},
                                     {0, "ENDBLK"}});
   struct Case {
     const char* name;
     int32_t sort_off;  // 6DLS
     std::vector<const char*> order;
   };
-  for (const Case& c : {Case{"sorted", 0, {"0", "A", "a1", "b"}},
-                        Case{"not sorted", 1, {"b", "A", "a1", "0"}}}) {
+  for (const Case& c :
+       {Case{"sorted", 0, {"0", "A", "a1", "b"}}, Case{"not sorted", 1, {"b", "A", "a1", "0"}}}) {
     SCOPED_TRACE(c.name);
     ProgramSettings.s6DLS = c.sort_off;
     const Central d = ReadOk(Drawing(PointOn("b") + PointOn("A"), layers, blocks));
@@ -180,8 +182,8 @@ TEST_F(ReaderTest, LayersAreSortedByNameAndReferencesFollow) {
 }
 
 TEST_F(ReaderTest, ShorterNamesSortBeforeTheNamesTheyBegin) {
-  const Central d = ReadOk(Drawing(
-      PointOn("0"), LayerTable({{"10", 1}, {"AB", 1}, {"1", 1}, {"A", 1}, {"0", 1}})));
+  const Central d = ReadOk(
+      Drawing(PointOn("0"), LayerTable({{"10", 1}, {"AB", 1}, {"1", 1}, {"A", 1}, {"0", 1}})));
   const char* order[] = {"0", "1", "10", "A", "AB"};
   for (size_t i = 0; i < 5; ++i) EXPECT_STREQ(d.layers[i].name, order[i]);
 }
@@ -221,9 +223,9 @@ TEST_F(ReaderTest, ExtraLayersStopAtTheCeiling) {
 
 TEST_F(ReaderTest, PointsOfAutoCadDrawingsGoToThePointLayer) {
   const std::string header = FixedHeader(Pairs({{9, "$USERR5"}, {40, "0"}}));
-  const Central d = ReadOk(header +
-                           Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "X"}, {0, "ENDBLK"}})) +
-                           EntitiesFile(PointOn("0")));
+  const Central d =
+      ReadOk(header + Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "X"}, {0, "ENDBLK"}})) +
+             EntitiesFile(PointOn("0")));
   const QxLayerRecord* p = d.Layer("_J_POINT");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->colour, 7);
@@ -232,13 +234,23 @@ TEST_F(ReaderTest, PointsOfAutoCadDrawingsGoToThePointLayer) {
 }
 
 std::string StyleEntry(const char* name, int flags, double width, const char* font = "txt") {
-  return Pairs({{0, "STYLE"}, {2, name}, {70, std::to_string(flags)}, {41, std::to_string(width)},
-                {3, "txt"}, {4, font}});
+  return Pairs({{0, "STYLE"},
+                {2, name},
+                {70, std::to_string(flags)},
+                {41, std::to_string(width)},
+                {3, "txt"},
+                {4, font}});
 }
 
 std::string TextOn(const char* style) {
-  return Pairs({{0, "TEXT"}, {8, "0"}, {10, "10"}, {20, "10"}, {40, "10"}, {41, "0"},
-                {1, "AB"}, {7, style}});
+  return Pairs({{0, "TEXT"},
+                {8, "0"},
+                {10, "10"},
+                {20, "10"},
+                {40, "10"},
+                {41, "0"},
+                {1, "AB"},
+                {7, style}});
 }
 
 TEST_F(ReaderTest, StylesGiveWidthFactorsAndVerticalWriting) {
@@ -248,9 +260,8 @@ TEST_F(ReaderTest, StylesGiveWidthFactorsAndVerticalWriting) {
   // More styles than the table holds: regression, the 63rd was written past its end.
   for (int i = 0; i < 70; ++i) table += StyleEntry(("S" + std::to_string(i)).c_str(), 0, 3);
   table += Pairs({{0, "ENDTAB"}});
-  const Central d = ReadOk(Drawing(TextOn("NARROW") + TextOn("TATE") + TextOn("S50") +
-                                       TextOn("S66") + TextOn("NONE"),
-                                   table));
+  const Central d = ReadOk(Drawing(
+      TextOn("NARROW") + TextOn("TATE") + TextOn("S50") + TextOn("S66") + TextOn("NONE"), table));
   EXPECT_EQ(QxDxfReader.style_count, kMaxDxfStyles);
   EXPECT_EQ(QxDxfReader.vertical_style_count, 1);
   uint8_t big = 0;

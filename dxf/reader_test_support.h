@@ -48,7 +48,9 @@ inline std::string Pairs(const std::vector<Pair>& pairs, const char* eol = "\r\n
 inline std::string Section(const char* name, const std::string& body) {
   return Pairs({{0, "SECTION"}, {2, name}}) + body + Pairs({{0, "ENDSEC"}});
 }
-inline std::string Eof() { return Pairs({{0, "EOF"}}); }
+inline std::string Eof() {
+  return Pairs({{0, "EOF"}});
+}
 // A file of only an ENTITIES section.
 inline std::string EntitiesFile(const std::string& body) {
   return Section("ENTITIES", body) + Eof();
@@ -56,9 +58,10 @@ inline std::string EntitiesFile(const std::string& body) {
 // A HEADER whose drawing extents run from (0, 0) to (1000, 1000), so that entity
 // coordinates are stored as they stand (no model offset, no move to the origin).
 inline std::string FixedHeader(const std::string& more = "") {
-  return Section("HEADER", Pairs({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"},
-                                  {10, "1000"}, {20, "1000"}}) +
-                               more);
+  return Section(
+      "HEADER",
+      Pairs({{9, "$EXTMIN"}, {10, "0"}, {20, "0"}, {9, "$EXTMAX"}, {10, "1000"}, {20, "1000"}}) +
+          more);
 }
 // A drawing of the fixed header, TABLES and BLOCKS bodies and ENTITIES.
 inline std::string Drawing(const std::string& entities, const std::string& tables = "",
@@ -73,14 +76,16 @@ inline std::string Drawing(const std::string& entities, const std::string& table
 inline std::string LayerTable(std::initializer_list<std::pair<const char*, int>> layers) {
   std::string body = Pairs({{0, "TABLE"}, {2, "LAYER"}});
   for (const auto& l : layers) {
-    body += Pairs({{0, "LAYER"}, {2, l.first}, {70, "0"}, {62, std::to_string(l.second)},
-                   {6, "CONTINUOUS"}});
+    body += Pairs(
+        {{0, "LAYER"}, {2, l.first}, {70, "0"}, {62, std::to_string(l.second)}, {6, "CONTINUOUS"}});
   }
   return body + Pairs({{0, "ENDTAB"}});
 }
 
 // CP932 bytes of a UTF-8 literal.
-inline std::string Sjis(const char* utf8) { return plat::text::Cp932Literal(utf8); }
+inline std::string Sjis(const char* utf8) {
+  return plat::text::Cp932Literal(utf8);
+}
 
 // The central file as records.
 struct Central {

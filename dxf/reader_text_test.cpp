@@ -10,8 +10,7 @@ namespace dxf_test {
 namespace {
 
 std::vector<Pair> Text(const std::string& value, std::vector<Pair> more = {}) {
-  std::vector<Pair> p = {{0, "TEXT"}, {8, "0"}, {10, "50"}, {20, "20"}, {40, "10"},
-                         {1, value}};
+  std::vector<Pair> p = {{0, "TEXT"}, {8, "0"}, {10, "50"}, {20, "20"}, {40, "10"}, {1, value}};
   p.insert(p.end(), more.begin(), more.end());
   return p;
 }
@@ -26,8 +25,8 @@ TEST_F(ReaderTest, TextsArePlacedOnTheirLeftBaseline) {
   const std::vector<Case> cases = {
       // Insertion (50, 20), height 10: a tenth of the height below the baseline.
       {"left", Text("ABC"), 50, 19, 0, 1},
-      {"centred on its alignment point",
-       Text("ABC", {{72, "1"}, {11, "50"}, {21, "0"}}), 42.5, -1, 1, 1},
+      {"centred on its alignment point", Text("ABC", {{72, "1"}, {11, "50"}, {21, "0"}}), 42.5, -1,
+       1, 1},
       {"right", Text("ABC", {{72, "2"}, {11, "50"}, {21, "0"}}), 35, -1, 2, 1},
       {"middle", Text("AB", {{72, "0"}, {11, "50"}, {21, "40"}, {73, "2"}}), 50, 34, 0, 2},
       {"left on the baseline ignores the second point",
@@ -49,11 +48,17 @@ TEST_F(ReaderTest, TextsArePlacedOnTheirLeftBaseline) {
 }
 
 TEST_F(ReaderTest, TextsThatShowNothingAndAttributeDefinitions) {
-  const std::string body =
-      Pairs(Text("   ")) + Pairs(Text(Sjis("　　"))) +
-      Pairs(Text("tiny", {{40, "0.0001"}})) +
-      Pairs({{0, "ATTDEF"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "VALUE"},
-             {3, "Prompt"}, {2, "TAG"}, {70, "1"}});
+  const std::string body = Pairs(Text("   ")) + Pairs(Text(Sjis("　　"))) +
+                           Pairs(Text("tiny", {{40, "0.0001"}})) +
+                           Pairs({{0, "ATTDEF"},
+                                  {8, "0"},
+                                  {10, "0"},
+                                  {20, "0"},
+                                  {40, "1"},
+                                  {1, "VALUE"},
+                                  {3, "Prompt"},
+                                  {2, "TAG"},
+                                  {70, "1"}});
   const Central d = ReadOk(Drawing(body));
   ASSERT_EQ(d.entities.size(), 4u);
   EXPECT_EQ(d.entities[0].text_len, 0);
@@ -67,9 +72,17 @@ TEST_F(ReaderTest, TextsThatShowNothingAndAttributeDefinitions) {
 }
 
 TEST_F(ReaderTest, StyleWidthsAndVerticalTexts) {
-  const std::string styles =
-      Pairs({{0, "TABLE"}, {2, "STYLE"}, {0, "STYLE"}, {2, "TATE"}, {70, "4"}, {41, "1"},
-             {0, "STYLE"}, {2, "HALF"}, {70, "0"}, {41, "0.5"}, {0, "ENDTAB"}});
+  const std::string styles = Pairs({{0, "TABLE"},
+                                    {2, "STYLE"},
+                                    {0, "STYLE"},
+                                    {2, "TATE"},
+                                    {70, "4"},
+                                    {41, "1"},
+                                    {0, "STYLE"},
+                                    {2, "HALF"},
+                                    {70, "0"},
+                                    {41, "0.5"},
+                                    {0, "ENDTAB"}});
   const Central d = ReadOk(Drawing(Pairs(Text("AB", {{7, "TATE"}})) +
                                        Pairs(Text("AB", {{41, "0"}, {7, "HALF"}})) +
                                        Pairs(Text("AB", {{41, "0.8"}, {7, "HALF"}})),
@@ -78,13 +91,13 @@ TEST_F(ReaderTest, StyleWidthsAndVerticalTexts) {
   EXPECT_EQ(tate.text_kind, 1);
   EXPECT_EQ(tate.angle, -90);
   EXPECT_NEAR(tate.x1, 50 + 10.0 / 4 - 10.0 / 2 - 1, 1e-9);  // less the tenth across
-  EXPECT_EQ(d.entities[1].width_factor, 0.5);  // 0 takes the style's factor
+  EXPECT_EQ(d.entities[1].width_factor, 0.5);                // 0 takes the style's factor
   EXPECT_EQ(d.entities[2].width_factor, 0.8);
 }
 
 TEST_F(ReaderTest, TextHeightsOfAutoCadDrawingsAreCorrected) {
-  const Central d = ReadOk(FixedHeader(Pairs({{9, "$USERR5"}, {40, "0"}})) +
-                           EntitiesFile(Pairs(Text("AB"))));
+  const Central d =
+      ReadOk(FixedHeader(Pairs({{9, "$USERR5"}, {40, "0"}})) + EntitiesFile(Pairs(Text("AB"))));
   EXPECT_DOUBLE_EQ(d.entities[0].y2, 12.8);  // 6STB 128 %
 }
 
@@ -125,8 +138,8 @@ TEST_F(ReaderTest, MTextsGiveARecordPerLine) {
 }
 
 TEST_F(ReaderTest, MTextReferenceWidthGivesTheWidthFactor) {
-  const Central d = ReadOk(Drawing(Pairs({{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"},
-                                          {40, "5"}, {41, "100"}, {1, "ABCDEFGHIJ"}})));
+  const Central d = ReadOk(Drawing(Pairs(
+      {{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "5"}, {41, "100"}, {1, "ABCDEFGHIJ"}})));
   EXPECT_DOUBLE_EQ(d.entities[0].width_factor, 0.4);  // (100 / 5 / 2) / (10 x 5 / 2)
   EXPECT_DOUBLE_EQ(d.entities[0].x2, 0.4);
 }
@@ -155,9 +168,12 @@ TEST_F(ReaderTest, Utf8TextsOfNewReleasesBecomeCp932) {
   const std::string header = FixedHeader(Pairs({{9, "$ACADVER"}, {1, "AC1027"}}));
   const std::string layers = LayerTable({{"壁", 3}});
   // The MTEXT's parts split a UTF-8 character (表 is E8 A1 A8).
-  const std::string mtext = Pairs(MText({{3, "A\xE8\xA1"}, {1, "\xA8" "B\\PC"}}));
-  const std::string text = Pairs({{0, "TEXT"}, {8, "壁"}, {10, "0"}, {20, "0"}, {40, "1"},
-                                  {1, "ソ能\\U+00B0"}});
+  const std::string mtext = Pairs(MText({{3, "A\xE8\xA1"},
+                                         {1,
+                                          "\xA8"
+                                          "B\\PC"}}));
+  const std::string text =
+      Pairs({{0, "TEXT"}, {8, "壁"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "ソ能\\U+00B0"}});
   const Central d = ReadOk(header + Section("TABLES", layers) + EntitiesFile(mtext + text));
   ASSERT_EQ(d.entities.size(), 3u);
   EXPECT_EQ(d.Text(d.entities[0]), "A" + Sjis("表") + "B");

@@ -10,7 +10,9 @@ namespace {
 // Bytes of the file's end looked at for a last line without a line end.
 constexpr long kTailBytes = 16;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 const char* SkipBlanks(const char* p) {
   while (IsBlank(*p)) ++p;
@@ -140,6 +142,5 @@ bool DxfEndsWithEndMarker() {
   // End-of-file marks of old editors.
   while (n > 0 && (tail[n - 1] == 0x1A || tail[n - 1] == '\0')) --n;
   if (n < 4) return false;
-  return std::memcmp(tail + n - 3, "EOF", 3) == 0 &&
-         (tail[n - 4] == '\n' || tail[n - 4] == '\r');
+  return std::memcmp(tail + n - 3, "EOF", 3) == 0 && (tail[n - 4] == '\n' || tail[n - 4] == '\r');
 }

@@ -22,8 +22,12 @@
 bool NextDxfLine();
 
 // The current (value) line.
-inline const char* DxfValue() { return QxTextLines.TextLineBuffer; }
-inline bool DxfValueIs(const char* text) { return std::strcmp(DxfValue(), text) == 0; }
+inline const char* DxfValue() {
+  return QxTextLines.TextLineBuffer;
+}
+inline bool DxfValueIs(const char* text) {
+  return std::strcmp(DxfValue(), text) == 0;
+}
 
 // The value as a number. A value without a leading number (or one out of range) marks
 // the file damaged and gives 0.

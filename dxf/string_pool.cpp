@@ -29,4 +29,6 @@ int32_t AppendToStringPool(std::string_view text) {
   return offset;
 }
 
-int CloseStringPool() { return QxDxfReader.str_file.Close(); }
+int CloseStringPool() {
+  return QxDxfReader.str_file.Close();
+}

@@ -10,12 +10,14 @@
 namespace {
 
 // CP932 bytes the codes turn into.
-constexpr char kPhi[] = "\x83\xD3";       // φ
-constexpr char kPlusMinus[] = "\x81\x7D"; // ±
-constexpr char kSquare[] = "\x81\xA0";    // □
-constexpr char kDegreeMark = '\xDF';      // half-width mark that stands for the degree sign
+constexpr char kPhi[] = "\x83\xD3";        // φ
+constexpr char kPlusMinus[] = "\x81\x7D";  // ±
+constexpr char kSquare[] = "\x81\xA0";     // □
+constexpr char kDegreeMark = '\xDF';       // half-width mark that stands for the degree sign
 
-bool IsLead(const char* p) { return plat::text::IsLeadByte(*p) && p[1] != '\0'; }
+bool IsLead(const char* p) {
+  return plat::text::IsLeadByte(*p) && p[1] != '\0';
+}
 
 bool IsHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Sjis(const char* utf8) { return plat::text::Cp932Literal(utf8); }
+std::string Sjis(const char* utf8) {
+  return plat::text::Cp932Literal(utf8);
+}
 
 // Cleans a copy with room for the blank.
 std::pair<std::string, int> Clean(const std::string& text) {
@@ -49,7 +51,9 @@ TEST(CleanDxfText, CodesAndSpecialCharacters) {
       {"paragraph code later stays", "AB\\pxi-3;C", "AB\\pxi-3;C"},
       {"stacked fraction", "\\S1^ 2;", "\\q1\\q2"},
       {"stacked ^q", "\\S1^q2;", "\\q1\\q2"},
-      {"unicode degree", "25\\U+00B0C", "25\xDF" "C"},
+      {"unicode degree", "25\\U+00B0C",
+       "25\xDF"
+       "C"},
       {"unicode letter", "\\U+0041B", "AB"},
       {"unicode diameter and square", "\\U+2205\\U+25a1", Sjis("φ□")},
       {"unicode in cp932 positions", "\\U+818B\\U+817D", "\xDF" + Sjis("±")},
