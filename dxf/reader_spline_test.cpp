@@ -108,7 +108,9 @@ TEST_F(ReaderTest, LeadersAndTheTextThatFollowsThem) {
     const Central d = ReadOk(Drawing(c.leader + MText()));
     ASSERT_EQ(d.entities.size(), c.types.size() + 1);
     for (size_t i = 0; i < c.types.size(); ++i) EXPECT_EQ(d.entities[i].type, c.types[i]);
-    if (!c.types.empty()) EXPECT_EQ(d.entities[c.types.size() - 1].x2, c.end_x);
+    if (!c.types.empty()) {
+      EXPECT_EQ(d.entities[c.types.size() - 1].x2, c.end_x);
+    }
     const QxEntityRecord& text = d.entities.back();
     EXPECT_EQ(text.type, kEntText);
     EXPECT_NEAR(text.x1, c.text_x, 1e-9);
