@@ -34,6 +34,7 @@ constexpr size_t kBinaryProbeBytes = 20;
 constexpr long kMacBinaryHeaderSize = 128;
 constexpr int kLineEndScanLength = 4096;
 constexpr int64_t kSmallestDxf = 10;
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 // More LAYER entries than this are reported after the read.
 constexpr int32_t kLayerLimitShown = 256;
 
@@ -298,12 +299,18 @@ int ReadAfterChecks(const char* path) {
   FillHeader(path, entry);
   if (OpenDxfSectionFiles() != 0) return -1;
 
-  // Steps 9-10: the pairs.
-  if (fseeko(s.input.get(), s.data_start, SEEK_SET) != 0) {
+  // Steps 9-10: the pairs; a UTF-8 byte-order mark before the first line is passed over.
+  FILE* in = s.input.get();
+  char bom[3] = {};
+  if (fseeko(in, s.data_start, SEEK_SET) == 0 && fread(bom, 1, sizeof bom, in) == sizeof bom &&
+      std::memcmp(bom, kUtf8ByteOrderMark, sizeof bom) == 0) {
+    s.data_start += sizeof bom;
+  }
+  if (fseeko(in, s.data_start, SEEK_SET) != 0) {
     ShowUnreadable(path);
     return -1;
   }
-  QxTextLines.CurrentTextFile = s.input.get();
+  QxTextLines.CurrentTextFile = in;
   RunPairLoop();
   if (!s.damaged && !s.end_marker_seen && !s.stop && !DxfEndsWithEndMarker()) {
     MarkDxfDamaged("file ends before its end marker");

@@ -203,7 +203,8 @@ TEST_F(ReaderTest, EndsOfFileThatAreComplete) {
   for (const Case& c :
        {Case{"ten bytes", "  0\r\nEOF\r\n"}, Case{"last line without its line end", no_last_eol},
         Case{"end-of-file mark after EOF", body + "\x1a"},
-        Case{"stray lines after EOF", body + "garbage\r\n"}}) {
+        Case{"stray lines after EOF", body + "garbage\r\n"},
+        Case{"UTF-8 byte-order mark", "\xEF\xBB\xBF" + body}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.bytes), 0) << Shown();
   }
