@@ -144,9 +144,8 @@ int CleanDxfText(char* text) {
       // The ';' that closes the stack.
       CutLastCharacter(const_cast<char*>(r));
       stacked = true;
-    } else if (c == '{' && r == text) {
-      ++r;
-    } else if ((c == '{' || c == '}') && previous != '\\') {
+    } else if ((c == '{' && r == text) || ((c == '{' || c == '}') && previous != '\\')) {
+      // Braces group codes; a first one goes whatever stands before it.
       ++r;
     } else if (c == '\\' && n != '\0' && std::strchr("CFHTQWAf", n) != nullptr) {
       if (n == 'A' && (r[2] == '1' || r[2] == '2')) result = r[2] - '0';
