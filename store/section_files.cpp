@@ -39,6 +39,17 @@ void DecidePaperAndScale() {
   bool large = QxReadingExtents.QxExtentsVarCount < 0 ||
                (H().scale != 0 && (width / H().scale > 10000 || height / H().scale > 7100));
   if (large) {
+    // Header extents that could not be used (writers put values beyond 1e18 for "not
+    // computed") leave at most the limits as the window, which need not hold the drawing.
+    // The paper is then chosen for the drawn extents, so that the writers' culling, which
+    // drops what lies ten papers beyond the paper, never drops the drawing's own entities.
+    const QxExtents& d = QxReadingExtents.QxDrawnExtents;
+    if (QxReadingExtents.QxExtentsVarCount < 0 && d.max_x >= d.min_x && d.max_y >= d.min_y) {
+      H().ext_min_x = d.min_x;
+      H().ext_min_y = d.min_y;
+      H().ext_max_x = d.max_x;
+      H().ext_max_y = d.max_y;
+    }
     SetPaperFromExtents();
     if (QxReadingExtents.QxDimScaleGiven == 0 || H().has_paper_space == 1) ApplyReadingPaper();
   } else {

@@ -197,12 +197,19 @@ TEST_F(AssemblyTest, DxfReadsDecidePaperAndScale) {
     const char* paper;
     double expected_scale;
     int32_t zoom_all_request;
+    int32_t dim_scale_given = 0;
+    QxExtents drawn = {0, 0, 0, 0};
   } cases[] = {
       {"fixed paper and scale", 1, 4, {0, 0, 1000, 1000}, 1, "A2", 100, 0},
       // Small: the reading paper A2 at the first standard scale that holds the window.
       {"small drawing", 0, 4, {0, 0, 50000, 30000}, 0, "A2", 90, 1},
       // Large: paper from the extents; the reading paper then again (no $DIMSCALE).
       {"extents beyond 1e18", 0, -30, {0, 0, 100, 100}, 1, "A2", 0.25, 1},
+      // Header extents left at writers' "not computed" values and $DIMSCALE given: only the
+      // limits remained as the window, so an A3 at 1:1 was chosen and the writers' culling
+      // dropped everything beyond ten A3 sheets. The paper now holds the drawn extents.
+      {"unusable extents with $DIMSCALE", 0, -26, {0, 0, 420, 297}, 1, "A1", 100, 0, 1,
+       {0, 0, 60000, 50000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,6 +226,8 @@ TEST_F(AssemblyTest, DxfReadsDecidePaperAndScale) {
     QxReadingExtents = ReadingExtentsState{};
     QxReadingExtents.QxHeaderExtentsCopy = c.header_window;
     QxReadingExtents.QxExtentsVarCount = c.var_count;
+    QxReadingExtents.QxDimScaleGiven = c.dim_scale_given;
+    if (c.drawn.max_x > c.drawn.min_x) QxReadingExtents.QxDrawnExtents = c.drawn;
     WriteSection(QxSection::kEnt, Bytes(Entity(kEntLine)));
     ASSERT_EQ(AssembleDrawingFile(0), 0);
     QxDrawingHeader on_disk = HeaderOnDisk();
