@@ -35,47 +35,57 @@ void ForEachCharacter(std::string_view s, F f) {
   }
 }
 
-// Appends a character unless it would pass the name buffer.
-void Put(std::string* out, std::string_view character) {
-  if (out->size() + character.size() <= kMaxNameBytes) out->append(character);
-}
+// A name being built, bounded by the name buffer: the first character that does not fit
+// ends it, so that no later, shorter character is taken in its place (a widened name can
+// be twice as long as its source).
+struct BoundedName {
+  std::string text;
+  bool full = false;
+  void Put(std::string_view character) {
+    if (full || text.size() + character.size() > kMaxNameBytes) {
+      full = true;
+      return;
+    }
+    text.append(character);
+  }
+};
 
 // Keeps double-byte characters and single bytes that are ASCII letters or digits,
 // half-width katakana 0xA6-0xDD, '$', '-' or '_'.
 std::string SymbolFilter(std::string_view s) {
-  std::string out;
+  BoundedName out;
   ForEachCharacter(s, [&](size_t i, size_t n) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (n == 2 || IsAsciiAlnum(c) || (c >= 0xA6 && c <= 0xDD) || c == '$' || c == '-' || c == '_') {
-      Put(&out, s.substr(i, n));
+      out.Put(s.substr(i, n));
     }
   });
-  return out;
+  return out.text;
 }
 
 // Half-width long-vowel marks become '-', then every half-width katakana or punctuation
 // byte its full-width form. Voiced marks stay separate characters.
 std::string KanaWidening(std::string_view s) {
-  std::string out;
+  BoundedName out;
   ForEachCharacter(s, [&](size_t i, size_t n) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (n == 1 && c == kHalfLongVowel) {
-      Put(&out, "-");
+      out.Put("-");
     } else if (n == 1 && c >= 0xA1 && c <= 0xDF) {
       const uint16_t full = plat::text::FullWidthOf(c);
       const char pair[2] = {static_cast<char>(full >> 8), static_cast<char>(full & 0xFF)};
-      Put(&out, std::string_view(pair, 2));
+      out.Put(std::string_view(pair, 2));
     } else {
-      Put(&out, s.substr(i, n));
+      out.Put(s.substr(i, n));
     }
   });
-  return out;
+  return out.text;
 }
 
 // Drops double-byte characters below "０" (0x824F) and between "ヶ" (0x8396) and "亜"
 // (0x889F), except "°", "゛" and "ー".
 std::string SymbolCut(std::string_view s) {
-  std::string out;
+  BoundedName out;
   ForEachCharacter(s, [&](size_t i, size_t n) {
     if (n == 2) {
       const unsigned code =
@@ -84,9 +94,9 @@ std::string SymbolCut(std::string_view s) {
       const bool symbol = code < 0x824F || (code > 0x8396 && code < 0x889F);
       if (symbol && !kept_sign) return;
     }
-    Put(&out, s.substr(i, n));
+    out.Put(s.substr(i, n));
   });
-  return out;
+  return out.text;
 }
 
 // Keeps ASCII letters, digits, '$', '-' and '_' only, at most 254 bytes.
@@ -105,15 +115,15 @@ std::string AlphanumericFilter(std::string_view s) {
 // Each single-byte blank becomes the full-width low line "＿", as the option's caption
 // shows it.
 std::string BlanksToLowLine(std::string_view s) {
-  std::string out;
+  BoundedName out;
   ForEachCharacter(s, [&](size_t i, size_t n) {
     if (n == 1 && s[i] == ' ') {
-      Put(&out, "\x81\x51");
+      out.Put("\x81\x51");
     } else {
-      Put(&out, s.substr(i, n));
+      out.Put(s.substr(i, n));
     }
   });
-  return out;
+  return out.text;
 }
 
 void Store(char* name, const std::string& s) {

@@ -145,6 +145,28 @@ TEST_F(NameConversionTest, BlockAndStyleNamesAreCleanedForAutoCadOnly) {
   EXPECT_EQ(Normalize(forty), forty);
 }
 
+// Widening doubles the length of half-width katakana: a long name ends with the first
+// character that no longer fits the name buffer, and no shorter character after it slips
+// in behind a dropped one.
+TEST_F(NameConversionTest, WideningEndsAtTheNameBuffer) {
+  QxDxfWriter.DxfOutputVersion = kDxfR13;
+  std::string kana;
+  for (int i = 0; i < 200; ++i) kana += "\xB1";  // half-width "ｱ"
+  char name[kDxfNameSize] = {};
+  std::strcpy(name, (kana + "Z").c_str());
+  NormalizeNameForDxf13(name);
+  std::string widened;
+  for (int i = 0; i < 127; ++i) widened += Cp932Literal("ア");
+  EXPECT_EQ(std::string(name), widened);
+
+  UseDialect(kDxfGeneric);
+  QxDxfWriter.DxfOutputVersion = kDxfGeneric;
+  Template().layer_names_kana_to_full = 1;
+  std::strcpy(name, (kana.substr(0, 128) + "Z").c_str());
+  ConvertLayerNameForDxf(0, name);
+  EXPECT_EQ(std::string(name), widened);
+}
+
 TEST_F(NameConversionTest, DimensionStyleSettingIsStoredBackOrDefaulted) {
   QxDxfWriter.DxfOutputVersion = kDxf2000;
   std::strcpy(ProgramSettings.s6DIM, "JW DIM");
