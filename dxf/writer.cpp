@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "dxf/header_templates.h"
+#include "dxf/writer_handle_seed.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_sections.h"
 #include "dxf/writer_state.h"
@@ -132,7 +133,8 @@ int OpenDxfWriterFiles(const char* output_path) {
       return -1;
     }
   }
-  if (!w.Output.Open(output_path, "wb")) {
+  // Read and write: a handle seed that needs more digits copies the file anew.
+  if (!w.Output.Open(output_path, "w+b")) {
     ReportOutputFailure(output_path);
     return -1;
   }
@@ -176,7 +178,7 @@ int WriteDxfFile(int flag) {
     FillLinetypeNames();
     QxDxfWriter.DxfLineweightGroup.clear();
     WriteSections();
-    if (!FlushDxfOutput() || QxDxfWriter.Output.Commit() != 0) {
+    if (FinishDxfHandleSeed() != 0 || !FlushDxfOutput() || QxDxfWriter.Output.Commit() != 0) {
       ReportOutputFailure(output_path.c_str());
       result = -1;
     }

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "dxf/name_conversion.h"
+#include "dxf/writer_handle_seed.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_state.h"
 #include "settings/output/template_store.h"
@@ -122,8 +123,7 @@ void WriteDxfHeaderSection() {
   DxfPrint("9\n$PDMODE\n70\n%d\n", 0);
   DxfPrint("9\n$PDSIZE\n40\n%d.0\n", TruncateToInt(t.point_circle_diameter * 100));
   if (autocad) {
-    DxfPrint("9\n$HANDSEED\n5\n%x\n",
-             static_cast<long>(h.entity_count) + h.block_count + kHandleSeedBase);
+    WriteDxfHandleSeed(static_cast<int64_t>(h.entity_count) + h.block_count + kHandleSeedBase);
     DxfPrint(
         "9\n$UNITMODE\n70\n0\n9\n$VISRETAIN\n70\n0\n9\n$PLINEGEN\n70\n0\n9\n$PSLTSCALE\n70\n1\n"
         "9\n$TREEDEPTH\n70\n3020\n");

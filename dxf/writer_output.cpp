@@ -232,6 +232,11 @@ void StartDxfOutput(FILE* file) {
   QxDxfWriter.OutputBuffer.reserve(kFlushThreshold + 4096);
   QxDxfWriter.OutputFile = file;
   QxDxfWriter.OutputFailed = false;
+  QxDxfWriter.OutputBytesFlushed = 0;
+}
+
+int64_t DxfOutputPosition() {
+  return QxDxfWriter.OutputBytesFlushed + static_cast<int64_t>(QxDxfWriter.OutputBuffer.size());
 }
 
 bool FlushDxfOutput() {
@@ -240,6 +245,7 @@ bool FlushDxfOutput() {
     if (std::fwrite(out.data(), 1, out.size(), QxDxfWriter.OutputFile) != out.size()) {
       QxDxfWriter.OutputFailed = true;
     }
+    QxDxfWriter.OutputBytesFlushed += static_cast<int64_t>(out.size());
   }
   if (QxDxfWriter.OutputFile != nullptr) out.clear();
   return !QxDxfWriter.OutputFailed;

@@ -63,3 +63,5 @@ void DxfPrint(std::string_view format, const A&... args) {
 void StartDxfOutput(FILE* file);
 // Writes what the buffer holds to the file. False once any write to the file failed.
 bool FlushDxfOutput();
+// Offset in the output of the next byte printed.
+int64_t DxfOutputPosition();

@@ -70,6 +70,13 @@ struct DxfWriterState {
   std::string OutputBuffer;
   FILE* OutputFile = nullptr;
   bool OutputFailed = false;
+  // Bytes already written to the file; the buffer holds what follows them.
+  int64_t OutputBytesFlushed = 0;
+  // The digits of $HANDSEED: where they lie in the output, how many there are and the
+  // seed they give. Offset -1 while no seed has been written.
+  int64_t HandleSeedOffset = -1;
+  int32_t HandleSeedDigits = 0;
+  int64_t HandleSeed = 0;
 
   // Streams of a write. The output is written under a temporary name and renamed over the
   // output path only when complete.
