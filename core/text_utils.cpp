@@ -112,12 +112,43 @@ int TextToUtf16Hex(char* buffer, size_t buffer_size) {
   return static_cast<int>(out.size());
 }
 
-void Utf8ToAnsiInPlace(char* buffer) {
-  const size_t length = std::strlen(buffer);
-  const plat::text::Converted ansi = plat::text::Utf8ToCp932(std::string_view(buffer, length));
-  // A CP932 text is never longer than its UTF-8 form; the check only guards the buffer.
-  if (!ansi.ok() || ansi.text.size() > length) return;
-  std::memcpy(buffer, ansi.text.c_str(), ansi.text.size() + 1);
+namespace {
+
+// The CP932 form of a UTF-16 text, each character without one given as "\U+XXXX" (basic
+// plane, when `escapes`) or "?".
+std::string Cp932WithEscapes(const std::u16string& w, bool escapes) {
+  std::string out;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const bool pair = w[i] >= 0xD800 && w[i] <= 0xDBFF && i + 1 < w.size();
+    const std::u16string_view one(w.data() + i, pair ? 2 : 1);
+    if (pair) ++i;
+    const plat::text::Converted c = plat::text::Utf16ToCp932(one);
+    if (c.ok()) {
+      out += c.text;
+    } else if (escapes && !pair) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(one[0]));
+      out += escape;
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void Utf8ToAnsiInPlace(char* buffer, size_t buffer_size) {
+  if (buffer_size == 0) return;
+  const std::string_view text(buffer, strnlen(buffer, buffer_size));
+  const plat::text::Converted16 wide = plat::text::Utf8ToUtf16(text);
+  if (!wide.ok()) return;  // not UTF-8: the text stays as it was
+  const plat::text::Converted whole = plat::text::Utf16ToCp932(wide.text);
+  std::string out = whole.ok() ? whole.text : Cp932WithEscapes(wide.text, true);
+  // "?" is never longer than the UTF-8 it stands for, so without escapes the text fits.
+  if (out.size() + 1 > buffer_size) out = Cp932WithEscapes(wide.text, false);
+  if (out.size() + 1 > buffer_size) return;
+  std::memcpy(buffer, out.c_str(), out.size() + 1);
 }
 
 void FormatTimeStamp(char* output) {

@@ -54,8 +54,11 @@ int HexDigitValue(char character);
 // with the message "文字列が長すぎるlen=%d"), or when it is not a CP932 text ending inside
 // the buffer.
 int TextToUtf16Hex(char* buffer, size_t buffer_size);
-// Replaces a UTF-8 text by its CP932 form; a text without one stays as it was.
-void Utf8ToAnsiInPlace(char* buffer);
+// Replaces a UTF-8 text by its CP932 form. A text that is not UTF-8 stays as it was. A
+// character without a CP932 form becomes the DXF escape "\U+XXXX" of its code point (or
+// "?" beyond the basic plane, or when the escape would not fit `buffer_size`), so that the
+// text keeps its other characters and a DXF written from it shows the character again.
+void Utf8ToAnsiInPlace(char* buffer, size_t buffer_size);
 
 // --- Numbers.
 // The value printed with `decimals` (0-16; any other code: 6) decimals and read back.

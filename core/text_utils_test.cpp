@@ -236,13 +236,22 @@ TEST_F(TextUtilsTest, Utf8ToAnsiInPlace) {
       {"A\xE3\x81\x82", "A" + Cp932Literal("あ")},
       {"plain", "plain"},
       {"bad\xC3", "bad\xC3"},                       // not UTF-8: kept
-      {"smile\xF0\x9F\x98\x80", "smile\xF0\x9F\x98\x80"},  // no CP932 form: kept
+      // Characters without a CP932 form: the rest of the text is converted, the character
+      // becomes its DXF escape (or "?" beyond the basic plane). Such a text used to stay
+      // UTF-8 whole and came out garbled.
+      {"\xC3\x98" "50 \xE3\x81\x82", "\\U+00D850 " + Cp932Literal("あ")},
+      {"smile\xF0\x9F\x98\x80", "smile?"},
   };
   for (const Case& c : cases) {
-    auto buffer = Buffer(c.text.size() + 1, c.text);
-    Utf8ToAnsiInPlace(buffer.get());
+    SCOPED_TRACE(c.text);
+    auto buffer = Buffer(c.text.size() + 8, c.text);
+    Utf8ToAnsiInPlace(buffer.get(), c.text.size() + 8);
     EXPECT_EQ(buffer.get(), c.expected);
   }
+  // Escapes that would not fit the buffer become "?".
+  auto tight = Buffer(4, "\xC3\x98" "5");
+  Utf8ToAnsiInPlace(tight.get(), 4);
+  EXPECT_STREQ(tight.get(), "?5");
 }
 
 // --- Texts.

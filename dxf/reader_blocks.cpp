@@ -115,14 +115,14 @@ class BlocksWalk {
     switch (s.group_code) {
       case 8:
         if (!write_) {
-          ConvertDxfText(QxTextLines.TextLineBuffer);
+          ConvertDxfText(QxTextLines.TextLineBuffer, kTextLineSize);
           CopyNameCut(b.layer_name, kMaxDxfBlockLayerName + 1, DxfValue());
         }
         break;
       case 2:
       case 3:
         if (!name_set_) {
-          ConvertDxfText(QxTextLines.TextLineBuffer);
+          ConvertDxfText(QxTextLines.TextLineBuffer, kTextLineSize);
           CopyNameCut(name_, sizeof name_, DxfValue());
           name_set_ = true;
           // This system's own DXF writer marks its drawings with this block.

@@ -53,7 +53,7 @@ void TakePaperSpace(EntityFrame* f) {
 }
 
 void TakeLayer() {
-  Ent().layer = static_cast<int16_t>(ResolveLayerNumber(QxTextLines.TextLineBuffer));
+  Ent().layer = static_cast<int16_t>(ResolveLayerNumber(QxTextLines.TextLineBuffer, kTextLineSize));
 }
 
 void TakeLinetype() {

@@ -46,7 +46,7 @@ void ReadInsert() {
     if (TakePoint(f, 10, &e.x1, &e.y1)) return;
     switch (code) {
       case 2:
-        ConvertDxfText(QxTextLines.TextLineBuffer);
+        ConvertDxfText(QxTextLines.TextLineBuffer, kTextLineSize);
         e.block = static_cast<int16_t>(ResolveBlockNumber(DxfValue()));
         break;
       case 41:
@@ -82,7 +82,7 @@ void ReadDimension() {
   ForEachEntityValue([&](int32_t code) {
     switch (code) {
       case 2:
-        ConvertDxfText(QxTextLines.TextLineBuffer);
+        ConvertDxfText(QxTextLines.TextLineBuffer, kTextLineSize);
         e.block = static_cast<int16_t>(ResolveBlockNumber(DxfValue()));
         if (!IsDimensionBlockName(DxfValue())) e.type = kEntBlock;
         break;

@@ -109,7 +109,7 @@ void ReadPoint() {
   });
   if (ProgramSettings.s6DLP != 0 && QxRecordBuffers.header.dxf_origin != 0) {
     char name[] = "_J_POINT";
-    e.layer = static_cast<int16_t>(ResolveLayerNumber(name));
+    e.layer = static_cast<int16_t>(ResolveLayerNumber(name, sizeof name));
   }
   if (f.z != 0) e.x1 = MirrorByExtrusion(f, e.x1);
   e.x1 = Decimals(e.x1);

@@ -81,7 +81,7 @@ void DropTenthOfHeight(QxEntityRecord& e, double height) {
 // The text of a TEXT, ATTDEF or ATTRIB group (1, or the tag 2): converted, cleaned, pooled.
 void TakeText(char* text) {
   CopyTextCut(text, kDxfLineSize, DxfValue());
-  ConvertDxfText(text);
+  ConvertDxfText(text, kDxfLineSize + 1);
   CleanDxfText(text);
   const std::string_view t(text);
   PoolText(t);
@@ -404,7 +404,7 @@ int ReadMText(int write) {
   const size_t raw_length = raw.size();
   raw.resize(std::max(raw_length + 2, kMTextWorkMin), '\0');
   char* buffer = raw.data();
-  ConvertDxfText(buffer);
+  ConvertDxfText(buffer, raw.size());
   if (H().dxf_origin == 2) ParseTextControlCodes(buffer, raw.size());
   const int cleaned = CleanDxfText(buffer);
   std::string_view text(buffer);

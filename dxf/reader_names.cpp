@@ -52,11 +52,11 @@ void CopyTextCut(char* destination, size_t size, const char* source) {
   destination[n] = '\0';
 }
 
-void ConvertDxfText(char* text) {
+void ConvertDxfText(char* text, size_t size) {
   if (QxDxfReader.utf8_names == 0) return;
   for (const char* p = text; *p != '\0'; ++p) {
     if (static_cast<unsigned char>(*p) >= 0x80) {
-      Utf8ToAnsiInPlace(text);
+      Utf8ToAnsiInPlace(text, size);
       return;
     }
   }

@@ -21,4 +21,4 @@ void CopyTextCut(char* destination, size_t size, const char* source);
 
 // Converts a name or text read from the file from UTF-8 to CP932 in place when the file's
 // texts are UTF-8 (QxDxfReader.utf8_names); texts of ASCII only are left as they are.
-void ConvertDxfText(char* text);
+void ConvertDxfText(char* text, size_t size);

@@ -144,7 +144,7 @@ void ReadLayerEntry() {
     }
     switch (s.group_code) {
       case 2:
-        ConvertDxfText(QxTextLines.TextLineBuffer);
+        ConvertDxfText(QxTextLines.TextLineBuffer, kTextLineSize);
         CopyNameCut(l.name, kMaxDxfLayerName + 1, DxfValue());
         break;
       case 370:
@@ -319,10 +319,10 @@ int32_t ResolveLinetypeCode(const char* name) {
   return code;
 }
 
-int32_t ResolveLayerNumber(char* name) {
+int32_t ResolveLayerNumber(char* name, size_t size) {
   DxfReaderState& s = QxDxfReader;
   if (name[0] == '\0') return 0;
-  ConvertDxfText(name);
+  ConvertDxfText(name, size);
   if (s.layer_cache == name && s.layer_cache_number >= 1 &&
       s.layer_cache_number <= static_cast<int32_t>(s.layers.size())) {
     QxLayerRecord& l = s.layers[s.layer_cache_number - 1];

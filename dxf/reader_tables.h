@@ -7,6 +7,7 @@
 // a layer number is an int16 of the entity records and the assembly takes no more.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 void ReadLayerEntry();
@@ -22,7 +23,7 @@ int IsVerticalStyle(const char* name);
 // Layer number (1-based) of a layer name; 0 for an empty name and BYBLOCK/BYLAYER; 1 for
 // a name no layer has. Converts the name from UTF-8 in place first when the file's texts
 // are UTF-8 (so `name` must be a writable text). The layer buffer holds the layer found.
-int32_t ResolveLayerNumber(char* name);
+int32_t ResolveLayerNumber(char* name, size_t size);
 // Linetype code (0 by layer, 1-9, 256 by block) of a linetype name.
 int32_t ResolveLinetypeCode(const char* name);
 

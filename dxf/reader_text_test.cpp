@@ -184,6 +184,17 @@ TEST_F(ReaderTest, Utf8TextsOfNewReleasesBecomeCp932) {
   EXPECT_EQ(d.entities[2].colour, 3);
 }
 
+TEST_F(ReaderTest, Utf8CharactersWithoutACp932FormBecomeEscapes) {
+  // Regression: one character without a CP932 form (the diameter sign) left the whole
+  // UTF-8 text unconverted, and the drawing showed it garbled.
+  const std::string header = FixedHeader(Pairs({{9, "$ACADVER"}, {1, "AC1027"}}));
+  const std::string text = Pairs(
+      {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "\xC3\x98" "50 表"}});
+  const Central d = ReadOk(header + EntitiesFile(text));
+  ASSERT_EQ(d.entities.size(), 1u);
+  EXPECT_EQ(d.Text(d.entities[0]), "\\U+00D850 " + Sjis("表"));
+}
+
 TEST_F(ReaderTest, LongMTextsAreBounded) {
   // Regression: the parts of an MTEXT were joined without bound.
   std::vector<Pair> parts;
