@@ -9,6 +9,7 @@
 #include "core/folders.h"
 #include "core/geometry.h"
 #include "core/messages.h"
+#include "core/stroke_font.h"
 #include "core/settings.h"
 #include "dxf/header_templates.h"
 #include "dxf/writer_handle_seed.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kMaxTrimDecimals = 12;
-constexpr const char* kStrokeFontName = "KST32B_Qov.dat";
 
 // Dialect of a template DXF style; a damaged style byte writes the generic dialect.
 int32_t DialectOf(uint8_t dxf_style) {
@@ -125,11 +125,9 @@ int OpenDxfWriterFiles(const char* output_path) {
     return -1;
   }
   if (DxfTemplateVariantForWrite() == kTemplateStroke) {
-    char font[kMaxPath];
-    WorkFolderPath(font, kStrokeFontName);
-    w.StrokeFont = plat::fs::File::Open(font, "rb");
-    if (!w.StrokeFont) {
-      ShowInfoBox("%s\nをオープンできない", font);
+    // A damaged font file is refused like a missing one.
+    if (OpenStrokeFont() != 0) {
+      ShowInfoBox("%s\nをオープンできない", QxStrokeFont.path);
       return -1;
     }
   }

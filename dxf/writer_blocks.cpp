@@ -1,10 +1,13 @@
-// The BLOCKS section: the model- and paper-space blocks and the marker block that
-// identifies files written by this program.
+// The BLOCKS section: the model- and paper-space blocks, the marker block that identifies
+// files written by this program, the arrow blocks, the block definitions and the
+// anonymous blocks of Jw_cad dimensions.
 #include "dxf/writer_sections.h"
 
 #include <ctime>
 
 #include "core/geometry.h"
+#include "dxf/writer_block_definitions.h"
+#include "dxf/writer_block_names.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_state.h"
 #include "platform/fs/fs.h"
@@ -33,11 +36,12 @@ void WriteMarkerBlock() {
   const std::string date = FormatDxf("%02d/%02d/%02d %02d:%02d", now.tm_year % 100, now.tm_mon + 1,
                                      now.tm_mday, now.tm_hour, now.tm_min);
   const plat::fs::PathParts output = plat::fs::SplitPath(QxDxfWriter.OutputPath);
-  DxfPrint(kAttributeDefinition, NextDxfHandle(), "0.0", "User:UnSettingUp", "USER");
-  DxfPrint(kAttributeDefinition, NextDxfHandle(), "2.0", FormatDxf("Date:%s", date), "REVDATE");
-  DxfPrint(kAttributeDefinition, NextDxfHandle(), "4.0",
-           FormatDxf("File:%s%s", output.name, output.ext), "FNAME");
-  DxfPrint(kAttributeDefinition, NextDxfHandle(), "6.0", kMarkerVersionText, "VER");
+  const std::string attribute = DxfFormatForDialect(kAttributeDefinition);
+  DxfPrint(attribute, NextDxfHandle(), "0.0", "User:UnSettingUp", "USER");
+  DxfPrint(attribute, NextDxfHandle(), "2.0", FormatDxf("Date:%s", date), "REVDATE");
+  DxfPrint(attribute, NextDxfHandle(), "4.0", FormatDxf("File:%s%s", output.name, output.ext),
+           "FNAME");
+  DxfPrint(attribute, NextDxfHandle(), "6.0", kMarkerVersionText, "VER");
   DxfPrint("0\nENDBLK\n5\n%lx\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockEnd\n", NextDxfHandle());
 }
 
@@ -46,6 +50,7 @@ void WriteMarkerBlock() {
 void WriteDxfBlocksSection() {
   const DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
   if (t.explode_blocks != 0 && !DxfIsAutoCad()) return;
+  const bool dimensions = QxRecordBuffers.header.dim_count != 0 && t.jww_dimensions != 0;
   QxCulling.CullingEnabled = 0;
   DxfPrint("0\nSECTION\n2\nBLOCKS\n");
   if (DxfIsAutoCad()) {
@@ -61,11 +66,12 @@ void WriteDxfBlocksSection() {
     DxfPrint("0\nENDBLK\n5\n%lx\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockEnd\n",
              NextDxfHandle());
     if (QxRecordBuffers.header.dxf_origin != 2) WriteMarkerBlock();
-    // The arrow blocks "_DOT", "_OPEN" and "_CIRCLE" of Jw_cad dimensions come here.
+    if (dimensions) WriteDxfArrowBlocks();
   }
-  // The block definitions (one per block, ForEachWrittenBlock) and the anonymous blocks of
-  // Jw_cad dimensions (ForEachDimensionGroup, when the dimension count is not 0 and the
-  // template writes Jw_cad dimensions) come here.
+  ForEachWrittenBlock([](int64_t, const char* name) { WriteDxfBlockDefinition(name); });
+  if (dimensions) ForEachDimensionGroup(WriteDxfDimensionBlock);
   DxfPrint("0\nENDSEC\n");
+  // The block mode left the layer buffer in a state of its own: ENTITIES selects anew.
+  QxDxfWriter.LastLayerNumber = -9999;
   QxCulling.CullingEnabled = 1;
 }

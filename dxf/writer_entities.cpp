@@ -9,12 +9,16 @@
 #include "dxf/name_conversion.h"
 #include "dxf/writer_attributes.h"
 #include "dxf/writer_emitters.h"
+#include "dxf/writer_inserts.h"
 #include "dxf/writer_layers.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_sections.h"
 #include "dxf/writer_state.h"
+#include "dxf/writer_text.h"
 #include "settings/output/template_store.h"
+#include "store/insert_transform.h"
 #include "store/record_buffers.h"
+#include "store/store_state.h"
 
 namespace {
 
@@ -55,25 +59,12 @@ bool IsSolid(int32_t type) {
   return type == kEntSolid || type == kEntSolid2;
 }
 
-void SelectLayerWhenChanged() {
-  const int layer = QxRecordBuffers.entity.layer;
-  if (layer == QxDxfWriter.LastLayerNumber) return;
-  SelectLayerForEntity();
-  QxDxfWriter.LastLayerNumber = layer;
-}
-
-// Reads ENT record i into the entity buffer; a dimension also into the dimension buffer,
-// its layer and colour copied into the entity buffer.
+// Reads ENT record i into the entity buffer; a dimension also into the dimension buffer.
 bool ReadEntity(int64_t i) {
   const QxEntityRecord* record = EntityAt(i);
   if (record == nullptr) return false;
-  QxEntityRecord& e = QxRecordBuffers.entity;
-  e = *record;
-  if (IsDimensionType(e.type)) {
-    std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
-    e.layer = QxRecordBuffers.dim.layer;
-    e.colour = QxRecordBuffers.dim.colour;
-  }
+  QxRecordBuffers.entity = *record;
+  TakeDimensionRecord();
   return true;
 }
 
@@ -87,7 +78,48 @@ void WriteSolids(int64_t count) {
   }
 }
 
+void ResetInsertAccumulators() {
+  QxInsertTransform.QxInsertScaleX = 1.0;
+  QxInsertTransform.QxInsertScaleY = 1.0;
+  QxInsertTransform.QxInsertAngle = 0.0;
+}
+
+// Texts by their kind: plain (below 10), with caret codes (10-19), spread (20-29), with
+// trimmed trailing characters (30-39: narrowed by what was trimmed); 40 and above are not
+// written.
+void WriteTextByKind() {
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  const int kind = e.text_kind;
+  if (kind < 10) {
+    WriteDxfText();
+  } else if (kind < 20) {
+    WriteDxfCodedText();
+  } else if (kind < 30) {
+    WriteDxfSpreadText();
+  } else if (kind < 40) {
+    const int trimmed = kind - 30;
+    if (e.text_len > 0) e.width_factor *= static_cast<double>(e.text_len - trimmed) / e.text_len;
+    e.text_kind = 0;
+    WriteDxfText();
+  }
+}
+
 }  // namespace
+
+void SelectLayerWhenChanged() {
+  const int layer = QxRecordBuffers.entity.layer;
+  if (layer == QxDxfWriter.LastLayerNumber) return;
+  SelectLayerForEntity();
+  QxDxfWriter.LastLayerNumber = layer;
+}
+
+void TakeDimensionRecord() {
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  if (!IsDimensionType(e.type)) return;
+  std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
+  e.layer = QxRecordBuffers.dim.layer;
+  e.colour = QxRecordBuffers.dim.colour;
+}
 
 void WriteDxfEntity(int flag) {
   const QxEntityRecord& e = QxRecordBuffers.entity;
@@ -121,21 +153,33 @@ void WriteDxfEntity(int flag) {
       WriteDxfSolid();
       break;
     case kEntText:
+      WriteTextByKind();
+      break;
     case kEntLabelLayer:
     case kEntLabelFrame:
     case kEntLabelBlock:
-      // Texts (TEXT, MTEXT, caret codes, spread texts, strokes) are not written yet; their
-      // emitter takes the record here.
+      WriteDxfText();
       break;
     case kEntBlock:
-    case kEntDimBlock:
-      // Block inserts and dimension references are not written yet; their writers take
-      // the record here.
+      if (e.block <= QxRecordBuffers.header.block_count) {
+        ResetInsertAccumulators();
+        WriteDxfInsert();
+      }
       break;
+    case kEntDimBlock: {
+      // A dimension whose text the user placed is written as its block holds it.
+      int32_t& mode = QxDrawingMode.QxDimDisplayMode;
+      const int32_t kept = mode;
+      if (e.align_h == 1) mode = 0;
+      ResetInsertAccumulators();
+      WriteDxfDimensionInsert();
+      mode = kept;
+      break;
+    }
     case kEntDim:
     case kEntDim2:
-      // Jw_cad dimensions (DIMENSION entities, or exploded) are not written yet; the record
-      // is in the dimension buffer here.
+      ResetInsertAccumulators();
+      WriteDxfJwDimension();
       break;
     default:
       break;

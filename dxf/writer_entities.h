@@ -8,6 +8,15 @@
 // line colour of the template; 0: its own colour.
 void WriteDxfEntity(int flag);
 
+// SelectLayerForEntity when the entity's layer is not the last one selected, which it then
+// remembers (LastLayerNumber).
+void SelectLayerWhenChanged();
+
+// When the record in the entity buffer is a Jw_cad dimension (type 20 or 21): copies it
+// into the dimension buffer, whose layout it has, and its layer and colour into the entity
+// buffer, where the layer and colour rules look for them.
+void TakeDimensionRecord();
+
 // 1 when ENT record `index` + 1 continues the line of record `index` (the record in the
 // entity buffer): a LINE with the same linetype, layer and colour that starts exactly
 // where this one ends. 0 when it does not, also for the last record. The entity buffer

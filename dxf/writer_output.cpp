@@ -235,6 +235,29 @@ void StartDxfOutput(FILE* file) {
   QxDxfWriter.OutputBytesFlushed = 0;
 }
 
+std::string DxfFormatForDialect(std::string_view format) {
+  if (QxDxfWriter.DxfOutputVersion > kDxfR12) return std::string(format);
+  std::string out;
+  size_t pos = 0;
+  while (pos < format.size()) {
+    size_t end = format.find('\n', pos);
+    end = end == std::string_view::npos ? format.size() : end + 1;
+    const std::string_view line = format.substr(pos, end - pos);
+    // A marker stands at the start of a line, or after the lineweight group's "%s".
+    const bool marker = (line == "100\n" || line == "%s100\n") && format.compare(end, 4, "AcDb") == 0;
+    if (marker) {
+      if (line[0] == '%') out.append("%s");
+      // The marker's value line goes with it.
+      const size_t value_end = format.find('\n', end);
+      pos = value_end == std::string_view::npos ? format.size() : value_end + 1;
+      continue;
+    }
+    out.append(line);
+    pos = end;
+  }
+  return out;
+}
+
 int64_t DxfOutputPosition() {
   return QxDxfWriter.OutputBytesFlushed + static_cast<int64_t>(QxDxfWriter.OutputBuffer.size());
 }

@@ -65,3 +65,9 @@ void StartDxfOutput(FILE* file);
 bool FlushDxfOutput();
 // Offset in the output of the next byte printed.
 int64_t DxfOutputPosition();
+
+// `format` for the dialect: for the generic and R12 dialects without its subclass markers
+// (the "100\nAcDb...\n" pairs), which R12 does not know and which make an R12 reader lose
+// the groups of entities with several subclasses (DIMENSION, ATTDEF); unchanged for R13
+// and 2000.
+std::string DxfFormatForDialect(std::string_view format);

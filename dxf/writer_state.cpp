@@ -1,11 +1,14 @@
 #include "dxf/writer_state.h"
 
+#include "core/stroke_font.h"
+
 DxfWriterState QxDxfWriter;
 
 void ResetDxfWriterState() {
   // Assigning a fresh state closes the central-file streams and discards an output file
   // that was never committed.
   QxDxfWriter = DxfWriterState();
+  CloseStrokeFont();
 }
 
 void CloseDxfWriterStreams() {
@@ -19,5 +22,5 @@ void CloseDxfWriterStreams() {
   w.EntityChunkFirst = 0;
   w.BlockFile = DrawingFile();
   w.StringFile = DrawingFile();
-  w.StrokeFont = plat::fs::File();
+  CloseStrokeFont();
 }

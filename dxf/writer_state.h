@@ -90,7 +90,7 @@ struct DxfWriterState {
   int64_t EntityChunkFirst = 0;
   DrawingFile BlockFile;   // block records and block contents
   DrawingFile StringFile;  // the string pool
-  plat::fs::File StrokeFont;
+  // The stroke font, when texts may become strokes, is QxStrokeFont (core/stroke_font.h).
 };
 extern DxfWriterState QxDxfWriter;
 // Closes every stream (an unfinished output file is discarded) and resets the state.

@@ -36,6 +36,10 @@ struct DrawingModeState {
   int32_t QxFitPending = 0;
   // Multiplies text heights in the view, the block expansion and the DXF text output.
   double QxTextSizeFactor = 1.0;
+  // How dimension figures are drawn: 0 as their block holds them, 1 end points, 2 arrows,
+  // 3 filled arrows. The view's working copy of the setting VDDM, taken when it fits a new
+  // drawing; the DXF writer reads it for dimension references.
+  int32_t QxDimDisplayMode = 0;
 };
 extern DrawingModeState QxDrawingMode;
 void ResetDrawingMode();

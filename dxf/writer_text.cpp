@@ -1,0 +1,228 @@
+// TEXT output: alignment, position and size corrections, and the choice between TEXT,
+// MTEXT and strokes.
+#include "dxf/writer_text.h"
+
+#include <cmath>
+
+#include "core/geometry.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "dxf/mtext_writer.h"
+#include "dxf/writer_output.h"
+#include "dxf/writer_state.h"
+#include "dxf/writer_text_support.h"
+#include "platform/text/cp932.h"
+#include "settings/output/template_store.h"
+#include "store/record_buffers.h"
+#include "store/store_state.h"
+
+namespace {
+
+// DXF 72 and 73 by base point code 1-9 (index 0: any other code).
+constexpr int kTextAlign72[10] = {0, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+constexpr int kTextAlign73[10] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+
+constexpr double kMinWidthFactor = 0.1;
+constexpr double kMaxWidthFactor = 10.0;
+// Height of a corrected text without a Gothic option, and with one.
+constexpr double kCorrectedHeight = 0.935;
+constexpr double kCorrectedGothicHeight = 0.78;
+// The reader puts a text a tenth of its height below its base line.
+constexpr double kBaseLineDrop = 0.1;
+
+int AlignIndex(int code) {
+  return code >= 1 && code <= 9 ? code : 0;
+}
+
+bool HasSymbols(const std::string& s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (IsMtextSymbolPair(static_cast<unsigned char>(s[i]), static_cast<unsigned char>(s[i + 1]))) {
+      return true;
+    }
+    if (plat::text::IsLeadByte(s[i])) ++i;
+  }
+  return false;
+}
+
+bool HasNonAscii(const std::string& s) {
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b > 0x7E) return true;
+  }
+  return false;
+}
+
+// 1 when the template or VSTL asks for this text to be written as strokes.
+bool WantsStrokes(const std::string& text) {
+  const int mode = QxTemplateStore.CurrentDxfTemplate.stroke_mode;
+  const bool vstl = ProgramSettings.sVSTL != 0;
+  const bool locked = TextLayerLocked();
+  if (mode == kStrokeNone && !(vstl && locked)) return false;
+  return (mode == kStrokeAllTexts && !vstl) || (vstl && locked) ||
+         (mode == kStrokeKanaTexts && !vstl && (IsVerticalText() || HasNonAscii(text)));
+}
+
+void WriteTextOf(std::string text) {
+  const QxEntityRecord& e = QxRecordBuffers.entity;
+  const DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
+  const TextFontOptions o = CurrentTextFontOptions();
+  const double size_factor = QxDrawingMode.QxTextSizeFactor;
+  const int32_t source = QxRecordBuffers.header.source_kind;
+  const bool jw_source = source == kSourceJwc || source == kSourceJww;
+  const bool vertical = IsVerticalText();
+
+  const char* layer = nullptr;
+  if (!ChooseTextLayer(&layer)) return;
+  ConvertTextWidths(&text);
+  const size_t n = text.size();
+
+  // The alignment point of the record's own base point.
+  double ax = e.x1, ay = e.y1;
+  if (e.linetype > 1 && t.text_base_point == 0) ComputeTextAlignPoint(e, e.linetype, n, &ax, &ay);
+
+  double x = e.x1, y = e.y1;
+  if (o.correction) {
+    if (!o.any_gothic()) {
+      OffsetAlongAngle(t.text_shift_x_percent + 4, t.text_shift_y_percent + 6, x, y, e.y2, e.angle);
+    }
+    if (o.gothic_text) {
+      OffsetAlongAngle(t.text_shift_x_percent, t.text_shift_y_percent + 6, x, y, e.y2, e.angle);
+    }
+    if (o.gothic_mtext) {
+      OffsetAlongAngle(t.text_shift_x_percent, t.text_shift_y_percent - 6, x, y, e.y2, e.angle);
+    }
+  }
+
+  const double k = !o.correction ? 1.0 : o.any_gothic() ? kCorrectedGothicHeight : kCorrectedHeight;
+  double h = t.text_height_percent * e.y2 / 100 * k * size_factor;
+  double width = e.width_factor;
+  if (!(width >= kMinWidthFactor && width <= kMaxWidthFactor)) width = 1.0;
+  width /= t.text_height_percent / 100.0;
+
+  if (CullTestPoint(e.x1, e.y1) != 0 || (e.flags & 1) != 0) return;
+
+  if (WantsStrokes(text)) {
+    WriteStrokeText(e.text_kind, QxDxfWriter.DxfCurrentColour, h, e.angle, x, y, &text, width);
+    return;
+  }
+  if (DxfIsR13OrLater() && (o.correction || t.spread_texts_as_mtext != 0) && !o.any_gothic() &&
+      !o.extfont2) {
+    std::string coded = text;
+    if (MakeSymbolMtext(&coded) == 2 || (o.correction && MakeWidthMtext(&coded) == 1)) {
+      WriteDxfMText(1, coded, 0);
+      return;
+    }
+  }
+  if (QxDxfWriter.InDimensionBlock != 0 || o.gothic_mtext) {
+    WriteDxfMText(0, text, 0);
+    return;
+  }
+
+  double a = e.angle + (vertical ? 90 : 0);
+  a = FoldAngle(a);
+  if (a >= 360) a -= 360;
+  const double ra = a * kDegreesToRadians;
+  const bool special = HasSymbols(text);
+  const double base = o.correction && !o.any_gothic() && !o.extfont2 && DxfIsR13OrLater() && !special
+                          ? GothicWidthRatio(text) * 0.8
+                          : 1.0;
+  width *= base;
+  const int blanks = CountSpaces(text.c_str());
+  if (o.correction && blanks > 0 && n > 0) {
+    double spacing = (n - blanks + blanks * 15.0 / 13) / n;
+    if (!special) spacing /= 0.87;
+    width *= spacing;
+  }
+  if (vertical) {
+    if (o.correction && !o.any_gothic()) h *= 0.9;
+    const double along = h * (o.any_gothic() ? 0.25 : 0.5);
+    x += std::cos((a + 90) * kDegreesToRadians) * along;
+    y += std::sin((a + 90) * kDegreesToRadians) * along;
+  }
+  if (a == 0) x += h * base * (1 - t.text_width_percent / 100.0) / 2 * 1.4;
+  if (o.extfont2) width *= 0.9;
+  if (DxfIsAutoCad()) {
+    x -= std::sin(ra) * h * kBaseLineDrop;
+    y += std::cos(ra) * h * kBaseLineDrop;
+  }
+  int code = t.text_base_point != 0 ? t.text_base_point : e.linetype;
+  if (jw_source && e.jw_mark != 0 && DxfIsAutoCad()) {
+    code = 2;
+    ComputeTextAlignPoint(e, code, n, &ax, &ay);
+  }
+  const int colour = TextColour();
+  if (o.correction && !o.any_gothic()) h *= 0.9;
+
+  const std::string lineweight = TextLineweightGroup();
+  const std::string value = GroupValue(text);
+  if (code == 1 || vertical || !DxfIsAutoCad()) {
+    if (o.gothic_text) {
+      double gh = h;
+      if (t.dtext_ms_gothic_by_height != 0) gh *= t.text_height_percent / 100.0;
+      if (t.dtext_ms_gothic_by_width != 0) gh *= t.text_width_percent / 100.0;
+      const double ga = vertical ? FoldAngle(a + 270) : a;
+      DxfPrint(
+          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+          "30\n0.0\n40\n%0.3f\n1\n%s\n50\n%0.3f\n",
+          NextDxfHandle(), layer, colour, lineweight, x, y, gh, value, ga);
+    } else {
+      DxfPrint(
+          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+          "30\n0.0\n40\n%0.3f\n1\n%s\n41\n%0.3f\n50\n%0.3f\n",
+          NextDxfHandle(), layer, colour, lineweight, x, y, h, value, width, a);
+    }
+  } else {
+    if (QxDxfWriter.InDimensionBlock != 0 && o.correction) width *= 0.8;
+    const int index = AlignIndex(code);
+    if (o.gothic_text) {
+      DxfPrint(
+          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+          "30\n0.0\n40\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n31\n0.0\n",
+          NextDxfHandle(), layer, colour, lineweight, x, y, h, a, value, kTextAlign72[index], ax,
+          ay);
+    } else {
+      DxfPrint(
+          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+          "30\n0.0\n40\n%0.3f\n41\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n31\n0.0\n",
+          NextDxfHandle(), layer, colour, lineweight, x, y, h, width, a, value,
+          kTextAlign72[index], ax, ay);
+    }
+  }
+  // The style: vertical texts and the Gothic TEXT options name theirs; others are STANDARD.
+  const ProgramSettingsState& s = ProgramSettings;
+  if (o.gothic_text) {
+    DxfPrint("  7\n%s\n", vertical ? s.s6STG : s.s6SGT);
+  } else if (vertical) {
+    DxfPrint("  7\n%s\n", s.s6STA);
+  }
+  if (code == 1 || vertical || !DxfIsAutoCad()) {
+    DxfPrint("100\nAcDbText\n");
+  } else {
+    DxfPrint("100\nAcDbText\n73\n%d\n", kTextAlign73[AlignIndex(code)]);
+  }
+}
+
+}  // namespace
+
+void ComputeTextAlignPoint(const QxEntityRecord& record, int code, size_t length, double* x,
+                           double* y) {
+  const double height = record.y2 * QxDrawingMode.QxTextSizeFactor;
+  const double width = height * static_cast<double>(length) / 2 * record.width_factor;
+  double along = 0, across = 0;
+  if (code == 2 || code == 5 || code == 8) along = width / 2;
+  if (code == 3 || code == 6 || code == 9) along = width;
+  if (code >= 4 && code <= 6) across = height / 2;
+  if (code >= 7 && code <= 9) across = height;
+  const double a = record.angle * kDegreesToRadians;
+  *x = record.x1 + std::cos(a) * along - std::sin(a) * across;
+  *y = record.y1 + std::sin(a) * along + std::cos(a) * across;
+}
+
+void WriteDxfText() {
+  std::string text;
+  if (RecordText(&text)) WriteTextOf(std::move(text));
+}
+
+void WriteDxfTextPiece(const std::string& text) {
+  WriteTextOf(text);
+}
