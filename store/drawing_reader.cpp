@@ -131,23 +131,38 @@ DrawingFile::Result DrawingFile::Open(std::string_view path, const char* mode,
 }
 
 int64_t DrawingFile::RecordOffset(QxSection section, int64_t index) const {
+  return RecordRangeOffset(section, index, 1);
+}
+
+int64_t DrawingFile::RecordRangeOffset(QxSection section, int64_t first, int64_t count) const {
   const SectionExtent& e = map_[section];
-  if (index < 0 || index >= e.records) return -1;
-  return e.offset + index * static_cast<int64_t>(SectionRecordSize(section));
+  if (first < 0 || count <= 0 || first >= e.records || count > e.records - first) return -1;
+  return e.offset + first * static_cast<int64_t>(SectionRecordSize(section));
 }
 
 int DrawingFile::Read(QxSection section, int64_t index, void* record) {
-  int64_t at = RecordOffset(section, index);
-  if (at < 0 || !file_) return -1;
-  if (fseeko(file_.get(), at, SEEK_SET) != 0) return -1;
-  return fread(record, SectionRecordSize(section), 1, file_.get()) == 1 ? 0 : -1;
+  return ReadRecords(section, index, 1, record);
 }
 
 int DrawingFile::Write(QxSection section, int64_t index, const void* record) {
-  int64_t at = RecordOffset(section, index);
+  return WriteRecords(section, index, 1, record);
+}
+
+int DrawingFile::ReadRecords(QxSection section, int64_t first, int64_t count, void* records) {
+  const int64_t at = RecordRangeOffset(section, first, count);
   if (at < 0 || !file_) return -1;
   if (fseeko(file_.get(), at, SEEK_SET) != 0) return -1;
-  return fwrite(record, SectionRecordSize(section), 1, file_.get()) == 1 ? 0 : -1;
+  const auto n = static_cast<size_t>(count);
+  return fread(records, SectionRecordSize(section), n, file_.get()) == n ? 0 : -1;
+}
+
+int DrawingFile::WriteRecords(QxSection section, int64_t first, int64_t count,
+                              const void* records) {
+  const int64_t at = RecordRangeOffset(section, first, count);
+  if (at < 0 || !file_) return -1;
+  if (fseeko(file_.get(), at, SEEK_SET) != 0) return -1;
+  const auto n = static_cast<size_t>(count);
+  return fwrite(records, SectionRecordSize(section), n, file_.get()) == n ? 0 : -1;
 }
 
 int DrawingFile::WriteHeader(const QxDrawingHeader& header) {

@@ -67,12 +67,19 @@ class DrawingFile {
   // outside the section or the transfer failed.
   int Read(QxSection section, int64_t index, void* record);
   int Write(QxSection section, int64_t index, const void* record);
+  // Records [first, first + count) of a section, read or written in one transfer (one seek
+  // for the lot). -1 when any of them lies outside the section or the transfer failed.
+  int ReadRecords(QxSection section, int64_t first, int64_t count, void* records);
+  int WriteRecords(QxSection section, int64_t first, int64_t count, const void* records);
   // Rewrites the header at offset 0.
   int WriteHeader(const QxDrawingHeader& header);
   // The `len` bytes at `text_offset` of the string pool; -1 when they lie outside it.
   int ReadText(int64_t text_offset, int64_t len, std::string* text);
   // File offset of record `index` of a section, or -1 when it lies outside the section.
   int64_t RecordOffset(QxSection section, int64_t index) const;
+  // File offset of records [first, first + count) of a section, or -1 when any of them lies
+  // outside the section (count 0 included).
+  int64_t RecordRangeOffset(QxSection section, int64_t first, int64_t count) const;
 
   int64_t records(QxSection section) const { return map_[section].records; }
   const SectionMap& map() const { return map_; }

@@ -9,6 +9,7 @@
 #include "store/drawing_reader.h"
 #include "store/insert_transform.h"
 #include "store/paper.h"
+#include "store/record_blocks.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
 
@@ -192,16 +193,13 @@ int MoveCentralFile(int mode, double dx, double dy) {
   }
   // Paper-space records move by the offset in paper millimetres.
   const double scale = H().scale > 0 && std::isfinite(H().scale) ? H().scale : 1.0;
-  bool ok = true;
-  for (int64_t i = 0; ok && i < file.records(QxSection::kEnt); ++i) {
+  // Each record passes through the entity buffer, as every record edit does.
+  auto move = [&](QxEntityRecord& record, int64_t) {
     QxEntityRecord& e = QxRecordBuffers.entity;
-    if (file.Read(QxSection::kEnt, i, &e) != 0) {
-      ok = false;
-      break;
-    }
+    e = record;
     double ox = dx, oy = dy;
     if (e.paper_space == 1) {
-      if (mode == 1) continue;
+      if (mode == 1) return true;
       ox = dx / scale;
       oy = dy / scale;
     }
@@ -210,12 +208,15 @@ int MoveCentralFile(int mode, double dx, double dy) {
       std::memcpy(&d, &e, sizeof d);
       MoveDimensionFields(d, ox, oy);
       std::fill(std::begin(d.reserved_192), std::end(d.reserved_192), 0);
-      ok = file.Write(QxSection::kEnt, i, &d) == 0 && MoveDimensionGroup(file, ox, oy);
-    } else {
-      MoveEntity(e, ox, oy);
-      ok = file.Write(QxSection::kEnt, i, &e) == 0;
+      std::memcpy(&record, &d, sizeof record);
+      return MoveDimensionGroup(file, ox, oy);
     }
-  }
+    MoveEntity(e, ox, oy);
+    record = e;
+    return true;
+  };
+  bool ok = WalkRecordBlocks<QxEntityRecord>(file, QxSection::kEnt, 0,
+                                             file.records(QxSection::kEnt), true, move) == 0;
   if (file.Close() != 0) ok = false;
   if (!ok) {
     ShowInfoBox("移動失敗");
@@ -227,23 +228,31 @@ int MoveCentralFile(int mode, double dx, double dy) {
 int ScaleCentralFile(double factor) {
   DrawingFile file;
   if (file.Open(DrawingFilePath(), "r+b", &H()) != DrawingFile::kOk) return -1;
-  QxEntityRecord& e = QxRecordBuffers.entity;
-  for (int64_t i = 0; i < file.records(QxSection::kEnt); ++i) {
-    if (file.Read(QxSection::kEnt, i, &e) != 0) return -1;
+  auto scale = [factor](QxEntityRecord& record, int64_t) {
+    QxEntityRecord& e = QxRecordBuffers.entity;
+    e = record;
     if (e.type >= kEntLine && e.type <= kEntLabelBlock) ScaleEntity(e, factor);
-    if (file.Write(QxSection::kEnt, i, &e) != 0) return -1;
+    record = e;
+    return true;
+  };
+  if (WalkRecordBlocks<QxEntityRecord>(file, QxSection::kEnt, 0, file.records(QxSection::kEnt),
+                                       true, scale) != 0) {
+    return -1;
   }
   if (H().block_count != 0) {
     int64_t contents = 0;
-    for (int64_t b = 0; b < file.records(QxSection::kBro); ++b) {
-      if (file.Read(QxSection::kBro, b, &QxRecordBuffers.block) != 0) return -1;
-      contents += std::max<int32_t>(QxRecordBuffers.block.count, 0);
+    auto count = [&contents](const QxBlockRecord& block, int64_t) {
+      QxRecordBuffers.block = block;
+      contents += std::max<int32_t>(block.count, 0);
+      return true;
+    };
+    if (WalkRecordBlocks<QxBlockRecord>(file, QxSection::kBro, 0, file.records(QxSection::kBro),
+                                        false, count) != 0) {
+      return -1;
     }
     contents = std::min(contents, file.records(QxSection::kBda));
-    for (int64_t i = 0; i < contents; ++i) {
-      if (file.Read(QxSection::kBda, i, &e) != 0) return -1;
-      if (e.type >= kEntLine && e.type <= kEntLabelBlock) ScaleEntity(e, factor);
-      if (file.Write(QxSection::kBda, i, &e) != 0) return -1;
+    if (WalkRecordBlocks<QxEntityRecord>(file, QxSection::kBda, 0, contents, true, scale) != 0) {
+      return -1;
     }
   }
   return file.Close() == 0 ? 0 : -1;
@@ -260,9 +269,9 @@ void zoom_all() {
   {
     DrawingFile file;
     if (file.Open(DrawingFilePath(), "rb", &H()) != DrawingFile::kOk) return;
-    for (int64_t i = 0; i < file.records(QxSection::kEnt); ++i) {
+    auto measure = [&](const QxEntityRecord& record, int64_t) {
       QxEntityRecord& e = QxRecordBuffers.entity;
-      if (file.Read(QxSection::kEnt, i, &e) != 0) return;
+      e = record;
       if (e.type == kEntLine) {
         m.WidenByLine(e);
       } else if (e.type == kEntBlock && ValidBlock(e.block)) {
@@ -271,6 +280,11 @@ void zoom_all() {
         const QxEntityRecord insert = e;
         ExpandForExtents(file, insert, m, 0);
       }
+      return true;
+    };
+    if (WalkRecordBlocks<QxEntityRecord>(file, QxSection::kEnt, 0, file.records(QxSection::kEnt),
+                                         false, measure) != 0) {
+      return;
     }
   }
   // No line at all: nothing to measure the drawing by, so it stays as it is.
