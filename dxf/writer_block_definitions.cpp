@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "core/geometry.h"
 #include "core/settings.h"
@@ -36,11 +37,14 @@ void WriteDefinitionPoint(double x, double y) {
            TrimDxfDecimals(y));
 }
 
-// The rotation of an end mark: the direction of the dimension line in whole degrees,
-// 0 to 360, over the full circle (a vertical or leftward line too).
+// The rotation of an end mark: the direction of the dimension line cut to whole degrees,
+// 0 to 360, over the full circle (a vertical or leftward line too). A hair is added
+// before the cut, so that a direction of 90 degrees that the arithmetic gives as
+// 89.99999... stays 90.
 int ArrowRotation(double dx, double dy) {
   if (dx == 0 && dy == 0) return 0;
-  int a = static_cast<int>(std::atan2(dy, dx) / kDegreesToRadians);
+  const double degrees = std::atan2(dy, dx) * 180 / std::numbers::pi;
+  int a = static_cast<int>(degrees + std::copysign(1e-9, degrees));
   if (a < 0) a += 360;
   return a;
 }

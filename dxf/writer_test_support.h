@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/colour_tables.h"
@@ -29,6 +31,7 @@
 #include "store/record_buffers.h"
 #include "store/section_files.h"
 #include "store/store_state.h"
+#include "store/test_support.h"
 
 namespace dxf_writer_test {
 
@@ -100,6 +103,39 @@ inline QxEntityRecord Solid(double x1, double y1, double x2, double y2, double x
   return e;
 }
 
+// A text record whose text (CP932) is appended to `pool`; base point code 1 (lower left).
+inline QxEntityRecord Text(std::string* pool, const std::string& text, double x, double y,
+                           double height, double angle = 0, int16_t kind = 0) {
+  QxEntityRecord e = Record(kEntText);
+  e.linetype = 1;
+  e.x1 = x;
+  e.y1 = y;
+  e.x2 = 1;
+  e.y2 = height;
+  e.angle = angle;
+  e.text_kind = kind;
+  e.text_offset = static_cast<int32_t>(pool->size());
+  e.text_len = static_cast<int16_t>(text.size());
+  *pool += text;
+  return e;
+}
+
+// A block record of `count` members from BDA record `first`.
+using store_test::Block;
+
+// An insert of block `block` (1-based).
+inline QxEntityRecord Insert(int16_t block, double x, double y, double sx = 1, double sy = 1,
+                             double angle = 0, int16_t layer = 1) {
+  QxEntityRecord e = Record(kEntBlock, layer);
+  e.block = block;
+  e.x1 = x;
+  e.y1 = y;
+  e.x2 = sx;
+  e.y2 = sy;
+  e.angle = angle;
+  return e;
+}
+
 inline QxLayerRecord Layer(const char* name, int32_t colour = 7, int16_t linetype = 1,
                            int32_t use_count = 1) {
   QxLayerRecord l = {};
@@ -120,10 +156,13 @@ std::string Bytes(const std::vector<Record>& rs) {
 struct Drawing {
   std::vector<QxLayerRecord> layers = {Layer("LINES")};
   std::vector<QxBlockRecord> blocks;
+  std::vector<QxEntityRecord> contents;  // BDA: the members of the blocks
   std::vector<QxEntityRecord> entities;
+  std::string pool;  // STR
   std::string dims;
   int32_t dim_count = 0;
   int32_t source_kind = kSourceDxf;
+  std::string source_path;
   double scale = 1;
   double paper_width = 420;
   double paper_height = 297;
@@ -142,6 +181,7 @@ struct Drawing {
     QxDrawingHeader& h = QxRecordBuffers.header;
     h = {};
     h.source_kind = source_kind;
+    std::strncpy(h.source_path, source_path.c_str(), sizeof h.source_path - 1);
     h.dxf_origin = dxf_origin;
     h.scale = scale;
     h.paper_width = paper_width;
@@ -158,6 +198,7 @@ struct Drawing {
     h.block_count = static_cast<int32_t>(blocks.size());
     h.entity_count = static_cast<int32_t>(entities.size());
     h.dim_count = dim_count;
+    h.text_count = pool.empty() ? 0 : 1;
     for (const QxEntityRecord& e : entities) {
       if (e.type == kEntSolid || e.type == kEntSolid2) ++h.solid_count;
     }
@@ -167,7 +208,8 @@ struct Drawing {
     };
     write(QxSection::kLay, Bytes(layers));
     write(QxSection::kBro, Bytes(blocks));
-    write(QxSection::kBda, "");
+    write(QxSection::kStr, pool);
+    write(QxSection::kBda, Bytes(contents));
     write(QxSection::kEnt, Bytes(entities));
     write(QxSection::kDim, dims);
     ASSERT_EQ(AssembleDrawingFile(1), 0);
@@ -298,6 +340,62 @@ inline size_t Count(const std::string& text, const std::string& piece) {
     ++n;
   }
   return n;
+}
+
+}  // namespace dxf_writer_test
+
+namespace dxf_writer_test {
+
+// One entity of a written section: its name and its group code / value pairs in order.
+struct WrittenEntity {
+  std::string type;
+  std::vector<std::pair<int, std::string>> pairs;
+  // The value of the first group `code` at or after the n-th (0-based) occurrence; "" when
+  // the entity has none.
+  std::string Value(int code, int n = 0) const {
+    for (const auto& p : pairs) {
+      if (p.first == code && n-- == 0) return p.second;
+    }
+    return "";
+  }
+  double Number(int code, int n = 0) const { return std::strtod(Value(code, n).c_str(), nullptr); }
+  bool Has(int code) const {
+    for (const auto& p : pairs) {
+      if (p.first == code) return true;
+    }
+    return false;
+  }
+};
+
+// The entities of a section's text (LF line ends), "SECTION" and "ENDSEC" left out.
+inline std::vector<WrittenEntity> Entities(const std::string& section) {
+  std::vector<WrittenEntity> out;
+  size_t pos = 0;
+  while (pos < section.size()) {
+    const size_t code_end = section.find('\n', pos);
+    if (code_end == std::string::npos) break;
+    const size_t value_end = section.find('\n', code_end + 1);
+    if (value_end == std::string::npos) break;
+    const int code = std::atoi(section.substr(pos, code_end - pos).c_str());
+    const std::string value = section.substr(code_end + 1, value_end - code_end - 1);
+    pos = value_end + 1;
+    if (code == 0) {
+      if (value != "SECTION" && value != "ENDSEC") out.push_back({value, {}});
+    } else if (!out.empty()) {
+      out.back().pairs.emplace_back(code, value);
+    }
+  }
+  return out;
+}
+
+// The entities of the given type.
+inline std::vector<WrittenEntity> OfType(const std::vector<WrittenEntity>& all,
+                                         const std::string& type) {
+  std::vector<WrittenEntity> out;
+  for (const WrittenEntity& e : all) {
+    if (e.type == type) out.push_back(e);
+  }
+  return out;
 }
 
 }  // namespace dxf_writer_test
