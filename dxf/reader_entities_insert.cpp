@@ -21,6 +21,25 @@ bool IsDimensionBlockName(const char* name) {
   return name[0] == '*' && (name[1] == 'D' || name[1] == 'd');
 }
 
+// Reads block record `number` into the block buffer; a record read before is taken again
+// while the block file has not been written since.
+void LoadBlockRecord(int32_t number) {
+  DxfReaderState& s = QxDxfReader;
+  if (s.block_records.empty()) s.block_records.resize(kBlockRecordCacheSlots);
+  DxfBlockRecordSlot& slot = s.block_records[static_cast<size_t>(number) % kBlockRecordCacheSlots];
+  if (slot.number == number && slot.generation == s.block_records_generation) {
+    QxRecordBuffers.block = slot.record;
+    return;
+  }
+  FILE* f = s.bro_file.get();
+  const bool read = ReadSectionRecord(f, number - 1, &QxRecordBuffers.block, kBlockRecordSize);
+  EndSectionAccess(f);
+  if (!read) return;
+  slot.number = number;
+  slot.generation = s.block_records_generation;
+  slot.record = QxRecordBuffers.block;
+}
+
 }  // namespace
 
 int32_t ResolveBlockNumber(const char* name) {
@@ -30,11 +49,7 @@ int32_t ResolveBlockNumber(const char* name) {
   s.block_cache = name;
   const auto found = s.block_numbers.find(s.block_cache);
   s.block_cache_number = found == s.block_numbers.end() ? 0 : found->second;
-  if (s.block_cache_number > 0) {
-    ReadSectionRecord(s.bro_file.get(), s.block_cache_number - 1, &QxRecordBuffers.block,
-                      kBlockRecordSize);
-    EndSectionAccess(s.bro_file.get());
-  }
+  if (s.block_cache_number > 0) LoadBlockRecord(s.block_cache_number);
   return s.block_cache_number;
 }
 

@@ -36,6 +36,20 @@ int CompareNoCase(const char* a, const char* b) {
   }
 }
 
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    // As in CompareNoCase: a lead byte with a byte after it starts a double-byte character,
+    // whose trail byte is kept as it is.
+    if (plat::text::IsLeadByte(folded[i]) && i + 1 < folded.size()) {
+      ++i;
+      continue;
+    }
+    folded[i] = static_cast<char>(Fold(static_cast<unsigned char>(folded[i])));
+  }
+  return folded;
+}
+
 void CopyNameCut(char* destination, size_t size, const char* source) {
   if (size == 0) return;
   std::string_view s(source);

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 // Compares as the names' case-blind order: < 0, 0 or > 0 (letters folded to lower case).
 int CompareNoCase(const char* a, const char* b);
 inline bool EqualsNoCase(const char* a, const char* b) {
   return CompareNoCase(a, b) == 0;
 }
+// The name with the letters of its single-byte characters folded to lower case: two names
+// fold to the same text exactly when EqualsNoCase holds, so the folded text can key a map.
+std::string FoldedName(std::string_view name);
 
 // Copies at most size - 1 bytes of `source` into `destination`, never ending in the middle
 // of a double-byte character, and zero-fills the rest of the field.

@@ -11,6 +11,11 @@ bool SeekTo(FILE* file, int64_t offset) {
   return ftello(file) == offset || fseeko(file, offset, SEEK_SET) == 0;
 }
 
+// Block records read before a write to the block file may no longer be what it holds.
+void NoteSectionWrite(QxSection section) {
+  if (section == QxSection::kBro) ++QxDxfReader.block_records_generation;
+}
+
 }  // namespace
 
 void RememberSectionWriteFailure(QxSection section) {
@@ -21,6 +26,7 @@ void RememberSectionWriteFailure(QxSection section) {
 }
 
 bool AppendSectionRecord(FILE* file, QxSection section, const void* record, size_t size) {
+  NoteSectionWrite(section);
   if (file == nullptr || fwrite(record, size, 1, file) != 1) {
     RememberSectionWriteFailure(section);
     return false;
@@ -37,6 +43,7 @@ bool WriteSectionRecord(FILE* file, QxSection section, int64_t index, const void
                         size_t size) {
   // A write after a read needs a positioning call in between, even to the same place.
   // The flush lets a read follow directly.
+  NoteSectionWrite(section);
   if (file == nullptr || fseeko(file, index * static_cast<int64_t>(size), SEEK_SET) != 0 ||
       fwrite(record, size, 1, file) != 1 || fflush(file) != 0) {
     RememberSectionWriteFailure(section);

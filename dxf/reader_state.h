@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "store/block_record.h"
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
 
@@ -37,11 +38,21 @@ inline constexpr int64_t kMinBytesPerSplinePoint = 10;  // "10\n0\n20\n0\n"
 // Concentric circles written for one donut half (the outermost are kept).
 inline constexpr int32_t kMaxDonutRings = 1000;
 
+// Block records that the references keep read (slots chosen by block number).
+inline constexpr size_t kBlockRecordCacheSlots = 256;
+
 // One STYLE table slot.
 struct DxfStyleSlot {
   char name[kStyleNameSize] = {};
   double width_factor = 1.0;
   uint8_t big_font = 0;
+};
+
+// A block record as a reference read it from the block file.
+struct DxfBlockRecordSlot {
+  int32_t number = 0;  // block number (1-based); 0: empty
+  uint32_t generation = 0;
+  QxBlockRecord record = {};
 };
 
 // What the caller tells the reader about the run.
@@ -90,6 +101,11 @@ struct DxfReaderState {
   int32_t layer_entry_count = 0;
   std::string layer_cache = "///";
   int32_t layer_cache_number = 0;
+  // Layer numbers by folded name (FoldedName), the first layer of each name as a search of
+  // `layers` in order finds it. It holds the first `indexed_layers` layers: a lookup adds
+  // those appended since, and a reorder of `layers` empties it.
+  std::unordered_map<std::string, int32_t> layer_numbers;
+  size_t indexed_layers = 0;
   std::string linetype_cache = "///";
   int32_t linetype_cache_code = 0;
   // Slot kMaxDxfStyles takes the entries beyond the table; no lookup reaches it.
@@ -103,6 +119,11 @@ struct DxfReaderState {
   std::unordered_map<std::string, int32_t> block_numbers;  // name -> first record number
   std::string block_cache = "///";
   int32_t block_cache_number = 0;
+  // Block records read by the references (slot: number modulo kBlockRecordCacheSlots),
+  // valid while their generation is the current one: every write to the block file moves
+  // the generation on.
+  std::vector<DxfBlockRecordSlot> block_records;
+  uint32_t block_records_generation = 1;
   double block_base_x = 0, block_base_y = 0;
   int32_t in_blocks = 0;
   // Blocks whose contents differed from what the pre-scan counted (the content pass keeps

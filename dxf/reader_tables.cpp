@@ -119,6 +119,22 @@ void RenumberLayerReferences(FILE* file, QxSection section, int32_t count,
   EndSectionAccess(file);
 }
 
+// Number of the first layer whose name equals `name` case-blind, or 0.
+int32_t LayerNumberByName(const char* name) {
+  DxfReaderState& s = QxDxfReader;
+  if (s.indexed_layers > s.layers.size()) {
+    s.layer_numbers.clear();
+    s.indexed_layers = 0;
+  }
+  for (; s.indexed_layers < s.layers.size(); ++s.indexed_layers) {
+    const QxLayerRecord& l = s.layers[s.indexed_layers];
+    s.layer_numbers.emplace(FoldedName({l.name, strnlen(l.name, sizeof l.name)}),
+                            static_cast<int32_t>(s.indexed_layers) + 1);
+  }
+  const auto found = s.layer_numbers.find(FoldedName(name));
+  return found == s.layer_numbers.end() ? 0 : found->second;
+}
+
 }  // namespace
 
 int16_t LineweightToPenClass(int32_t lineweight) {
@@ -331,14 +347,14 @@ int32_t ResolveLayerNumber(char* name, size_t size) {
     return s.layer_cache_number;
   }
   if (EqualsNoCase(name, "BYBLOCK") || EqualsNoCase(name, "BYLAYER")) return 0;
-  for (size_t i = 0; i < s.layers.size(); ++i) {
-    QxLayerRecord& l = s.layers[i];
-    if (!EqualsNoCase(l.name, name)) continue;
+  const int32_t number = LayerNumberByName(name);
+  if (number > 0) {
+    QxLayerRecord& l = s.layers[number - 1];
     ++l.use_count;
     QxRecordBuffers.layer = l;
     s.layer_cache = name;
-    s.layer_cache_number = static_cast<int32_t>(i) + 1;
-    return s.layer_cache_number;
+    s.layer_cache_number = number;
+    return number;
   }
   // An unknown name lands on layer 1; its by-layer colour and linetype are layer 1's.
   if (!s.layers.empty()) QxRecordBuffers.layer = s.layers[0];
@@ -374,6 +390,8 @@ void SortLayersByName() {
     moved = moved || order[pos] != pos;
   }
   s.layers.swap(sorted);
+  s.layer_numbers.clear();
+  s.indexed_layers = 0;
   if (!moved) return;
   // Block contents (and any entity) read before now carry the numbers of the old order.
   RenumberLayerReferences(s.ent_file.get(), QxSection::kEnt, s.ent_records, new_number);

@@ -143,6 +143,16 @@ TEST_F(ReaderTest, LayerNamesResolveAnyCaseAndCountTheirUses) {
   EXPECT_EQ(d.Layer("A0")->use_count, 0);
 }
 
+TEST_F(ReaderTest, LayerNamesEqualButForTheirCaseResolveToTheFirst) {
+  ProgramSettings.s6DLS = 1;
+  ProgramSettings.s6DLP = 0;
+  const Central d =
+      ReadOk(Drawing(PointOn("WALL") + PointOn("wall"), LayerTable({{"Wall", 2}, {"wall", 3}})));
+  EXPECT_EQ(d.entities[0].layer, 1);
+  EXPECT_EQ(d.entities[1].layer, 1);
+  EXPECT_EQ(d.Layer("Wall")->use_count, 2);
+}
+
 TEST_F(ReaderTest, LayersAreSortedByNameAndReferencesFollow) {
   const std::string layers = LayerTable({{"b", 1}, {"A", 2}, {"a1", 3}, {"0", 4}});
   // A block read before the sort refers to "b" by its old number.
