@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/text_utils.h"
+#include "dxf/layer_name_cache.h"
 #include "dxf/name_conversion.h"
 #include "dxf/writer_attributes.h"
 #include "dxf/writer_emitters.h"
@@ -200,6 +201,7 @@ int LineContinuesChain(int64_t index) {
 void WriteDxfEntitiesSection() {
   DxfPrint("0\nSECTION\n2\nENTITIES\n");
   QxDxfWriter.EntityChunk.clear();
+  ResetDxfLayerCache();
   const int64_t count = std::min<int64_t>(QxRecordBuffers.header.entity_count,
                                           QxDxfWriter.EntityFile.records(QxSection::kEnt));
   if (QxRecordBuffers.header.solid_count != 0) WriteSolids(count);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text_utils.h"
+#include "dxf/layer_name_cache.h"
 #include "dxf/name_conversion.h"
 #include "dxf/writer_state.h"
 #include "store/record_buffers.h"
@@ -32,6 +33,12 @@ const char* DxfLinetypeName(int32_t code) {
 void SelectLayerForEntity() {
   const int n = QxRecordBuffers.entity.layer;
   QxLayerRecord& layer = QxRecordBuffers.layer;
+  DxfLayerCacheEntry* cached = n > 0 && n <= kMaxLayers ? &QxDxfLayerCache.at[n] : nullptr;
+  if (cached != nullptr && cached->filled) {
+    layer = cached->layer;
+    std::strcpy(QxDxfWriter.DxfLayerName, cached->name);
+    return;
+  }
   if (n <= 0 || QxDxfWriter.LayerFile.Read(QxSection::kLay, n - 1, &layer) != 0) {
     layer = {};
     std::strcpy(QxDxfWriter.DxfLayerName, "0");
@@ -44,4 +51,9 @@ void SelectLayerForEntity() {
   ConvertLayerNameForDxf(n - 1, name);
   std::strcpy(QxDxfWriter.DxfLayerName, name);
   ApplyJwGroupState(&layer);
+  if (cached != nullptr) {
+    cached->layer = layer;
+    std::strcpy(cached->name, name);
+    cached->filled = true;
+  }
 }
