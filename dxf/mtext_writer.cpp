@@ -15,9 +15,9 @@ constexpr size_t kSymbolTextLimit = 235;
 // A width-coded text must stay below this.
 constexpr size_t kWidthTextLimit = 256;
 
-constexpr unsigned kLongVowel = 0x815B;     // "ー"
-constexpr unsigned kVerticalBar = 0x8162;   // "｜"
-constexpr unsigned kSquareMetre = 0x8775;   // "㎡"
+constexpr unsigned kLongVowel = 0x815B;    // "ー"
+constexpr unsigned kVerticalBar = 0x8162;  // "｜"
+constexpr unsigned kSquareMetre = 0x8775;  // "㎡"
 constexpr const char* kSymbolFont = "MS Gothic";
 
 bool AnyFontOption() {

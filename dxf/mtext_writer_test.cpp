@@ -94,12 +94,12 @@ TEST_F(MtextWriterTest, SingleByteRunsOfMixedTextsAreNarrowed) {
   };
   const Case cases[] = {
       {"mixed", true, 100, 1, Cp932Literal("漢字AB"), Cp932Literal("漢字{\\W0.700;AB}"), 1},
-      {"two runs", true, 80, 0.5, Cp932Literal("A漢B"),
-       Cp932Literal("{\\W0.280;A}漢{\\W0.280;B}"), 1},
+      {"two runs", true, 80, 0.5, Cp932Literal("A漢B"), Cp932Literal("{\\W0.280;A}漢{\\W0.280;B}"),
+       1},
       {"single bytes only", true, 100, 1, "AB", "AB", 0},
       {"double bytes only", true, 100, 1, Cp932Literal("漢字"), Cp932Literal("漢字"), 0},
-      {"without the size correction", false, 100, 1, Cp932Literal("漢字AB"),
-       Cp932Literal("漢字AB"), 0},
+      {"without the size correction", false, 100, 1, Cp932Literal("漢字AB"), Cp932Literal("漢字AB"),
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,8 +43,7 @@ void WriteDotBlock() {
 
 // An open arrow of the half angle 6ALA.
 void WriteOpenBlock() {
-  const double t =
-      TrimDxfDecimals(std::tan(ProgramSettings.s6ALA / 2.0 * kDegreesToRadians));
+  const double t = TrimDxfDecimals(std::tan(ProgramSettings.s6ALA / 2.0 * kDegreesToRadians));
   DxfPrint(
       "0\nBLOCK\n  5\n%lx\n100\nAcDbEntity\n 8\n0\n100\nAcDbBlockBegin\n  2\n_OPEN\n 70\n0\n"
       " 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n_OPEN\n  1\n\n",

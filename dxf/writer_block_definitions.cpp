@@ -69,7 +69,8 @@ void WriteDxfBlockDefinition(const char* name) {
       NextDxfHandle(), name, block.base_x, block.base_y, name);
   std::strcpy(w.DxfLayerName, "0");
   QxLayerRecord& layer = QxRecordBuffers.layer;
-  layer.flags = static_cast<int32_t>(ClearFlagBit(static_cast<uint32_t>(layer.flags), kLayerHiddenBit));
+  layer.flags =
+      static_cast<int32_t>(ClearFlagBit(static_cast<uint32_t>(layer.flags), kLayerHiddenBit));
   // The layer buffer no longer matches the last layer number: each member selects its own.
   w.LastLayerNumber = -9999;
 

@@ -69,7 +69,9 @@ void WriteDxfBlocksSection() {
     if (dimensions) WriteDxfArrowBlocks();
   }
   ForEachWrittenBlock([](int64_t, const char* name) { WriteDxfBlockDefinition(name); });
-  if (dimensions) ForEachDimensionGroup(WriteDxfDimensionBlock);
+  // Only DIMENSION entities name these blocks, and the generic dialect has none (its Jw_cad
+  // dimensions are lines and texts); their end marks would name arrow blocks it lacks.
+  if (dimensions && DxfIsAutoCad()) ForEachDimensionGroup(WriteDxfDimensionBlock);
   DxfPrint("0\nENDSEC\n");
   // The block mode left the layer buffer in a state of its own: ENTITIES selects anew.
   QxDxfWriter.LastLayerNumber = -9999;

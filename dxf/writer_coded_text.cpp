@@ -69,7 +69,7 @@ void WriteDxfCodedText() {
   const double h = record.y2;
   const double a = record.angle * kDegreesToRadians;
   const double ux = std::cos(a), uy = std::sin(a);  // along the text
-  const double vx = -uy, vy = ux;                    // up, across it
+  const double vx = -uy, vy = ux;                   // up, across it
   const double g = h / 2 * t.text_width_percent / 100;
   double px = record.x1, py = record.y1;
   std::string piece;
@@ -95,7 +95,8 @@ void WriteDxfCodedText() {
       px += ux * q * g;
       py += uy * q * g;
       double back = 0;
-      if (code == 'b' || code == 'B' || code == 'c') back = last_double && q > 2 ? 1.2 * g : g / 1.7;
+      if (code == 'b' || code == 'B' || code == 'c')
+        back = last_double && q > 2 ? 1.2 * g : g / 1.7;
       if (code == 'o') {
         back = 2 * g;
         mark = Mark::kOver;

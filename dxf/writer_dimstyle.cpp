@@ -46,8 +46,11 @@ void WriteDxfDimStyleTable() {
           NextDxfHandle());
       DxfPrint(k2000Entry, NextDxfHandle(), name, arrow_length, 0.0, h.dim_text_height);
     } else {
-      DxfPrint("0\nTABLE\n2\nDIMSTYLE\n5\n%lx\n100\nAcDbSymbolTable\n70\n1\n", NextDxfHandle());
-      DxfPrint(kR13Entry, NextDxfHandle(), name, arrow_length, 0.0, h.dim_text_height);
+      // R12 knows no subclass markers: its readers lose the style's name behind them.
+      DxfPrint(DxfFormatForDialect("0\nTABLE\n2\nDIMSTYLE\n5\n%lx\n100\nAcDbSymbolTable\n70\n1\n"),
+               NextDxfHandle());
+      DxfPrint(DxfFormatForDialect(kR13Entry), NextDxfHandle(), name, arrow_length, 0.0,
+               h.dim_text_height);
     }
     DxfPrint(kTailWithArrows, decimals, decimals, 0, arrow);
   } else if (version == kDxfR12) {

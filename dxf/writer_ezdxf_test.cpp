@@ -3,84 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <map>
-#include <sstream>
 
+#include "dxf/writer_ezdxf_support.h"
 #include "dxf/writer_test_support.h"
-#include "platform/sys/sys.h"
 
 namespace dxf_writer_test {
 namespace {
-
-struct Report {
-  std::string version;
-  std::string load_error;
-  std::vector<std::string> errors;
-  std::vector<std::string> layers;
-  std::vector<std::string> linetypes;
-  struct Entity {
-    std::string type, layer, linetype;
-    int colour = 0;
-    std::vector<double> n;
-  };
-  std::vector<Entity> entities;
-
-  std::vector<Entity> OfType(const std::string& type) const {
-    std::vector<Entity> out;
-    for (const Entity& e : entities) {
-      if (e.type == type) out.push_back(e);
-    }
-    return out;
-  }
-  bool HasLayer(const std::string& name) const {
-    return std::find(layers.begin(), layers.end(), name) != layers.end();
-  }
-};
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream s(line);
-  std::string field;
-  while (std::getline(s, field, '\t')) fields.push_back(field);
-  return fields;
-}
-
-// Runs the checker (Debian's python3 with python3-ezdxf) on a written file.
-Report Check(const std::string& dxf, const std::string& report_path) {
-  int exit_code = -1;
-  const std::vector<std::string> argv = {
-      "/usr/bin/python3", plat::testing::SourcePath("dxf/testdata/writer/check_dxf.py"), dxf,
-      report_path};
-  EXPECT_EQ(plat::sys::RunAndWait(argv, {}, &exit_code), 0);
-  EXPECT_EQ(exit_code, 0);
-  Report r;
-  std::stringstream in(plat::testing::ReadFileOrEmpty(report_path));
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> f = SplitTabs(line);
-    if (f.empty()) continue;
-    const std::string rest = f.size() > 1 ? line.substr(f[0].size() + 1) : "";
-    if (f[0] == "version") r.version = rest;
-    if (f[0] == "load_error") r.load_error = rest;
-    if (f[0] == "error") r.errors.push_back(rest);
-    if (f[0] == "layer") r.layers.push_back(rest);
-    if (f[0] == "linetype") r.linetypes.push_back(rest);
-    if (f[0] == "entity" && f.size() >= 5) {
-      Report::Entity e{f[1], f[2], f[3], std::atoi(f[4].c_str()), {}};
-      for (size_t i = 5; i < f.size(); ++i) e.n.push_back(std::strtod(f[i].c_str(), nullptr));
-      r.entities.push_back(e);
-    }
-  }
-  return r;
-}
-
-void ExpectNumbers(const Report::Entity& e, const std::vector<double>& expected) {
-  ASSERT_EQ(e.n.size(), expected.size()) << e.type;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(e.n[i], expected[i], 1e-9) << e.type << " number " << i;
-  }
-}
 
 // A drawing with every kind of part one's emitters write, on three layers (one unused).
 Drawing Sample() {
@@ -237,6 +165,69 @@ TEST_P(EzdxfTest, OptionFormatsAreAcceptedToo) {
   // Hatching draws the solid and the leader's filled arrow head with lines.
   EXPECT_TRUE(r.OfType("SOLID").empty());
   EXPECT_GT(r.OfType("LINE").size(), 10u);
+}
+
+// What Jw_cad drawings bring: dimensions with their blocks and end marks, texts with caret
+// codes, spread texts, vertical texts, symbols, texts of blocks inserted mirrored, under
+// the text options that turn them into MTEXT.
+TEST_P(EzdxfTest, JwCadFiguresAndSpecialTextsAreAcceptedToo) {
+  const int32_t dialect = GetParam();
+  using plat::text::Cp932Literal;
+  for (const bool mtext_options : {false, true}) {
+    SCOPED_TRACE(mtext_options ? "MTEXT options" : "plain");
+    SetUp();
+    Drawing d;
+    d.source_kind = kSourceJww;
+    JwDimension(0, 0, 100, 0, "100").AddTo(&d);
+    JwDimension(0, 50, 0, 150, "100", 2).AddTo(&d);
+    d.entities.push_back(Text(&d.pool, "x^u2 H^d2O", 10, 200, 5, 0, 10));
+    d.entities.push_back(Text(&d.pool, "A^oB", 10, 210, 5, 0, 10));
+    d.entities.push_back(Text(&d.pool, Cp932Literal("均等") + "AB" + Cp932Literal("・") + "\xA5",
+                              10, 220, 5, 0, 20));
+    d.entities.push_back(Text(&d.pool, Cp932Literal("縦書きソ表"), 10, 230, 5, 0, 1));
+    d.entities.push_back(Text(&d.pool, Cp932Literal("面積10㎡①"), 10, 240, 5, 30));
+    d.entities.push_back(Text(&d.pool, "TRIMMED  ", 10, 250, 5, 0, 32));
+    d.contents = {Text(&d.pool, "MIRROR", 0, 0, 3), Line(0, 0, 10, 0)};
+    d.blocks = {Block("SIGN", 0, 2)};
+    d.entities.push_back(Insert(1, 200, 200, -1, 1));
+    UseDialect(dialect);
+    Template().jww_dimensions = 1;
+    if (mtext_options) {
+      Template().correct_text_size = 1;
+      Template().spread_texts_as_mtext = 1;
+      Template().symbol_texts_as_mtext = 1;
+    }
+    QxDrawingMode.QxDimDisplayMode = 2;
+    QxInsertTransform.QxMirroredTextSeen = 1;
+    WriteText(d);
+    const Report r = Check(Output(), work_ / "report.txt");
+    ASSERT_EQ(r.load_error, "");
+    for (const std::string& e : r.errors) ADD_FAILURE() << "audit: " << e;
+    // Mirrored texts of a JWW drawing explode their inserts from R13 on.
+    EXPECT_EQ(r.OfType("INSERT").size(), dialect > 12 ? 0u : 1u);
+    EXPECT_EQ(r.OfType("DIMENSION").size(), dialect == kDxfGeneric ? 0u : 2u);
+    // Each dimension names a block that holds its lines, its text and its two end marks,
+    // which name arrow blocks of the file; the generic dialect has no dimension blocks.
+    for (const char* name : {"*D1", "*D2"}) {
+      ASSERT_EQ(r.blocks.count(name), dialect == kDxfGeneric ? 0u : 1u) << name;
+      if (dialect == kDxfGeneric) continue;
+      const auto& members = r.blocks.at(name);
+      size_t marks = 0, texts = 0;
+      for (const auto& m : members) {
+        if (m.type == "INSERT") {
+          ++marks;
+          EXPECT_EQ(r.blocks.count(m.name), 1u) << m.name;
+        }
+        if ((m.type == "TEXT" || m.type == "MTEXT") && m.name == "100") ++texts;
+      }
+      EXPECT_EQ(marks, 2u);
+      EXPECT_EQ(texts, 1u);
+    }
+    // R12 has no MTEXT.
+    if (dialect <= 12) {
+      EXPECT_TRUE(r.OfType("MTEXT").empty());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, EzdxfTest,

@@ -95,12 +95,12 @@ void WriteDxfDimensionInsert() {
   MakeLineweightGroup(0);
   const double x = TrimDxfDecimals(e.x1);
   const double y = TrimDxfDecimals(e.y1);
-  DxfPrint(
-      DxfFormatForDialect(
-          "0\nDIMENSION\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbDimension\n2\n%s\n"
-          "10\n%0.12f\n20\n%0.12f\n30\n0.0\n11\n%0.12f\n21\n%0.12f\n31\n0.0\n12\n%0.12f\n"
-          "22\n%0.12f\n32\n0.0\n41\n%0.12f\n42\n%0.12f\n43\n1.000\n100\nAcDbAlignedDimension\n"
-          "50\n%0.12f\n100\nAcDbRotatedDimension\n"),
-      NextDxfHandle(), QxDxfWriter.DxfLayerName, colour, QxDxfWriter.DxfLineweightGroup, name, x,
-      y, x, y, x, y, TrimDxfDecimals(e.x2), TrimDxfDecimals(e.y2), TrimDxfDecimals(e.angle));
+  DxfPrint(DxfFormatForDialect(
+               "0\nDIMENSION\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbDimension\n2\n%s\n"
+               "10\n%0.12f\n20\n%0.12f\n30\n0.0\n11\n%0.12f\n21\n%0.12f\n31\n0.0\n12\n%0.12f\n"
+               "22\n%0.12f\n32\n0.0\n41\n%0.12f\n42\n%0.12f\n43\n1.000\n100\nAcDbAlignedDimension\n"
+               "50\n%0.12f\n100\nAcDbRotatedDimension\n"),
+           NextDxfHandle(), QxDxfWriter.DxfLayerName, colour, QxDxfWriter.DxfLineweightGroup, name,
+           x, y, x, y, x, y, TrimDxfDecimals(e.x2), TrimDxfDecimals(e.y2),
+           TrimDxfDecimals(e.angle));
 }

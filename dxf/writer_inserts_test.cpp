@@ -78,19 +78,20 @@ TEST_F(InsertsTest, ExplodedInsertsAreMappedOntoTheInsertsLayer) {
 
 TEST_F(InsertsTest, NestedInsertsExplodeWithTheirOwnAndTheOuterTransform) {
   Drawing d;
-  // INNER: a line; OUTER: INNER at (5, 5) at half size, then a line of its own.
-  d.contents = {Line(0, 0, 20, 0), Insert(1, 5, 5, 0.5, 0.5), Line(0, 0, 0, 30)};
-  d.blocks = {Block("INNER", 0, 1), Block("OUTER", 1, 2)};
+  // INNER: a line; OUTER: INNER at (5, 5) at half size and at (0, 20), then a line of its
+  // own.
+  d.contents = {Line(0, 0, 20, 0), Insert(1, 5, 5, 0.5, 0.5), Insert(1, 0, 20), Line(0, 0, 0, 30)};
+  d.blocks = {Block("INNER", 0, 1), Block("OUTER", 1, 3)};
   d.entities = {Insert(2, 100, 100, 2, 2)};
   UseDialect(kDxf2000);
   Template().explode_blocks = 1;
   const auto lines = OfType(Written(d), "LINE");
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NEAR(lines[0].Number(10), 110, 1e-9);
-  EXPECT_NEAR(lines[0].Number(20), 110, 1e-9);
-  EXPECT_NEAR(lines[0].Number(11), 130, 1e-9);
-  EXPECT_NEAR(lines[1].Number(10), 100, 1e-9);
-  EXPECT_NEAR(lines[1].Number(21), 160, 1e-9);
+  ASSERT_EQ(lines.size(), 3u);
+  const double expected[3][4] = {{110, 110, 130, 110}, {100, 140, 140, 140}, {100, 100, 100, 160}};
+  for (size_t k = 0; k < 3; ++k) {
+    const int codes[4] = {10, 20, 11, 21};
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(lines[k].Number(codes[c]), expected[k][c], 1e-9) << k;
+  }
 }
 
 // A block that inserts itself used to recurse without end when exploded.
@@ -142,9 +143,10 @@ TEST_F(InsertsTest, MirroredTextsOfJwwDrawingsExplodeTheirInsertsFromR13On) {
 // a definition point and the text.
 Drawing DimensionReference(int32_t align) {
   Drawing d;
-  d.contents = {Line(0, 0, 0, 10),   Line(100, 0, 100, 10), Line(0, 10, 45, 10),
-                Line(55, 10, 100, 10), Insert(2, 0, 10),     Insert(2, 100, 10),
-                Point(0, 0),          Text(&d.pool, "100", 47, 9, 2.5)};
+  d.contents = {Line(0, 0, 0, 10),   Line(100, 0, 100, 10),
+                Line(0, 10, 45, 10), Line(55, 10, 100, 10),
+                Insert(2, 0, 10),    Insert(2, 100, 10),
+                Point(0, 0),         Text(&d.pool, "100", 47, 9, 2.5)};
   d.blocks = {Block("*D1", 0, 8), Block("ARROW", 8, 1)};
   d.contents.push_back(Line(0, 0, -1, 0.2));
   QxEntityRecord dim = Record(kEntDimBlock);
@@ -171,8 +173,7 @@ TEST_F(InsertsTest, DimensionReferences) {
        2 + 1 + 4, 0, 1, 0},
       {"filled arrow heads add their solids", kDxfGeneric, 3, 0, 0, 2 + 1 + 4, 0, 1, 0},
       {"end points instead of arrows", kDxfGeneric, 1, 0, 0, 2 + 1, 0, 1, 2},
-      {"a dimension that is not linear keeps its block's figures", kDxf2000, 2, 2, 0, 4, 2, 1,
-       0},
+      {"a dimension that is not linear keeps its block's figures", kDxf2000, 2, 2, 0, 4, 2, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,10 +5,10 @@
 
 #include "core/geometry.h"
 #include "core/settings.h"
+#include "dxf/writer.h"
 #include "dxf/writer_attributes.h"
 #include "dxf/writer_inserts.h"
 #include "dxf/writer_output.h"
-#include "dxf/writer.h"
 #include "dxf/writer_state.h"
 #include "settings/output/template_store.h"
 #include "store/record_buffers.h"
@@ -51,17 +51,15 @@ void WriteDxfJwDimension() {
              handle, QxDxfWriter.DxfLayerName, QxDxfWriter.DxfLineweightGroup, "D",
              static_cast<int>(d.dim_number));
   } else {
-    DxfPrint(
-        DxfFormatForDialect(
-            "0\nDIMENSION\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbDimension\n2\n*%s%d\n"),
-        handle, QxDxfWriter.DxfLayerName, colour, QxDxfWriter.DxfLineweightGroup, "D",
-        static_cast<int>(d.dim_number));
+    DxfPrint(DxfFormatForDialect("0\nDIMENSION\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%"
+                                 "s100\nAcDbDimension\n2\n*%s%d\n"),
+             handle, QxDxfWriter.DxfLayerName, colour, QxDxfWriter.DxfLineweightGroup, "D",
+             static_cast<int>(d.dim_number));
   }
-  DxfPrint(
-      DxfFormatForDialect("10\n%0.12f\n20\n%0.12f\n30\n0.0\n11\n%0.12f\n21\n%0.12f\n31\n0.0\n"
-                          "70\n%d\n3\n%s\n100\nAcDbAlignedDimension\n13\n"),
-      TrimDxfDecimals(d.dim_x2), TrimDxfDecimals(d.dim_y2), TrimDxfDecimals(tx),
-      TrimDxfDecimals(ty), flags, s.s6DIM);
+  DxfPrint(DxfFormatForDialect("10\n%0.12f\n20\n%0.12f\n30\n0.0\n11\n%0.12f\n21\n%0.12f\n31\n0.0\n"
+                               "70\n%d\n3\n%s\n100\nAcDbAlignedDimension\n13\n"),
+           TrimDxfDecimals(d.dim_x2), TrimDxfDecimals(d.dim_y2), TrimDxfDecimals(tx),
+           TrimDxfDecimals(ty), flags, s.s6DIM);
   DxfPrint("%0.12f\n23\n%0.12f\n33\n0.0\n14\n%0.12f\n24\n%0.12f\n34\n0.0\n",
            TrimDxfDecimals(d.ext_x1), TrimDxfDecimals(d.ext_y1), TrimDxfDecimals(d.ext_x2),
            TrimDxfDecimals(d.ext_y2));

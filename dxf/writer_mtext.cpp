@@ -126,7 +126,7 @@ void WriteDxfMText(int /*mode*/, const std::string& text, double spacing) {
     DxfPrint(kInDimensionBlock, colour, lineweight, x - sy, y + sx, h, 0.0, width_code, value,
              style, dx, dy);
   } else {
-    DxfPrint(kHorizontal, layer, colour, lineweight, x - sy, y + sx, h, 0.0, attachment,
-             width_code, value, style, dx, dy);
+    DxfPrint(kHorizontal, layer, colour, lineweight, x - sy, y + sx, h, 0.0, attachment, width_code,
+             value, style, dx, dy);
   }
 }

@@ -244,7 +244,8 @@ std::string DxfFormatForDialect(std::string_view format) {
     end = end == std::string_view::npos ? format.size() : end + 1;
     const std::string_view line = format.substr(pos, end - pos);
     // A marker stands at the start of a line, or after the lineweight group's "%s".
-    const bool marker = (line == "100\n" || line == "%s100\n") && format.compare(end, 4, "AcDb") == 0;
+    const bool marker =
+        (line == "100\n" || line == "%s100\n") && format.compare(end, 4, "AcDb") == 0;
     if (marker) {
       if (line[0] == '%') out.append("%s");
       // The marker's value line goes with it.

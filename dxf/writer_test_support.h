@@ -216,6 +216,48 @@ struct Drawing {
   }
 };
 
+// A Jw_cad dimension from (x1, y1) to (x2, y2) measuring `text`, with its group in the DIM
+// section: two extension lines ending at the dimension line's ends and two end points.
+struct JwDimension {
+  QxDimRecord head = {};
+  std::vector<QxEntityRecord> parts;
+
+  JwDimension(double x1, double y1, double x2, double y2, const char* text, int16_t number = 1) {
+    head.type = kEntDim;
+    head.dim_x1 = x1;
+    head.dim_y1 = y1;
+    head.dim_x2 = x2;
+    head.dim_y2 = y2;
+    head.ext_x1 = x1;
+    head.ext_y1 = y1 - 10;
+    head.ext_x2 = x2;
+    head.ext_y2 = y2 - 10;
+    head.text_x = (x1 + x2) / 2;
+    head.text_y = (y1 + y2) / 2 + 1;
+    head.text_height = 2.5;
+    head.text_spacing = 1;
+    head.colour = 3;
+    head.layer = 1;
+    head.dim_number = number;
+    std::strcpy(head.text, text);
+    head.text_len = static_cast<int16_t>(std::strlen(text));
+    parts = {Line(x1, y1 - 10, x1, y1), Line(x2, y2 - 10, x2, y2), Point(x1, y1), Point(x2, y2)};
+    head.group_count = static_cast<int16_t>(parts.size() + 1);
+  }
+  QxEntityRecord AsEntity() const {
+    QxEntityRecord e;
+    std::memcpy(&e, &head, sizeof e);
+    return e;
+  }
+  void AddTo(Drawing* d) const {
+    QxDimRecord h = head;
+    h.group_start = static_cast<uint16_t>(d->dims.size() / sizeof(QxDimRecord));
+    d->dims += std::string(reinterpret_cast<const char*>(&h), sizeof h) + Bytes(parts);
+    ++d->dim_count;
+    d->entities.push_back(AsEntity());
+  }
+};
+
 class WriterTest : public ::testing::Test {
  protected:
   void SetUp() override {

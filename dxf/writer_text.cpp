@@ -73,6 +73,8 @@ void WriteTextOf(std::string text) {
 
   const char* layer = nullptr;
   if (!ChooseTextLayer(&layer)) return;
+  // Like every other member of a dimension block.
+  if (QxDxfWriter.InDimensionBlock != 0) layer = "0";
   ConvertTextWidths(&text);
   const size_t n = text.size();
 
@@ -113,7 +115,8 @@ void WriteTextOf(std::string text) {
       return;
     }
   }
-  if (QxDxfWriter.InDimensionBlock != 0 || o.gothic_mtext) {
+  // R12 and the generic dialect know no MTEXT: their consumers would lose the text.
+  if ((QxDxfWriter.InDimensionBlock != 0 || o.gothic_mtext) && DxfIsR13OrLater()) {
     WriteDxfMText(0, text, 0);
     return;
   }
@@ -123,9 +126,10 @@ void WriteTextOf(std::string text) {
   if (a >= 360) a -= 360;
   const double ra = a * kDegreesToRadians;
   const bool special = HasSymbols(text);
-  const double base = o.correction && !o.any_gothic() && !o.extfont2 && DxfIsR13OrLater() && !special
-                          ? GothicWidthRatio(text) * 0.8
-                          : 1.0;
+  const double base =
+      o.correction && !o.any_gothic() && !o.extfont2 && DxfIsR13OrLater() && !special
+          ? GothicWidthRatio(text) * 0.8
+          : 1.0;
   width *= base;
   const int blanks = CountSpaces(text.c_str());
   if (o.correction && blanks > 0 && n > 0) {
@@ -183,9 +187,10 @@ void WriteTextOf(std::string text) {
     } else {
       DxfPrint(
           "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
-          "30\n0.0\n40\n%0.3f\n41\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n31\n0.0\n",
-          NextDxfHandle(), layer, colour, lineweight, x, y, h, width, a, value,
-          kTextAlign72[index], ax, ay);
+          "30\n0.0\n40\n%0.3f\n41\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n31\n0."
+          "0\n",
+          NextDxfHandle(), layer, colour, lineweight, x, y, h, width, a, value, kTextAlign72[index],
+          ax, ay);
     }
   }
   // The style: vertical texts and the Gothic TEXT options name theirs; others are STANDARD.

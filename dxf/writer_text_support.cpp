@@ -169,7 +169,8 @@ size_t SpreadFillerBytes(const std::string& text) {
   for (size_t i = 0; i < text.size(); i += CharacterLength(text, i)) starts.push_back(i);
   size_t bytes = 0;
   size_t k = starts.size();
-  if (k > 0 && text.size() - starts[k - 1] == 1 && static_cast<unsigned char>(text.back()) == 0xA5) {
+  if (k > 0 && text.size() - starts[k - 1] == 1 &&
+      static_cast<unsigned char>(text.back()) == 0xA5) {
     bytes = 1;
     --k;
   }

@@ -44,43 +44,99 @@ TEST_F(TextTest, TextGroupsByBasePointDialectAndOptions) {
     std::string style;  // group 7
   };
   const Case cases[] = {
-      {"left baseline: the reader's drop of a tenth of the height is undone", kDxf2000, {}, {},
-       {{10, 10}, {20, 20.5}, {40, 5}, {41, 1}, {50, 0}}, {72, 11, 73, 7}, ""},
+      {"left baseline: the reader's drop of a tenth of the height is undone",
+       kDxf2000,
+       {},
+       {},
+       {{10, 10}, {20, 20.5}, {40, 5}, {41, 1}, {50, 0}},
+       {72, 11, 73, 7},
+       ""},
       {"generic dialect keeps the point", kDxfGeneric, {}, {}, {{10, 10}, {20, 20}}, {72, 11}, ""},
-      {"base point 5: the box centre", kDxf2000, [](QxEntityRecord& e) { e.linetype = 5; }, {},
-       {{10, 10}, {20, 20.5}, {72, 1}, {11, 13.75}, {21, 22.5}, {73, 2}}, {}, ""},
-      {"base point 9 rotated 90", kDxfR13,
+      {"base point 5: the box centre",
+       kDxf2000,
+       [](QxEntityRecord& e) { e.linetype = 5; },
+       {},
+       {{10, 10}, {20, 20.5}, {72, 1}, {11, 13.75}, {21, 22.5}, {73, 2}},
+       {},
+       ""},
+      {"base point 9 rotated 90",
+       kDxfR13,
        [](QxEntityRecord& e) {
          e.linetype = 9;
          e.angle = 90;
        },
-       {}, {{10, 9.5}, {20, 20}, {50, 90}, {72, 2}, {11, 5}, {21, 27.5}, {73, 3}}, {}, ""},
-      {"DXF texts carry no base point", kDxfR12, [](QxEntityRecord& e) { e.linetype = 0; }, {},
-       {{72, 0}, {11, 10}, {21, 20}, {73, 0}}, {}, ""},
-      {"vertical: turned by 90 and on the vertical style", kDxf2000,
-       [](QxEntityRecord& e) { e.text_kind = 1; }, {}, {{10, 7}, {20, 20}, {50, 90}}, {72},
+       {},
+       {{10, 9.5}, {20, 20}, {50, 90}, {72, 2}, {11, 5}, {21, 27.5}, {73, 3}},
+       {},
+       ""},
+      {"DXF texts carry no base point",
+       kDxfR12,
+       [](QxEntityRecord& e) { e.linetype = 0; },
+       {},
+       {{72, 0}, {11, 10}, {21, 20}, {73, 0}},
+       {},
+       ""},
+      {"vertical: turned by 90 and on the vertical style",
+       kDxf2000,
+       [](QxEntityRecord& e) { e.text_kind = 1; },
+       {},
+       {{10, 7}, {20, 20}, {50, 90}},
+       {72},
        s.s6STA},
-      {"height percent", kDxf2000, {}, [] { QxTemplateStore.CurrentDxfTemplate.text_height_percent = 80; },
-       {{40, 4}, {41, 1.25}}, {}, ""},
-      {"size correction", kDxf2000, {}, [] { QxTemplateStore.CurrentDxfTemplate.correct_text_size = 1; },
+      {"height percent",
+       kDxf2000,
+       {},
+       [] { QxTemplateStore.CurrentDxfTemplate.text_height_percent = 80; },
+       {{40, 4}, {41, 1.25}},
+       {},
+       ""},
+      {"size correction",
+       kDxf2000,
+       {},
+       [] { QxTemplateStore.CurrentDxfTemplate.correct_text_size = 1; },
        // 0.2 and 0.3 of the position correction, height 0.935 x 0.9; width basis of "ABC"
        // 3 x 258 x 3 / (1166 + 1236 + 1207) x 0.8.
-       {{10, 10.2}, {20, 20.7675}, {40, 4.2075}, {41, 2322.0 / 3609 * 0.8}}, {}, ""},
-      {"Gothic TEXT by height", kDxf2000, {},
+       {{10, 10.2}, {20, 20.7675}, {40, 4.2075}, {41, 2322.0 / 3609 * 0.8}},
+       {},
+       ""},
+      {"Gothic TEXT by height",
+       kDxf2000,
+       {},
        [] {
          QxTemplateStore.CurrentDxfTemplate.correct_text_size = 1;
          QxTemplateStore.CurrentDxfTemplate.dtext_ms_gothic_by_height = 1;
        },
-       {{40, 3.9}, {10, 10}, {20, 20.69}}, {41}, s.s6SGT},
-      {"text lineweight of its own", kDxf2000,
+       {{40, 3.9}, {10, 10}, {20, 20.69}},
+       {41},
+       s.s6SGT},
+      {"text lineweight of its own",
+       kDxf2000,
        [](QxEntityRecord& e) { e.text_lineweight = 118; },
-       [] { QxTemplateStore.DxfTextLineweight = -10; }, {{370, 18}}, {}, ""},
-      {"one lineweight for every text", kDxf2000, {},
-       [] { QxTemplateStore.DxfTextLineweight = 25; }, {{370, 25}}, {}, ""},
-      {"no lineweight before 2000", kDxfR13, {}, [] { QxTemplateStore.DxfTextLineweight = 25; },
-       {}, {370}, ""},
-      {"texts in a colour of their own", kDxf2000, {}, [] { ProgramSettings.s6SCS = 3; },
-       {{62, 3}}, {}, ""},
+       [] { QxTemplateStore.DxfTextLineweight = -10; },
+       {{370, 18}},
+       {},
+       ""},
+      {"one lineweight for every text",
+       kDxf2000,
+       {},
+       [] { QxTemplateStore.DxfTextLineweight = 25; },
+       {{370, 25}},
+       {},
+       ""},
+      {"no lineweight before 2000",
+       kDxfR13,
+       {},
+       [] { QxTemplateStore.DxfTextLineweight = 25; },
+       {},
+       {370},
+       ""},
+      {"texts in a colour of their own",
+       kDxf2000,
+       {},
+       [] { ProgramSettings.s6SCS = 3; },
+       {{62, 3}},
+       {},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,8 +172,14 @@ TEST_F(TextTest, TextValuesKeepTheirBytes) {
   const std::string so = Cp932Literal("ソ表");
   struct Case {
     std::string text, value;
-  } cases[] = {{so, so}, {"A\r\nB", "A  B"}, {"AB\x01", "AB"}, {"\x01" "AB", " AB"},
-               {"%f", "plan.dxf"}, {"%f plan", "%f plan"}};
+  } cases[] = {{so, so},
+               {"A\r\nB", "A  B"},
+               {"AB\x01", "AB"},
+               {"\x01"
+                "AB",
+                " AB"},
+               {"%f", "plan.dxf"},
+               {"%f plan", "%f plan"}};
   for (const Case& c : cases) {
     std::string pool;
     Drawing d;
@@ -144,19 +206,38 @@ TEST_F(TextTest, MTextGroups) {
   const std::string circled = Cp932Literal("①");
   const Case cases[] = {
       // Up by 0.13 of the height across the text; heights 0.85 x 0.85.
-      {"MS Gothic MTEXT", kDxf2000, "ABC", {},
-       [](DxfTemplateRecord& t) { t.mtext_ms_gothic = 1; }, "\\W0.972;ABC",
+      {"MS Gothic MTEXT",
+       kDxf2000,
+       "ABC",
+       {},
+       [](DxfTemplateRecord& t) { t.mtext_ms_gothic = 1; },
+       "\\W0.972;ABC",
        {{10, 10}, {20, 20.65}, {40, 3.6125}, {71, 7}, {72, 1}, {11, 1}, {21, 0}},
        ProgramSettings.s6SGT},
-      {"vertical MTEXT", kDxfR13, "ABC", [](QxEntityRecord& e) { e.text_kind = 1; },
-       [](DxfTemplateRecord& t) { t.mtext_ms_gothic = 1; }, "\\W0.972;ABC",
-       {{10, 10 - 3.6125 / 2}, {72, 3}}, ProgramSettings.s6STG},
-      {"symbols with the size correction", kDxfR13, circled + "A", {},
-       [](DxfTemplateRecord& t) { t.correct_text_size = 1; }, "\\W0.972;{\\fMS Gothic;" + circled + "}A",
-       {{40, 5 * 0.935 * 0.85}}, "STANDARD"},
-      {"mixed widths with the size correction", kDxf2000, Cp932Literal("漢A"), {},
+      {"vertical MTEXT",
+       kDxfR13,
+       "ABC",
+       [](QxEntityRecord& e) { e.text_kind = 1; },
+       [](DxfTemplateRecord& t) { t.mtext_ms_gothic = 1; },
+       "\\W0.972;ABC",
+       {{10, 10 - 3.6125 / 2}, {72, 3}},
+       ProgramSettings.s6STG},
+      {"symbols with the size correction",
+       kDxfR13,
+       circled + "A",
+       {},
        [](DxfTemplateRecord& t) { t.correct_text_size = 1; },
-       "\\W0.972;" + Cp932Literal("漢{\\W0.700;A}"), {}, "STANDARD"},
+       "\\W0.972;{\\fMS Gothic;" + circled + "}A",
+       {{40, 5 * 0.935 * 0.85}},
+       "STANDARD"},
+      {"mixed widths with the size correction",
+       kDxf2000,
+       Cp932Literal("漢A"),
+       {},
+       [](DxfTemplateRecord& t) { t.correct_text_size = 1; },
+       "\\W0.972;" + Cp932Literal("漢{\\W0.700;A}"),
+       {},
+       "STANDARD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,7 +255,8 @@ TEST_F(TextTest, MTextGroups) {
     ASSERT_EQ(mtexts.size(), 1u);
     EXPECT_TRUE(OfType(all, "TEXT").empty());
     EXPECT_EQ(mtexts[0].Value(1), c.value);
-    for (const auto& [code, value] : c.numbers) EXPECT_NEAR(mtexts[0].Number(code), value, 1e-3) << code;
+    for (const auto& [code, value] : c.numbers)
+      EXPECT_NEAR(mtexts[0].Number(code), value, 1e-3) << code;
     EXPECT_EQ(mtexts[0].Value(7), c.style);
   }
   // R12 knows no MTEXT: the symbol text stays a TEXT.
@@ -201,7 +283,10 @@ TEST(CaretCodesTest, ConvertedToMTextCodes) {
       {"ab^u", "ab^u"},
       {"^u" + Cp932Literal("漢"), "{\\H0.5x;\\A2;" + Cp932Literal("漢") + "}"},
       // A second byte 0x5E of a double-byte character is no caret.
-      {"\x83\x5E" "u", "\x83\x5E" "u"},
+      {"\x83\x5E"
+       "u",
+       "\x83\x5E"
+       "u"},
   };
   for (const Case& c : cases) {
     std::string text = c.in;
@@ -212,8 +297,8 @@ TEST(CaretCodesTest, ConvertedToMTextCodes) {
 
 TEST_F(TextTest, CaretCodes) {
   // R13 and 2000 write a text with a superscript as one MTEXT.
-  auto mtexts = OfType(WrittenText("x^u2", kDxfR13, [](QxEntityRecord& e) { e.text_kind = 10; }),
-                       "MTEXT");
+  auto mtexts =
+      OfType(WrittenText("x^u2", kDxfR13, [](QxEntityRecord& e) { e.text_kind = 10; }), "MTEXT");
   ASSERT_EQ(mtexts.size(), 1u);
   EXPECT_EQ(mtexts[0].Value(1), "\\W0.972;x{\\H0.5x;\\A2;2}");
 
@@ -255,7 +340,8 @@ TEST_F(TextTest, SpreadTexts) {
       // Only the last byte is a one-byte filler: the first half dot stays a character.
       {"two half dots", "AB\xA5\xA5", {{"A", 10}, {"B", 13.75}, {"\xA5", 17.5}}},
       // A double-byte character takes a pitch more.
-      {"a double-byte character", Cp932Literal("漢") + "A" + dot,
+      {"a double-byte character",
+       Cp932Literal("漢") + "A" + dot,
        {{Cp932Literal("漢"), 10}, {"A", 10 + 7.5 + 2.5}}},
       // One character has no gap to share the fillers with.
       {"one character", "A\xA5", {{"A", 10}}},
@@ -319,16 +405,36 @@ TEST_F(TextTest, StrokeTexts) {
     size_t texts;
   } cases[] = {
       {"one glyph", kStrokeAllTexts, "A", 0, 0, {{0, 0, 10, 0}, {10, 5, 10, 10}}, 0},
-      {"the next character 16 units on", kStrokeAllTexts, "AA", 0, 0,
-       {{0, 0, 10, 0}, {10, 5, 10, 10}, {16, 0, 26, 0}, {26, 5, 26, 10}}, 0},
-      {"turned by the text's angle", kStrokeAllTexts, "A", 90, 0,
-       {{0, 0, 0, 10}, {-5, 10, -10, 10}}, 0},
+      {"the next character 16 units on",
+       kStrokeAllTexts,
+       "AA",
+       0,
+       0,
+       {{0, 0, 10, 0}, {10, 5, 10, 10}, {16, 0, 26, 0}, {26, 5, 26, 10}},
+       0},
+      {"turned by the text's angle",
+       kStrokeAllTexts,
+       "A",
+       90,
+       0,
+       {{0, 0, 0, 10}, {-5, 10, -10, 10}},
+       0},
       {"kana mode keeps ASCII texts", kStrokeKanaTexts, "ABC", 0, 0, {}, 1},
-      {"kana mode draws double-byte texts", kStrokeKanaTexts, Cp932Literal("漢"), 0, 0,
-       {{0, 0, 10, 0}, {10, 5, 10, 10}}, 0},
+      {"kana mode draws double-byte texts",
+       kStrokeKanaTexts,
+       Cp932Literal("漢"),
+       0,
+       0,
+       {{0, 0, 10, 0}, {10, 5, 10, 10}},
+       0},
       // A spread text of one character is drawn without spreading.
-      {"spread text of one character", kStrokeAllTexts, "A\xA5", 0, 20,
-       {{0, 0, 10, 0}, {10, 5, 10, 10}}, 0},
+      {"spread text of one character",
+       kStrokeAllTexts,
+       "A\xA5",
+       0,
+       20,
+       {{0, 0, 10, 0}, {10, 5, 10, 10}},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -177,8 +177,8 @@ bool DateForm(std::string_view text, std::string* out) {
   } else if (letter == "w") {
     v = plat::text::Cp932Literal(kDaysJa[t.tm_wday % 7]);
   } else if (letter == "j") {
-    *out = std::to_string(t.tm_year + 1900) + "/" + BlankPadded(month) + "/" +
-           BlankPadded(t.tm_mday);
+    *out =
+        std::to_string(t.tm_year + 1900) + "/" + BlankPadded(month) + "/" + BlankPadded(t.tm_mday);
     return true;
   } else if (letter == "J") {
     const int era = yy + 12 - 30;

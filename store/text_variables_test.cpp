@@ -58,7 +58,8 @@ class TextVariablesTest : public StoreTest {
 };
 
 TEST_F(TextVariablesTest, TheFileAndItsFolders) {
-  const plat::fs::PathParts work = plat::fs::SplitPath(work_.path().substr(0, work_.path().size() - 1));
+  const plat::fs::PathParts work =
+      plat::fs::SplitPath(work_.path().substr(0, work_.path().size() - 1));
   struct Case {
     const char* text;
     std::string value;
@@ -95,16 +96,41 @@ TEST_F(TextVariablesTest, DatesAndTimes) {
     const char* value;
   } cases[] = {
       // Now: Friday 5 January 2024, 09:07:03.
-      {"%m", "01"}, {"$m", "1"}, {"&m", " 1"}, {"%d", "05"}, {"%y", "24"},
-      {"%Y", "06"}, {"$Y", "6"}, {"%H", "09"}, {"$H", "9"}, {"%h", "09"},
-      {"%M", "07"}, {"%S", "03"}, {"%n", "AM"}, {"%N", "前"}, {"%wa", "FRI"},
-      {"%ma", "JAN"}, {"%w", "金"}, {"%j", "2024/ 1/ 5"}, {"$j", "2024/ 1/ 5"},
+      {"%m", "01"},
+      {"$m", "1"},
+      {"&m", " 1"},
+      {"%d", "05"},
+      {"%y", "24"},
+      {"%Y", "06"},
+      {"$Y", "6"},
+      {"%H", "09"},
+      {"$H", "9"},
+      {"%h", "09"},
+      {"%M", "07"},
+      {"%S", "03"},
+      {"%n", "AM"},
+      {"%N", "前"},
+      {"%wa", "FRI"},
+      {"%ma", "JAN"},
+      {"%w", "金"},
+      {"%j", "2024/ 1/ 5"},
+      {"$j", "2024/ 1/ 5"},
       {"%J", "令和6年 1月 5日"},
       // The file: Saturday 4 March 2023, 14:05:09.
-      {"=f", "2023/03/ 4"}, {"_f", "2023/ 3/ 4"}, {"=F", "2023/03/ 4 14:05:09"},
-      {"=m", "03"}, {"_m", " 3"}, {"=d", "04"}, {"&wa", "SAT"}, {"=w", "土"},
+      {"=f", "2023/03/ 4"},
+      {"_f", "2023/ 3/ 4"},
+      {"=F", "2023/03/ 4 14:05:09"},
+      {"=m", "03"},
+      {"_m", " 3"},
+      {"=d", "04"},
+      {"&wa", "SAT"},
+      {"=w", "土"},
       // Not variables.
-      {"$w", "$w"}, {"%x", "%x"}, {"%xa", "%xa"}, {"today %y", "today %y"}, {"A", "A"},
+      {"$w", "$w"},
+      {"%x", "%x"},
+      {"%xa", "%xa"},
+      {"today %y", "today %y"},
+      {"A", "A"},
   };
   for (const Case& c : cases) EXPECT_EQ(Expand(c.text), c.value) << c.text;
 }

@@ -10,10 +10,19 @@ The report is UTF-8 text, one finding a line, fields separated by tabs:
   layer <name>                         each layer of the LAYER table
   linetype <name>                      each linetype of the LTYPE table
   entity <type> <layer> <linetype> <colour> <numbers...>
-                                       each entity of the model space, in file order
+                                       each entity of the model space, in file order (the
+                                       ATTRIBs of an INSERT right after it)
+  name <text>                          after an entity that has one: the text of a TEXT,
+                                       ATTDEF, ATTRIB or MTEXT (MTEXT: its plain text, lines
+                                       joined by "|"), the block of an INSERT or DIMENSION
+  block <name> <entity count>          each block definition but the layout blocks, then
+                                       its entities as "bentity" lines (with their "name"
+                                       lines), in the format of "entity"
 The numbers of an entity: LINE x1 y1 x2 y2; POINT x y; CIRCLE x y r; ARC x y r start end;
 ELLIPSE x y major_x major_y ratio start_param end_param; SOLID x y of the four corners;
-POLYLINE closed start_width end_width, then x y bulge of each vertex.
+POLYLINE closed start_width end_width, then x y bulge of each vertex; TEXT, ATTDEF and
+ATTRIB x y height rotation width halign valign align_x align_y; MTEXT x y height rotation
+attachment; INSERT x y xscale yscale rotation; DIMENSION x y of its definition point.
 """
 import sys
 
@@ -40,6 +49,18 @@ def numbers(e):
             v = d.get(name)
             out += [v.x, v.y]
         return out
+    if t in ("TEXT", "ATTDEF", "ATTRIB"):
+        align = d.get("align_point", d.insert)
+        return [d.insert.x, d.insert.y, d.height, d.get("rotation", 0.0), d.get("width", 1.0),
+                d.get("halign", 0), d.get("valign", 0), align.x, align.y]
+    if t == "MTEXT":
+        return [d.insert.x, d.insert.y, d.char_height, e.get_rotation(),
+                d.get("attachment_point", 1)]
+    if t == "INSERT":
+        return [d.insert.x, d.insert.y, d.get("xscale", 1.0), d.get("yscale", 1.0),
+                d.get("rotation", 0.0)]
+    if t == "DIMENSION":
+        return [d.defpoint.x, d.defpoint.y]
     if t == "POLYLINE":
         out = [1 if e.is_closed else 0, d.get("default_start_width", 0.0),
                d.get("default_end_width", 0.0)]
@@ -47,6 +68,30 @@ def numbers(e):
             out += [v.dxf.location.x, v.dxf.location.y, v.dxf.get("bulge", 0.0)]
         return out
     return []
+
+
+def name(e):
+    t = e.dxftype()
+    if t in ("TEXT", "ATTDEF", "ATTRIB"):
+        return e.dxf.text
+    if t == "MTEXT":
+        return "|".join(e.plain_text(split=True))
+    if t == "INSERT":
+        return e.dxf.get("name", "")
+    if t == "DIMENSION":
+        return e.dxf.get("geometry", "")
+    return None
+
+
+def describe(kind, e):
+    fields = [kind, e.dxftype(), e.dxf.get("layer", ""), e.dxf.get("linetype", "BYLAYER"),
+              str(e.dxf.get("color", 256))]
+    fields += [repr(float(n)) for n in numbers(e)]
+    lines = ["\t".join(fields)]
+    text = name(e)
+    if text is not None:
+        lines.append("name\t%s" % text)
+    return lines
 
 
 def main():
@@ -64,10 +109,17 @@ def main():
         lines += ["layer\t%s" % layer.dxf.name for layer in doc.layers]
         lines += ["linetype\t%s" % lt.dxf.name for lt in doc.linetypes]
         for e in doc.modelspace():
-            fields = ["entity", e.dxftype(), e.dxf.get("layer", ""),
-                      e.dxf.get("linetype", "BYLAYER"), str(e.dxf.get("color", 256))]
-            fields += [repr(float(n)) for n in numbers(e)]
-            lines.append("\t".join(fields))
+            lines += describe("entity", e)
+            if e.dxftype() == "INSERT":
+                for attrib in e.attribs:
+                    lines += describe("entity", attrib)
+        for block in doc.blocks:
+            if block.name.upper() in ("*MODEL_SPACE", "*PAPER_SPACE") or block.is_any_layout:
+                continue
+            members = list(block)
+            lines.append("block\t%s\t%d" % (block.name, len(members)))
+            for e in members:
+                lines += describe("bentity", e)
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
