@@ -195,11 +195,12 @@ TEST_F(RoundTripTest, TextsKeepTheirContentsAndPlaces) {
           const int halign = static_cast<int>(s.n[5]);
           const int valign = static_cast<int>(s.n[6]);
           const double n = static_cast<double>(Cp932Of(s.name).size());
+          // Aligned, middle and fit texts (72 above 2) keep their first point.
           const double f = halign == 1 ? n * h / 4 * width : halign == 2 ? n * h / 2 * width : 0;
-          const double o = valign == 2 ? h / 2 : valign == 3 ? h : 0;
-          const bool left = halign == 0 && valign == 0;
-          double x = (left ? s.n[0] : s.n[7]) - std::cos(angle) * f + std::sin(angle) * o;
-          double y = (left ? s.n[1] : s.n[8]) - std::sin(angle) * f - std::cos(angle) * o;
+          const double o = halign > 2 ? 0 : valign == 2 ? h / 2 : valign == 3 ? h : 0;
+          const bool first_point = (halign == 0 && valign == 0) || halign > 2;
+          double x = (first_point ? s.n[0] : s.n[7]) - std::cos(angle) * f + std::sin(angle) * o;
+          double y = (first_point ? s.n[1] : s.n[8]) - std::sin(angle) * f - std::cos(angle) * o;
           if (dialect == kDxfGeneric) {  // the reader's drop of a tenth of the height stays
             x += std::sin(angle) * h * 0.1;
             y -= std::cos(angle) * h * 0.1;

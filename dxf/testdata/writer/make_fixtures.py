@@ -3,7 +3,8 @@
 
 For each release (R12, R2000 with the Japanese code page, R2010 in UTF-8) one drawing
 "texts_<release>.dxf" with:
-  - TEXT in every alignment of groups 72/73, rotated, with width factors, with Japanese
+  - TEXT in every alignment of groups 72/73 (aligned, fit and middle too), rotated, with
+    width factors, with Japanese
     characters whose second byte is 0x5C in CP932 (ソ, 表, 能, 十);
   - MTEXT with formatting codes, a stacked fraction and line breaks (not in R12);
   - ATTDEF in the model space and an INSERT with an ATTRIB;
@@ -51,6 +52,11 @@ def texts(release, folder):
             "height": 5, "layer": "TXT", "rotation": 30 * (i % 4),
             "width": 1.0 if i % 3 else 0.8})
         t.set_placement((100 * (i % 4), 50 * (i // 4)), align=align)
+    # The alignments of two points and the middle of the text.
+    for i, align in enumerate([TextEntityAlignment.ALIGNED, TextEntityAlignment.FIT,
+                               TextEntityAlignment.MIDDLE]):
+        t = msp.add_text("TWO%d" % i, dxfattribs={"height": 4, "layer": "TXT"})
+        t.set_placement((300, 150 + 20 * i), (340, 160 + 20 * i), align=align)
     msp.add_text("ソ表能十の図面", dxfattribs={"height": 4, "insert": (0, 200), "layer": "TXT"})
     msp.add_text("Plan A-1", dxfattribs={"height": 3.5, "insert": (100, 200),
                                          "rotation": 90, "width": 0.7})
