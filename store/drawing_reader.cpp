@@ -1,5 +1,6 @@
 #include "store/drawing_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/folders.h"
@@ -113,6 +114,8 @@ bool MapSections(const QxDrawingHeader& h, int64_t file_size, SectionMap* map,
 DrawingFile::Result DrawingFile::Open(std::string_view path, const char* mode,
                                       QxDrawingHeader* header) {
   file_ = plat::fs::File::Open(path, mode);
+  read_only_ = mode != nullptr && mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+  for (ReadPage& p : page_) p = ReadPage{};
   if (!file_) return kCannotOpen;
   size_ = FileSize(file_.get());
   QxDrawingHeader read = {};
@@ -150,10 +153,49 @@ int DrawingFile::Write(QxSection section, int64_t index, const void* record) {
 
 int DrawingFile::ReadRecords(QxSection section, int64_t first, int64_t count, void* records) {
   const int64_t at = RecordRangeOffset(section, first, count);
-  if (at < 0 || !file_) return -1;
-  if (fseeko(file_.get(), at, SEEK_SET) != 0) return -1;
-  const auto n = static_cast<size_t>(count);
-  return fread(records, SectionRecordSize(section), n, file_.get()) == n ? 0 : -1;
+  if (at < 0) return -1;
+  return ReadAt(at, static_cast<size_t>(count) * SectionRecordSize(section), records);
+}
+
+const char* DrawingFile::Page(int64_t index, size_t* size) {
+  const size_t slot = static_cast<size_t>(index) % kReadPageSlots;
+  char* bytes = pages_.get() + slot * kReadPageBytes;
+  ReadPage& page = page_[slot];
+  if (page.index != index) {
+    page = ReadPage{};
+    if (fseeko(file_.get(), index * static_cast<int64_t>(kReadPageBytes), SEEK_SET) != 0) {
+      return nullptr;
+    }
+    page.size = fread(bytes, 1, kReadPageBytes, file_.get());
+    if (ferror(file_.get())) return nullptr;
+    page.index = index;
+  }
+  *size = page.size;
+  return bytes;
+}
+
+int DrawingFile::ReadAt(int64_t at, size_t n, void* out) {
+  if (!file_) return -1;
+  // Large runs (a block of records) and files open for writing are read as they stand.
+  if (!read_only_ || n >= kReadPageBytes) {
+    if (fseeko(file_.get(), at, SEEK_SET) != 0) return -1;
+    return fread(out, 1, n, file_.get()) == n ? 0 : -1;
+  }
+  if (!pages_) pages_ = std::make_unique_for_overwrite<char[]>(kReadPageSlots * kReadPageBytes);
+  auto* to = static_cast<char*>(out);
+  while (n > 0) {
+    const int64_t index = at / static_cast<int64_t>(kReadPageBytes);
+    const auto in_page = static_cast<size_t>(at - index * static_cast<int64_t>(kReadPageBytes));
+    size_t size = 0;
+    const char* page = Page(index, &size);
+    if (page == nullptr || in_page >= size) return -1;
+    const size_t take = std::min(n, size - in_page);
+    std::memcpy(to, page + in_page, take);
+    to += take;
+    at += static_cast<int64_t>(take);
+    n -= take;
+  }
+  return 0;
 }
 
 int DrawingFile::WriteRecords(QxSection section, int64_t first, int64_t count,
@@ -176,8 +218,7 @@ int DrawingFile::ReadText(int64_t text_offset, int64_t len, std::string* text) {
   if (len == 0) return 0;
   if (text_offset < 0 || len < 0 || text_offset > pool.records - len || !file_) return -1;
   text->resize(static_cast<size_t>(len));
-  if (fseeko(file_.get(), pool.offset + text_offset, SEEK_SET) != 0 ||
-      fread(text->data(), 1, text->size(), file_.get()) != text->size()) {
+  if (ReadAt(pool.offset + text_offset, text->size(), text->data()) != 0) {
     text->clear();
     return -1;
   }

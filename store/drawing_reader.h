@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,13 @@ bool MapSections(const QxDrawingHeader& header, int64_t file_size, SectionMap* m
 // The path of "$QX_DAT$.QOV" (or, by name, its thumbnail copy) in the program folder.
 std::string DrawingFilePath(const char* name = kDrawingFileName);
 
+// Reads of a file opened read-only go through pages of the file kept in memory: page p
+// (kReadPageBytes at offset p x kReadPageBytes) in slot p modulo kReadPageSlots. Records
+// and texts read near one another, in any order (a block record for every reference, the
+// texts of the pool one after the other), then cost no system call.
+inline constexpr size_t kReadPageBytes = 8192;
+inline constexpr size_t kReadPageSlots = 16;
+
 class DrawingFile {
  public:
   enum Result { kOk = 0, kCannotOpen = -1, kDamaged = -2 };
@@ -90,10 +98,23 @@ class DrawingFile {
   int Close() { return file_.Close(); }
 
  private:
+  struct ReadPage {
+    int64_t index = -1;  // page number, -1 for none
+    size_t size = 0;     // bytes the file gave (fewer than a page at its end)
+  };
+  // The `n` bytes at file offset `at`; -1 when they cannot all be read.
+  int ReadAt(int64_t at, size_t n, void* out);
+  // The bytes of page `index` of a read-only file (`size` of them), read when the page is
+  // not kept; null when it cannot be read.
+  const char* Page(int64_t index, size_t* size);
+
   plat::fs::File file_;
   SectionMap map_;
   int64_t size_ = 0;
   DrawingFileFault fault_;
+  bool read_only_ = false;
+  std::unique_ptr<char[]> pages_;  // kReadPageSlots pages, made at the first read
+  ReadPage page_[kReadPageSlots];
 };
 
 // Shows the error for a central file that could not be opened ("%s をオープンできない(tag)")

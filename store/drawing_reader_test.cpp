@@ -75,6 +75,43 @@ TEST_F(DrawingReaderTest, RecordsAndTextsOutsideTheirSectionAreNotRead) {
   EXPECT_EQ(text, "");
 }
 
+// Read-only files are read through pages of the file kept in memory: records and texts
+// that straddle a page end, the file's short last page and reads in any order must give
+// the bytes of the file, and nothing beyond it.
+TEST_F(StoreTest, ReadOnlyFilesReadRecordsAndTextsAcrossPageEndsAsTheFileHoldsThem) {
+  Drawing d;
+  for (int i = 0; i < 3000; ++i) d.pool += static_cast<char>('a' + i % 26);
+  d.text_count = 1;
+  d.layers = {Layer("0")};
+  // Three times what the pages hold, so that every slot is taken over and over.
+  const int64_t count =
+      3 * static_cast<int64_t>(kReadPageSlots * kReadPageBytes / kEntityRecordSize);
+  for (int64_t i = 0; i < count; ++i)
+    d.entities.push_back(Entity(kEntLine, static_cast<double>(i)));
+  ASSERT_EQ(d.Assemble(), 0);
+  DrawingFile f;
+  QxDrawingHeader h;
+  ASSERT_EQ(f.Open(CentralPath(), "rb", &h), DrawingFile::kOk);
+  std::vector<int64_t> order;
+  for (int64_t i = 0; i < count; ++i) order.push_back(i);               // forward
+  for (int64_t i = count - 1; i >= 0; --i) order.push_back(i);          // backward
+  for (int64_t k = 0; k < count; ++k) order.push_back(k * 97 % count);  // scattered
+  for (int64_t i : order) {
+    QxEntityRecord e;
+    ASSERT_EQ(f.Read(QxSection::kEnt, i, &e), 0) << i;
+    ASSERT_EQ(e.x1, static_cast<double>(i));
+  }
+  std::vector<QxEntityRecord> last(2);
+  EXPECT_EQ(f.ReadRecords(QxSection::kEnt, count - 2, 2, last.data()), 0);
+  EXPECT_EQ(last[1].x1, static_cast<double>(count - 1));
+  EXPECT_EQ(f.ReadRecords(QxSection::kEnt, count - 1, 2, last.data()), -1);
+  std::string text;
+  EXPECT_EQ(f.ReadText(2990, 10, &text), 0);
+  EXPECT_EQ(text, d.pool.substr(2990, 10));
+  EXPECT_EQ(f.ReadText(0, 3000, &text), 0);
+  EXPECT_EQ(text, d.pool);
+}
+
 TEST_F(DrawingReaderTest, OpenErrorsAreReportedWithTheirTag) {
   DrawingFile f;
   QxDrawingHeader h;
