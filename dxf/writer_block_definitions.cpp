@@ -5,7 +5,6 @@
 #include <cstring>
 #include <numbers>
 
-#include "core/geometry.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
 #include "dxf/name_conversion.h"

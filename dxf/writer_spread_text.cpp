@@ -7,7 +7,6 @@
 #include "dxf/writer_state.h"
 #include "dxf/writer_text.h"
 #include "dxf/writer_text_support.h"
-#include "platform/text/cp932.h"
 #include "settings/output/template_store.h"
 #include "store/record_buffers.h"
 

@@ -68,7 +68,8 @@ std::string Memo(const char* field, size_t size) {
 // "&F1".."&F9": the n-th folder above the file; above the top folder the part before the
 // first separator (the drive on the drawings' home platform, empty for a Linux path).
 std::string FolderAbove(int n) {
-  const std::vector<std::string_view> parts = PathComponents(SourcePath());
+  const std::string path = SourcePath();
+  const std::vector<std::string_view> parts = PathComponents(path);
   const int separators = static_cast<int>(parts.size()) - 1;
   if (separators < n + 1) return std::string(parts[0]);
   return std::string(parts[parts.size() - 1 - static_cast<size_t>(n)]);
