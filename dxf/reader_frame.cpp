@@ -266,6 +266,8 @@ int ReadAfterChecks(const char* path) {
     ShowErrorBox(" %s をオープンできませんでした-112", path);
     return -1;
   }
+  // A failed setvbuf leaves the stream's own buffer, which works as well, only slower.
+  setvbuf(s.input.get(), nullptr, _IOFBF, kDxfInputBuffer);
 
   // Step 4: size.
   plat::fs::Entry entry;

@@ -19,6 +19,9 @@
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
 
+// The input's stream buffer: one read per 256 KiB of the file.
+inline constexpr size_t kDxfInputBuffer = 256 * 1024;
+
 // Resource ceilings of the reader.
 inline constexpr int kDxfLineSize = 4096;        // longest line kept (ReadTextLine's buffer)
 inline constexpr int kMaxDxfStyles = 62;         // STYLE slots that lookups reach

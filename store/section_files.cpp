@@ -22,6 +22,9 @@ constexpr const char* kSectionFileNames[kSectionCount] = {
 
 // Bytes copied per read while a section file is appended to the central file.
 constexpr size_t kCopyChunk = 64 * 1024;
+// Stream buffer of the section files that readers append records to by the thousand: one
+// write per 64 KiB rather than per 4 KiB.
+constexpr size_t kBulkSectionBuffer = 64 * 1024;
 
 QxDrawingHeader& H() {
   return QxRecordBuffers.header;
@@ -168,7 +171,12 @@ std::string SectionFilePath(QxSection section) {
 }
 
 plat::fs::File OpenSectionFile(QxSection section, const char* mode) {
-  return plat::fs::File::Open(SectionFilePath(section), mode);
+  plat::fs::File file = plat::fs::File::Open(SectionFilePath(section), mode);
+  const bool bulk = section == QxSection::kStr || section == QxSection::kBda ||
+                    section == QxSection::kEnt || section == QxSection::kDim;
+  // A failed setvbuf leaves the stream's own buffer, which works as well, only slower.
+  if (file && bulk) setvbuf(file.get(), nullptr, _IOFBF, kBulkSectionBuffer);
+  return file;
 }
 
 void ApplyReadingPaper() {
