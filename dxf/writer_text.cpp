@@ -30,6 +30,20 @@ constexpr double kCorrectedGothicHeight = 0.78;
 // The reader puts a text a tenth of its height below its base line.
 constexpr double kBaseLineDrop = 0.1;
 
+constexpr const char* kLeftText =
+    "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+    "30\n0.0\n40\n%0.3f\n1\n%s\n41\n%0.3f\n50\n%0.3f\n";
+constexpr const char* kLeftGothicText =
+    "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+    "30\n0.0\n40\n%0.3f\n1\n%s\n50\n%0.3f\n";
+constexpr const char* kAlignedText =
+    "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+    "30\n0.0\n40\n%0.3f\n41\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n"
+    "31\n0.0\n";
+constexpr const char* kAlignedGothicText =
+    "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
+    "30\n0.0\n40\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n31\n0.0\n";
+
 int AlignIndex(int code) {
   return code >= 1 && code <= 9 ? code : 0;
 }
@@ -60,6 +74,61 @@ bool WantsStrokes(const std::string& text) {
   if (mode == kStrokeNone && !(vstl && locked)) return false;
   return (mode == kStrokeAllTexts && !vstl) || (vstl && locked) ||
          (mode == kStrokeKanaTexts && !vstl && (IsVerticalText() || HasNonAscii(text)));
+}
+
+// Where and how a TEXT is written, once every correction is made.
+struct TextPlacement {
+  const char* layer;
+  std::string value;
+  double x, y;    // group 10/20
+  double ax, ay;  // the alignment point, group 11/21
+  double h, width, angle;
+  int code;  // the base point code
+  int colour;
+  bool vertical;
+};
+
+// Prints the TEXT: left baseline texts (base point 1, vertical texts, the generic dialect)
+// without their alignment, the others with 72, 11/21 and 73; then the style and the end.
+void PrintText(const TextPlacement& p) {
+  const DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
+  const ProgramSettingsState& s = ProgramSettings;
+  const bool gothic = CurrentTextFontOptions().gothic_text;
+  const std::string lineweight = TextLineweightGroup();
+  const bool left = p.code == 1 || p.vertical || !DxfIsAutoCad();
+  const long handle = NextDxfHandle();
+  if (left && gothic) {
+    double h = p.h;
+    if (t.dtext_ms_gothic_by_height != 0) h *= t.text_height_percent / 100.0;
+    if (t.dtext_ms_gothic_by_width != 0) h *= t.text_width_percent / 100.0;
+    const double angle = p.vertical ? FoldAngle(p.angle + 270) : p.angle;
+    DxfPrint(kLeftGothicText, handle, p.layer, p.colour, lineweight, p.x, p.y, h, p.value, angle);
+  } else if (left) {
+    DxfPrint(kLeftText, handle, p.layer, p.colour, lineweight, p.x, p.y, p.h, p.value, p.width,
+             p.angle);
+  } else {
+    double width = p.width;
+    if (QxDxfWriter.InDimensionBlock != 0 && CurrentTextFontOptions().correction) width *= 0.8;
+    const int h_align = kTextAlign72[AlignIndex(p.code)];
+    if (gothic) {
+      DxfPrint(kAlignedGothicText, handle, p.layer, p.colour, lineweight, p.x, p.y, p.h, p.angle,
+               p.value, h_align, p.ax, p.ay);
+    } else {
+      DxfPrint(kAlignedText, handle, p.layer, p.colour, lineweight, p.x, p.y, p.h, width, p.angle,
+               p.value, h_align, p.ax, p.ay);
+    }
+  }
+  // The style: vertical texts and the Gothic TEXT options name theirs; others are STANDARD.
+  if (gothic) {
+    DxfPrint("  7\n%s\n", p.vertical ? s.s6STG : s.s6SGT);
+  } else if (p.vertical) {
+    DxfPrint("  7\n%s\n", s.s6STA);
+  }
+  if (left) {
+    DxfPrint("100\nAcDbText\n");
+  } else {
+    DxfPrint("100\nAcDbText\n73\n%d\n", kTextAlign73[AlignIndex(p.code)]);
+  }
 }
 
 void WriteTextOf(std::string text) {
@@ -157,54 +226,7 @@ void WriteTextOf(std::string text) {
   const int colour = TextColour();
   if (o.correction && !o.any_gothic()) h *= 0.9;
 
-  const std::string lineweight = TextLineweightGroup();
-  const std::string value = GroupValue(text);
-  if (code == 1 || vertical || !DxfIsAutoCad()) {
-    if (o.gothic_text) {
-      double gh = h;
-      if (t.dtext_ms_gothic_by_height != 0) gh *= t.text_height_percent / 100.0;
-      if (t.dtext_ms_gothic_by_width != 0) gh *= t.text_width_percent / 100.0;
-      const double ga = vertical ? FoldAngle(a + 270) : a;
-      DxfPrint(
-          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
-          "30\n0.0\n40\n%0.3f\n1\n%s\n50\n%0.3f\n",
-          NextDxfHandle(), layer, colour, lineweight, x, y, gh, value, ga);
-    } else {
-      DxfPrint(
-          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
-          "30\n0.0\n40\n%0.3f\n1\n%s\n41\n%0.3f\n50\n%0.3f\n",
-          NextDxfHandle(), layer, colour, lineweight, x, y, h, value, width, a);
-    }
-  } else {
-    if (QxDxfWriter.InDimensionBlock != 0 && o.correction) width *= 0.8;
-    const int index = AlignIndex(code);
-    if (o.gothic_text) {
-      DxfPrint(
-          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
-          "30\n0.0\n40\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n31\n0.0\n",
-          NextDxfHandle(), layer, colour, lineweight, x, y, h, a, value, kTextAlign72[index], ax,
-          ay);
-    } else {
-      DxfPrint(
-          "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
-          "30\n0.0\n40\n%0.3f\n41\n%0.3f\n50\n%0.3f\n1\n%s\n72\n%d\n11\n%0.3f\n21\n%0.3f\n31\n0."
-          "0\n",
-          NextDxfHandle(), layer, colour, lineweight, x, y, h, width, a, value, kTextAlign72[index],
-          ax, ay);
-    }
-  }
-  // The style: vertical texts and the Gothic TEXT options name theirs; others are STANDARD.
-  const ProgramSettingsState& s = ProgramSettings;
-  if (o.gothic_text) {
-    DxfPrint("  7\n%s\n", vertical ? s.s6STG : s.s6SGT);
-  } else if (vertical) {
-    DxfPrint("  7\n%s\n", s.s6STA);
-  }
-  if (code == 1 || vertical || !DxfIsAutoCad()) {
-    DxfPrint("100\nAcDbText\n");
-  } else {
-    DxfPrint("100\nAcDbText\n73\n%d\n", kTextAlign73[AlignIndex(code)]);
-  }
+  PrintText({layer, GroupValue(text), x, y, ax, ay, h, width, a, code, colour, vertical});
 }
 
 }  // namespace
