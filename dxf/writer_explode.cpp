@@ -18,17 +18,15 @@
 
 namespace {
 
-// Nesting of exploded references being written: a block that inserts itself would
-// otherwise recurse without end.
-int g_explode_depth = 0;
-
+// One level of nested exploded references; a block that inserts itself would otherwise
+// recurse without end.
 class ExplodeLevel {
  public:
-  ExplodeLevel() { ++g_explode_depth; }
-  ~ExplodeLevel() { --g_explode_depth; }
+  ExplodeLevel() { ++QxDxfWriter.ExplodeDepth; }
+  ~ExplodeLevel() { --QxDxfWriter.ExplodeDepth; }
   ExplodeLevel(const ExplodeLevel&) = delete;
   ExplodeLevel& operator=(const ExplodeLevel&) = delete;
-  bool too_deep() const { return g_explode_depth > kMaxInsertNesting; }
+  bool too_deep() const { return QxDxfWriter.ExplodeDepth > kMaxInsertNesting; }
 };
 
 struct Transform {

@@ -62,6 +62,8 @@ struct DxfWriterState {
   int32_t InBlockDefinition = 0;
   int32_t InDimensionBlock = 0;
   int32_t DimensionInBlock = 0;
+  // Exploded references being written one inside the other.
+  int32_t ExplodeDepth = 0;
 
   DxfChainMemory Chain;
 
