@@ -155,6 +155,48 @@ TEST_F(BlocksTest, DimensionBlocksMarkBothEndsOverTheFullCircle) {
   }
 }
 
+TEST_F(BlocksTest, ADimensionBlockAsItStands) {
+  Drawing d;
+  JwDimension(0, 0, 100, 0, "100").AddTo(&d);
+  UseDialect(kDxf2000);
+  Template().jww_dimensions = 1;
+  Template().dimension_line_colour = 2;
+  const std::string blocks = MaskHandles(SectionText(WriteText(d), "BLOCKS"));
+  auto line = [](const char* x1, const char* y1, const char* x2, const char* y2) {
+    return std::string(
+               "0\nLINE\n5\n#\n100\nAcDbEntity\n8\n0\n6\nCONTINUOUS\n62\n2\n100\nAcDbLine\n") +
+           "10\n" + x1 + "\n20\n" + y1 + "\n30\n0.0\n11\n" + x2 + "\n21\n" + y2 + "\n31\n0.0\n";
+  };
+  auto mark = [](const char* x, const char* rotation) {
+    return std::string(
+               "0\nINSERT\n5\n#\n100\nAcDbEntity\n8\n0\n6\nBYBLOCK\n 62\n0\n100\n"
+               "AcDbBlockReference\n2\n_DOT\n10\n") +
+           x + "\n 20\n0.000000000000\n 30\n0.0\n 41\n0.800000\n42\n0.800000\n43\n0.800000\n 50\n" +
+           rotation + "\n";
+  };
+  auto point = [](const char* x) {
+    return std::string(
+               "0\nPOINT\n5\n#\n100\nAcDbEntity\n8\nDEFPOINTS\n62\n0\n100\nAcDbPoint\n10\n") +
+           x + "\n20\n0.000\n30\n0.0\n";
+  };
+  const std::string zero = "0.000000000000", hundred = "100.000000000000";
+  // The text of height 2.5 at (50, 1): an MTEXT of 2.5 x 0.85 at the middle of its box,
+  // (50 + 2.5 x 3 / 4, 1 + 2.5 / 2), in the dimension text style.
+  const std::string expected =
+      "0\nBLOCK\n5\n#\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\n*D1\n70\n0\n10\n0.0\n"
+      "20\n0.0\n30\n0.0\n3\n*D1\n1\n\n" +
+      line(zero.c_str(), "-10.000000000000", zero.c_str(), zero.c_str()) +
+      line(hundred.c_str(), "-10.000000000000", hundred.c_str(), zero.c_str()) +
+      line(zero.c_str(), zero.c_str(), hundred.c_str(), zero.c_str()) +
+      "0\nMTEXT\n5\n#\n100\nAcDbEntity\n8\n0\n62\n0\n100\nAcDbMText\n10\n51.875\n20\n2.250\n"
+      "30\n0.0\n40\n2.125\n41\n0.000\n71\n5\n72\n1\n1\n100\n7\nDIM\n11\n1.00000\n21\n0.00000\n"
+      "31\n0.0\n" +
+      mark(zero.c_str(), "180.000000000000") + mark(hundred.c_str(), zero.c_str()) +
+      point("0.000") + point("100.000") + point("100.000") +
+      "0\nENDBLK\n5\n#\n100\nAcDbEntity\n67\n1\n8\n0\n100\nAcDbBlockEnd\n";
+  EXPECT_NE(blocks.find(expected), std::string::npos) << blocks;
+}
+
 TEST_F(BlocksTest, JwDimensionsOfTheGenericDialectAreALineAndAText) {
   Drawing d;
   JwDimension(0, 0, 100, 0, "100").AddTo(&d);
