@@ -1,8 +1,11 @@
 #include "dxf/writer_output.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "dxf/writer_state.h"
 
@@ -14,28 +17,57 @@ constexpr size_t kFlushThreshold = 1 << 16;
 constexpr int kMaxDecimals = 40;
 constexpr size_t kNumberRoom = 400;
 
-// Where formatted text goes; with `crlf` every "\n" becomes CR LF.
-struct Sink {
-  std::string* out;
-  bool crlf;
-  void Put(std::string_view s) const {
-    if (!crlf) {
-      out->append(s);
-      return;
-    }
-    size_t pos = 0;
-    while (pos < s.size()) {
-      const size_t lf = s.find('\n', pos);
-      if (lf == std::string_view::npos) {
-        out->append(s.substr(pos));
-        return;
+// Where formatted text goes: gathered in a buffer of its own and appended to `out` a
+// buffer at a time (and when the formatting ends); with `crlf` every "\n" becomes CR LF.
+class Sink {
+ public:
+  Sink(std::string* out, bool crlf) : out_(out), crlf_(crlf) {}
+  ~Sink() { Flush(); }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+
+  void Put(std::string_view s) {
+    const char* from = s.data();
+    size_t left = s.size();
+    while (left > 0) {
+      if (kRoom - used_ < 2) Flush();
+      // A byte takes two places at most (LF as CR LF).
+      const size_t take = std::min(left, crlf_ ? (kRoom - used_) / 2 : kRoom - used_);
+      char* to = buffer_ + used_;
+      if (crlf_) {
+        for (size_t i = 0; i < take; ++i) {
+          if (from[i] == '\n') *to++ = '\r';
+          *to++ = from[i];
+        }
+      } else {
+        std::memcpy(to, from, take);
+        to += take;
       }
-      out->append(s.substr(pos, lf - pos));
-      out->append("\r\n");
-      pos = lf + 1;
+      used_ = static_cast<size_t>(to - buffer_);
+      from += take;
+      left -= take;
     }
   }
-  void Fill(size_t n, char c) const { out->append(n, c); }
+  void Fill(size_t n, char c) {
+    while (n > 0) {
+      if (used_ == kRoom) Flush();
+      const size_t take = std::min(n, kRoom - used_);
+      std::memset(buffer_ + used_, c, take);
+      used_ += take;
+      n -= take;
+    }
+  }
+  void Flush() {
+    out_->append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kRoom = 4096;
+  std::string* out_;
+  bool crlf_;
+  size_t used_ = 0;
+  char buffer_[kRoom];
 };
 
 struct Spec {
@@ -93,7 +125,7 @@ long long AsInt(const DxfArg& a) {
 }
 
 // Appends `body` (sign included) padded to the spec's width.
-void Pad(const Sink& out, std::string_view body, const Spec& spec, bool numeric) {
+void Pad(Sink& out, std::string_view body, const Spec& spec, bool numeric) {
   const size_t width = static_cast<size_t>(spec.width);
   if (body.size() >= width) {
     out.Put(body);
@@ -123,7 +155,7 @@ void AppendSign(char* buf, size_t* n, bool negative, const Spec& spec) {
     buf[(*n)++] = ' ';
 }
 
-void AppendInteger(const Sink& out, long long v, const Spec& spec) {
+void AppendInteger(Sink& out, long long v, const Spec& spec) {
   char buf[72];
   size_t n = 0;
   const bool hex = spec.conversion == 'x' || spec.conversion == 'X';
@@ -148,13 +180,82 @@ void AppendInteger(const Sink& out, long long v, const Spec& spec) {
   Pad(out, std::string_view(buf, n), spec, true);
 }
 
-void AppendReal(const Sink& out, double v, const Spec& spec) {
+// Fixed notation of `v` with `precision` decimals into `to` (sign included), as to_chars
+// and printf print it: the exact binary value times 10^precision, rounded half to even,
+// computed in 128-bit integers. The end of what was printed, or null for the values it
+// does not take (not finite, 2^53 and above, a result beyond 64 bits, more than
+// kFastDecimals decimals), which to_chars prints instead. Most coordinates are printed
+// here, several times faster than by to_chars.
+char* PrintFixedFast(char* to, double v, int precision) {
+  using Wide = unsigned __int128;
+  static constexpr uint64_t kPow10[] = {1ULL,
+                                        10ULL,
+                                        100ULL,
+                                        1000ULL,
+                                        10000ULL,
+                                        100000ULL,
+                                        1000000ULL,
+                                        10000000ULL,
+                                        100000000ULL,
+                                        1000000000ULL,
+                                        10000000000ULL,
+                                        100000000000ULL,
+                                        1000000000000ULL,
+                                        10000000000000ULL,
+                                        100000000000000ULL,
+                                        1000000000000000ULL,
+                                        10000000000000000ULL,
+                                        100000000000000000ULL};
+  constexpr int kFastDecimals = 17;  // 5^17 < 2^40: mantissa x 5^p stays below 2^93
+  if (precision < 0 || precision > kFastDecimals) return nullptr;
+  const auto bits = std::bit_cast<uint64_t>(v);
+  const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+  uint64_t mantissa = bits & ((1ULL << 52) - 1);
+  if (exponent == 0x7ff) return nullptr;
+  int e2 = -1074;  // v = mantissa x 2^e2
+  if (exponent != 0) {
+    mantissa |= 1ULL << 52;
+    e2 = exponent - 1075;
+  }
+  if (e2 > 0) return nullptr;
+  // 10^p = 5^p x 2^p: v x 10^p = mantissa x 5^p x 2^(e2 + p).
+  const Wide scaled = static_cast<Wide>(mantissa) * (kPow10[precision] >> precision);
+  const int shift = e2 + precision;
+  Wide q = 0;
+  if (shift >= 0) {
+    q = scaled << shift;
+  } else if (-shift <= 93) {
+    const int s = -shift;
+    q = scaled >> s;
+    const Wide rest = scaled - (q << s);
+    const Wide half = static_cast<Wide>(1) << (s - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  }  // else below half a unit of the last decimal: 0
+  if (q > UINT64_MAX) return nullptr;
+  const auto units = static_cast<uint64_t>(q);
+  if (std::signbit(v)) *to++ = '-';
+  to = std::to_chars(to, to + 24, units / kPow10[precision]).ptr;
+  if (precision == 0) return to;
+  *to++ = '.';
+  uint64_t decimals = units % kPow10[precision];
+  for (int i = precision - 1; i >= 0; --i) {
+    to[i] = static_cast<char>('0' + decimals % 10);
+    decimals /= 10;
+  }
+  return to + precision;
+}
+
+void AppendReal(Sink& out, double v, const Spec& spec) {
   char buf[kNumberRoom];
   int precision = spec.precision < 0 ? 6 : spec.precision;
   if (precision > kMaxDecimals) precision = kMaxDecimals;
   size_t n = 0;
   // to_chars prints the sign of negatives (and of -0.0) itself, as printf does.
   if (!std::signbit(v)) AppendSign(buf, &n, false, spec);
+  if (const char* end = PrintFixedFast(buf + n, v, precision)) {
+    Pad(out, std::string_view(buf, static_cast<size_t>(end - buf)), spec, true);
+    return;
+  }
   auto r = std::to_chars(buf + n, buf + sizeof buf, v, std::chars_format::fixed, precision);
   if (r.ec != std::errc()) {
     Pad(out, "0", spec, true);
@@ -164,7 +265,7 @@ void AppendReal(const Sink& out, double v, const Spec& spec) {
   Pad(out, std::string_view(buf, n), spec, std::isfinite(v));
 }
 
-void Format(const Sink& out, std::string_view f, const DxfArg* args, size_t count) {
+void Format(Sink& out, std::string_view f, const DxfArg* args, size_t count) {
   size_t next = 0;
   size_t pos = 0;
   while (pos < f.size()) {
@@ -218,12 +319,16 @@ void Format(const Sink& out, std::string_view f, const DxfArg* args, size_t coun
 }  // namespace
 
 void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args, size_t count) {
-  Format(Sink{out, false}, format, args, count);
+  Sink sink(out, false);
+  Format(sink, format, args, count);
 }
 
 void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
   std::string& out = QxDxfWriter.OutputBuffer;
-  Format(Sink{&out, true}, format, args, count);
+  {
+    Sink sink(&out, true);
+    Format(sink, format, args, count);
+  }
   if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) FlushDxfOutput();
 }
 

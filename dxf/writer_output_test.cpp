@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "dxf/writer_state.h"
 
@@ -37,6 +43,55 @@ TEST(DxfPrinterTest, FormatsAsPrintfInTheCLocale) {
       {FormatDxf("%0.3f", 1e300).substr(0, 4), "1000"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Reals are printed by an integer path of the printer's own for most values: it must give
+// the digits to_chars gives, rounding included, for every magnitude and precision.
+TEST(DxfPrinterTest, RealsPrintAsToCharsPrintsThem) {
+  auto expected = [](double v, int precision) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+    return std::string(buf, r.ptr);
+  };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                1.5,
+                                2.5,
+                                -2.5,
+                                1e-300,
+                                -1e-20,
+                                5e-13,
+                                1.5e-12,
+                                2.5e-12,
+                                0.0001220703125,
+                                0.00036621093749999995,
+                                1.0 / 3,
+                                -2.0 / 3,
+                                9007199254740991.0,
+                                9007199254740992.0,
+                                1e16,
+                                1.8e7,
+                                1.9e7,
+                                -123456.789,
+                                4.9e-324,
+                                1e300,
+                                std::numeric_limits<double>::infinity()};
+  // Exact ties at the last printed decimal: k + 1/2 units of it, in binary exactly.
+  for (int k = 0; k < 64; ++k) values.push_back((k + 0.5) / 4096.0);
+  uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double unit = static_cast<double>(state >> 11) / static_cast<double>(1ULL << 53);
+    const int exponent = static_cast<int>(state % 70) - 40;  // 1e-40 ... 1e29
+    values.push_back((state & 1 ? -1 : 1) * unit * std::pow(10.0, exponent));
+  }
+  for (int precision = 0; precision <= 18; ++precision) {
+    const std::string format = "%0." + std::to_string(precision) + "f";
+    for (double v : values) {
+      ASSERT_EQ(FormatDxf(format, v), expected(v, precision)) << v << " " << format;
+    }
+  }
 }
 
 TEST(DxfPrinterTest, DecimalPointStaysAPointInAnyLocale) {
