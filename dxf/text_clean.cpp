@@ -66,11 +66,16 @@ void RemoveParagraphCodes(char* text) {
   *w = '\0';
 }
 
-// Cuts the last character of the text that starts at `from`.
-void CutLastCharacter(char* from) {
-  char* last = nullptr;
-  for (char* p = from; *p != '\0'; p += IsLead(p) ? 2 : 1) last = p;
-  if (last != nullptr) *last = '\0';
+// Removes the ';' that closes a stack from the text that starts at `from`: the first one.
+// (Cutting the text's last character instead, as when the stack always ends the text, lost
+// the last letter of every text that goes on after its stack.)
+void CutStackEnd(char* from) {
+  for (char* p = from; *p != '\0'; p += IsLead(p) ? 2 : 1) {
+    if (*p == ';') {
+      std::memmove(p, p + 1, std::strlen(p + 1) + 1);
+      return;
+    }
+  }
 }
 
 // Writes a \U+ code's character; false when it has no CP932 form (the code then stays).
@@ -141,8 +146,7 @@ int CleanDxfText(char* text) {
       *w++ = '\\', *w++ = 'q', r += 2;
     } else if (c == '\\' && n == 'S') {
       *w++ = '\\', *w++ = 'q', r += 2;
-      // The ';' that closes the stack.
-      CutLastCharacter(const_cast<char*>(r));
+      CutStackEnd(const_cast<char*>(r));
       stacked = true;
     } else if ((c == '{' && r == text) || ((c == '{' || c == '}') && previous != '\\')) {
       // Braces group codes; a first one goes whatever stands before it.

@@ -51,6 +51,8 @@ TEST(CleanDxfText, CodesAndSpecialCharacters) {
       {"paragraph code later stays", "AB\\pxi-3;C", "AB\\pxi-3;C"},
       {"stacked fraction", "\\S1^ 2;", "\\q1\\q2"},
       {"stacked ^q", "\\S1^q2;", "\\q1\\q2"},
+      // The text goes on after its stack: only the stack's ';' goes.
+      {"stack inside a text", "1\\S1/2;\" pipe", "1\\q1/2\" pipe"},
       {"unicode degree", "25\\U+00B0C",
        "25\xDF"
        "C"},
