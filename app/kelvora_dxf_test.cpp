@@ -18,11 +18,10 @@ constexpr const char* kPython = "/usr/bin/python3";
 
 const char* const kReleases[] = {"r12", "r2000", "r2004", "r2007", "r2010", "r2013", "r2018"};
 
-// Entity kinds the DXF writer writes so far, compared between source and output. Straight
-// pieces are compared as SEGMENTS, since lines and polylines become each other (a polyline
-// is read as its lines, and the writer may chain consecutive lines into a polyline).
-// Texts and block inserts come with the later parts of the writer.
-const char* const kComparedKinds[] = {"ARC", "CIRCLE", "POINT", "SEGMENTS"};
+// Entity kinds compared between source and output. Straight pieces are compared as
+// SEGMENTS, since lines and polylines become each other (a polyline is read as its lines,
+// and the writer may chain consecutive lines into a polyline).
+const char* const kComparedKinds[] = {"ARC", "CIRCLE", "POINT", "SEGMENTS", "TEXT", "INSERT"};
 
 int RunPython(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {kPython};
