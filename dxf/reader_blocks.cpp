@@ -264,7 +264,10 @@ void ReadBlocksSection() {
   s.in_blocks = 1;
   const int32_t first_block = H().block_count;
   PrescanBlocks();
-  if (!s.bda_file) s.bda_file = OpenSectionFile(QxSection::kBda, "w+b");
+  if (!s.bda_file) {
+    s.bda_file = OpenSectionFile(QxSection::kBda, "w+b");
+    UseStreamBuffer(s.bda_file.get(), &s.bda_buffer, kBulkSectionBuffer);
+  }
   if (!s.bda_file) RememberSectionWriteFailure(QxSection::kBda);
   s.entity_out = s.bda_file.get();
   BlocksWalk walk(true);

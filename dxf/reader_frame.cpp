@@ -266,8 +266,7 @@ int ReadAfterChecks(const char* path) {
     ShowErrorBox(" %s をオープンできませんでした-112", path);
     return -1;
   }
-  // A failed setvbuf leaves the stream's own buffer, which works as well, only slower.
-  setvbuf(s.input.get(), nullptr, _IOFBF, kDxfInputBuffer);
+  UseStreamBuffer(s.input.get(), &s.input_buffer, kDxfInputBuffer);
 
   // Step 4: size.
   plat::fs::Entry entry;
@@ -436,6 +435,7 @@ int OpenDxfSectionFiles() {
     CloseAllStreams();
     return -1;
   }
+  UseStreamBuffer(s.ent_file.get(), &s.ent_buffer, kBulkSectionBuffer);
   s.entity_out = s.ent_file.get();
   s.ent_records = s.bda_records = 0;
 

@@ -18,6 +18,12 @@ void NoteSectionWrite(QxSection section) {
 
 }  // namespace
 
+void UseStreamBuffer(FILE* file, std::unique_ptr<char[]>* buffer, size_t size) {
+  if (file == nullptr) return;
+  if (!*buffer) *buffer = std::make_unique_for_overwrite<char[]>(size);
+  setvbuf(file, buffer->get(), _IOFBF, size);
+}
+
 void RememberSectionWriteFailure(QxSection section) {
   DxfReaderState& s = QxDxfReader;
   if (s.write_failed) return;

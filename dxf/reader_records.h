@@ -6,12 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "store/drawing_reader.h"
 
 // Section files stay positioned at their end between operations, so that appending (by
 // far the most frequent operation) needs no positioning: whoever reads or rewrites
 // records in place calls EndSectionAccess afterwards.
+
+// Gives an open stream `size` bytes of buffer, kept in `buffer` (made at the first call,
+// then used again: the stream that had it before must be closed). A stream whose buffer
+// cannot be set keeps stdio's own, which works as well, only slower.
+void UseStreamBuffer(FILE* file, std::unique_ptr<char[]>* buffer, size_t size);
 
 // Remembers that a section file could not be written (the first failure is kept).
 void RememberSectionWriteFailure(QxSection section);

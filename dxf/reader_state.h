@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +20,11 @@
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
 
-// The input's stream buffer: one read per 256 KiB of the file.
+// Stream buffers (stdio's own are 4 KiB): the input is read 256 KiB at a time, the
+// section files that take records by the thousand (STR, ENT, BDA) are written 64 KiB at a
+// time.
 inline constexpr size_t kDxfInputBuffer = 256 * 1024;
+inline constexpr size_t kBulkSectionBuffer = 64 * 1024;
 
 // Resource ceilings of the reader.
 inline constexpr int kDxfLineSize = 4096;        // longest line kept (ReadTextLine's buffer)
@@ -75,6 +79,10 @@ struct DxfReaderState {
   DxfReadOptions options;
 
   // --- Input and tokenizer.
+  // The buffers of the input and of the bulk section files (UseStreamBuffer). A stream
+  // must be closed before its buffer goes: declared before every stream, they are
+  // destroyed after them, and ResetDxfReaderState closes the streams first.
+  std::unique_ptr<char[]> input_buffer, str_buffer, ent_buffer, bda_buffer;
   plat::fs::File input;  // the DXF, "rb"; also CurrentTextFile while reading
   int64_t input_size = 0;
   int64_t data_start = 0;       // 128 after a MacBinary header, else 0

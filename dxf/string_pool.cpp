@@ -9,6 +9,7 @@
 int OpenStringPool() {
   DxfReaderState& s = QxDxfReader;
   s.str_file = OpenSectionFile(QxSection::kStr, "w+b");
+  UseStreamBuffer(s.str_file.get(), &s.str_buffer, kBulkSectionBuffer);
   s.string_pool_size = 0;
   return s.str_file ? 0 : -1;
 }

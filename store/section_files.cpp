@@ -22,9 +22,6 @@ constexpr const char* kSectionFileNames[kSectionCount] = {
 
 // Bytes copied per read while a section file is appended to the central file.
 constexpr size_t kCopyChunk = 64 * 1024;
-// Stream buffer of the section files that readers append records to by the thousand: one
-// write per 64 KiB rather than per 4 KiB.
-constexpr size_t kBulkSectionBuffer = 64 * 1024;
 
 QxDrawingHeader& H() {
   return QxRecordBuffers.header;
@@ -138,6 +135,8 @@ int AppendSection(FILE* out, const char* central_path, QxSection section, int32_
     ShowErrorBox("%s が見つからない", path.c_str());
     return 1;
   }
+  // The copy moves whole chunks: a stream buffer would only split each of them in two.
+  setvbuf(in.get(), nullptr, _IONBF, 0);
   int64_t bytes = StreamSize(in.get());
   if (bytes < 0) {
     ShowErrorBox("%s が見つからない", path.c_str());
@@ -171,12 +170,7 @@ std::string SectionFilePath(QxSection section) {
 }
 
 plat::fs::File OpenSectionFile(QxSection section, const char* mode) {
-  plat::fs::File file = plat::fs::File::Open(SectionFilePath(section), mode);
-  const bool bulk = section == QxSection::kStr || section == QxSection::kBda ||
-                    section == QxSection::kEnt || section == QxSection::kDim;
-  // A failed setvbuf leaves the stream's own buffer, which works as well, only slower.
-  if (file && bulk) setvbuf(file.get(), nullptr, _IOFBF, kBulkSectionBuffer);
-  return file;
+  return plat::fs::File::Open(SectionFilePath(section), mode);
 }
 
 void ApplyReadingPaper() {
@@ -199,6 +193,8 @@ int AssembleDrawingFile(int flag) {
     ShowErrorBox("%s を作成できない", central);
     return -1;
   }
+  // Written in whole chunks of the copy (and two headers): no stream buffer needed.
+  setvbuf(out.get(), nullptr, _IONBF, 0);
   if (QxReadingExtents.QxExtentsVarCount < 2) {
     const QxExtents& d = QxReadingExtents.QxDrawnExtents;
     H().ext_min_x = d.min_x;

@@ -28,8 +28,7 @@
 const char* SectionFileName(QxSection section);
 // Its path in the work folder.
 std::string SectionFilePath(QxSection section);
-// Opens a section work file with a stdio mode (readers use "w+b"); STR, BDA, ENT and DIM,
-// which take records by the thousand, with a 64 KiB stream buffer. On failure the File is
+// Opens a section work file with a stdio mode (readers use "w+b"). On failure the File is
 // empty and errno tells why.
 plat::fs::File OpenSectionFile(QxSection section, const char* mode);
 
