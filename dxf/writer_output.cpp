@@ -333,6 +333,9 @@ void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
 }
 
 void StartDxfOutput(FILE* file) {
+  // The output buffer reaches the file in blocks of kFlushThreshold and more: a stream
+  // buffer would only split each of them in two writes.
+  if (file != nullptr) setvbuf(file, nullptr, _IONBF, 0);
   QxDxfWriter.OutputBuffer.clear();
   QxDxfWriter.OutputBuffer.reserve(kFlushThreshold + 4096);
   QxDxfWriter.OutputFile = file;
