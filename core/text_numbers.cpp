@@ -3,6 +3,7 @@
 #include "core/text_utils.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,11 +36,79 @@ double ReadDouble(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
+// Above this many decimals mantissa x 5^decimals no longer fits below 2^93.
+constexpr int kMaxUnitDecimals = 17;
+
 }  // namespace
+
+uint64_t PowerOfTen(int n) {
+  return kPowersOfTen[n];
+}
+
+bool RoundedDecimalUnits(double value, int decimals, uint64_t* units) {
+  using Wide = unsigned __int128;
+  if (decimals < 0 || decimals > kMaxUnitDecimals) return false;
+  const auto bits = std::bit_cast<uint64_t>(value);
+  const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+  uint64_t mantissa = bits & ((1ULL << 52) - 1);
+  if (exponent == 0x7ff) return false;
+  int e2 = -1074;  // |value| = mantissa x 2^e2
+  if (exponent != 0) {
+    mantissa |= 1ULL << 52;
+    e2 = exponent - 1075;
+  }
+  if (e2 > 0) return false;
+  // 10^d = 5^d x 2^d, so |value| x 10^d = mantissa x 5^d x 2^(e2 + d), below 2^93 x 2^17.
+  const Wide scaled = static_cast<Wide>(mantissa) * (kPowersOfTen[decimals] >> decimals);
+  const int shift = e2 + decimals;
+  Wide q = 0;
+  if (shift >= 0) {
+    q = scaled << shift;
+  } else if (-shift <= 93) {
+    const int s = -shift;
+    q = scaled >> s;
+    const Wide rest = scaled - (q << s);
+    const Wide half = static_cast<Wide>(1) << (s - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  }  // else less than half a unit: 0
+  if (q > UINT64_MAX) return false;
+  *units = static_cast<uint64_t>(q);
+  return true;
+}
 
 double RoundToDecimals(int decimals, double value) {
   if (decimals < 0 || decimals > 16) decimals = 6;
   if (!std::isfinite(value)) return value;
+  // Reading back the printed digits gives the double nearest to units / 10^decimals. When
+  // both are exact doubles (below 2^53, 10^16 at most), one division rounds to that same
+  // double.
+  uint64_t units = 0;
+  if (RoundedDecimalUnits(value, decimals, &units) && units < (1ULL << 53)) {
+    const double rounded =
+        static_cast<double>(units) / static_cast<double>(kPowersOfTen[decimals]);
+    return std::signbit(value) ? -rounded : rounded;
+  }
   return ReadDouble(FixedText(value, decimals));
 }
 

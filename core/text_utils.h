@@ -63,6 +63,13 @@ void Utf8ToAnsiInPlace(char* buffer, size_t buffer_size);
 // --- Numbers.
 // The value printed with `decimals` (0-16; any other code: 6) decimals and read back.
 double RoundToDecimals(int decimals, double value);
+// |value| x 10^decimals rounded to a whole number, half to even, from the exact binary
+// value: the digits printf's and to_chars' "%.<decimals>f" print, without the point.
+// False (and *units untouched) when the value is not finite or not below 2^53, decimals
+// lies outside 0-17 or the result does not fit 64 bits; the callers then print.
+bool RoundedDecimalUnits(double value, int decimals, uint64_t* units);
+// 10^n for n 0-19.
+uint64_t PowerOfTen(int n);
 // The scale of a scale-list text: "S=1/100" gives 100, "S=2/1" gives 0.5; a result of 0,
 // below 0.00001 or above 100000 gives 1.0.
 double ParseScaleText(const char* text);

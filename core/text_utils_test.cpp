@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -372,6 +374,39 @@ TEST_F(TextUtilsTest, RoundToDecimals) {
     EXPECT_DOUBLE_EQ(RoundToDecimals(c.decimals, c.value), c.expected) << c.decimals;
   }
   EXPECT_TRUE(std::isnan(RoundToDecimals(3, std::numeric_limits<double>::quiet_NaN())));
+}
+
+// Most values are rounded by integer arithmetic instead of printing and reading back: the
+// result must be the double that printing with to_chars and reading with from_chars gives.
+TEST_F(TextUtilsTest, RoundToDecimalsGivesWhatPrintingAndReadingBackGive) {
+  auto printed_and_read = [](int decimals, double v) {
+    char buf[512];
+    const auto printed =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    double back = 0;
+    std::from_chars(buf, printed.ptr, back);
+    return back;
+  };
+  std::vector<double> values = {0.0,         -0.0,      0.5,     2.5,
+                                -2.5,        1e-300,    -1e-9,   1.0 / 3,
+                                0.1,         0.7,       123456.7895,
+                                9007199254740991.0,     9007199254740993.0,
+                                4.9e-324};
+  for (int k = 0; k < 64; ++k) values.push_back((k + 0.5) / 1024.0);  // exact ties
+  uint64_t state = 99;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double unit = static_cast<double>(state >> 11) / static_cast<double>(1ULL << 53);
+    const int exponent = static_cast<int>(state % 40) - 20;  // 1e-20 ... 1e19
+    values.push_back((state & 1 ? -1 : 1) * unit * std::pow(10.0, exponent));
+  }
+  for (int decimals = 0; decimals <= 16; ++decimals) {
+    for (double v : values) {
+      const double got = RoundToDecimals(decimals, v);
+      const double want = printed_and_read(decimals, v);
+      ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << v << " to " << decimals;
+    }
+  }
 }
 
 TEST_F(TextUtilsTest, ParseScaleText) {
