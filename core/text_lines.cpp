@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/folders.h"
 #include "core/messages.h"
@@ -35,6 +36,28 @@ void SetEof() {
   g_dirty = std::max<size_t>(g_dirty, 4);
 }
 
+// The bytes a stream has read ahead and not yet given out, and their consumption: as many
+// getc_unlocked calls would give and take them. glibc keeps them between the stream's read
+// pointer and read end, as gnulib's freadptr reads them.
+std::string_view BufferedBytes(FILE* f) {
+#if defined(__GLIBC__)
+  if (f->_IO_read_ptr < f->_IO_read_end) {
+    return {f->_IO_read_ptr, static_cast<size_t>(f->_IO_read_end - f->_IO_read_ptr)};
+  }
+#endif
+  (void)f;
+  return {};
+}
+
+void ConsumeBufferedBytes(FILE* f, size_t n) {
+#if defined(__GLIBC__)
+  f->_IO_read_ptr += n;
+#else
+  (void)f;
+  (void)n;
+#endif
+}
+
 // Yes/No box without an icon, as the file and folder questions ask.
 int AskPlainYesNo(const std::string& cp932) {
   return plat::ui::MessageBox(plat::text::DisplayText(cp932), plat::ui::Icon::kNone,
@@ -61,6 +84,20 @@ int ReadTextLine(int max_length) {
 
   size_t stored = 0;  // bytes kept; further bytes of a long line are dropped
   for (;;) {
+    // What the stream holds already is searched for the line end as a whole; getc_unlocked
+    // below refills it (or meets the end of the file).
+    const std::string_view held = BufferedBytes(f);
+    if (!held.empty()) {
+      const auto* end = static_cast<const char*>(std::memchr(held.data(), end_byte, held.size()));
+      const size_t n = end != nullptr ? static_cast<size_t>(end - held.data()) : held.size();
+      const size_t kept = std::min(n, last - stored);
+      std::memcpy(buf + stored, held.data(), kept);
+      stored += kept;
+      ConsumeBufferedBytes(f, end != nullptr ? n + 1 : n);
+      if (end == nullptr) continue;
+      if (mode == kLineEndCrLf) getc_unlocked(f);
+      break;
+    }
     int c = getc_unlocked(f);
     if (c == EOF) {
       g_dirty = std::max(g_dirty, stored + 1);

@@ -82,6 +82,38 @@ TEST(TextLines, LongLinesKeepTheirStartAndTheNextLineFollows) {
   EXPECT_EQ(ReadAll("abcdef\r\n", 1, 4)[0], "abc");
 }
 
+// Lines are found in what the stream has read ahead, a buffer at a time: line ends, the
+// byte after a CR and the cut of long lines must come out alike wherever a buffer ends.
+TEST(TextLines, LinesAcrossTheStreamsBufferEndsReadAsAnyOther) {
+  std::string bytes;
+  Lines expected_crlf, expected_lf;
+  for (size_t i = 0; bytes.size() < 40000; ++i) {
+    // Lengths around the 4 KiB buffer and its divisors, and lines longer than kept.
+    const size_t length = i % 7 == 6 ? 4090 + i % 13 : (i * 37) % 61;
+    const std::string line(length, static_cast<char>('a' + i % 26));
+    bytes += line + "\r\n";
+    expected_crlf.push_back(line.substr(0, kTextLineSize - 1));
+    expected_lf.push_back((line + "\r").substr(0, kTextLineSize - 1));
+  }
+  for (int mode : {kLineEndCrLf, kLineEndLf}) {
+    SCOPED_TRACE(mode);
+    TempFolder dir;
+    plat::testing::WriteFile(dir / "f.txt", bytes);
+    ResetTextLineState();
+    plat::fs::File f = plat::fs::File::Open(dir / "f.txt", "rb");
+    QxTextLines.CurrentTextFile = f.get();
+    QxTextLines.LineEndMode = mode;
+    const Lines& expected = mode == kLineEndCrLf ? expected_crlf : expected_lf;
+    for (const std::string& line : expected) {
+      ASSERT_EQ(ReadTextLine(kTextLineSize), 1);
+      ASSERT_EQ(QxTextLines.TextLineBuffer, line);
+    }
+    EXPECT_EQ(ReadTextLine(kTextLineSize), -1);
+    QxTextLines.CurrentTextFile = nullptr;
+    ResetTextLineState();
+  }
+}
+
 TEST(TextLines, TheBufferIsClearBehindEachLine) {
   TempFolder dir;
   plat::testing::WriteFile(dir / "f.txt", "LONGLINE\r\nab\r\n");
