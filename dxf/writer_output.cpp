@@ -1,12 +1,12 @@
 #include "dxf/writer_output.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "core/text_utils.h"
 #include "dxf/writer_state.h"
 
 namespace {
@@ -26,24 +26,40 @@ class Sink {
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
 
+  // Text that may hold line ends.
   void Put(std::string_view s) {
+    if (!crlf_) {
+      PutRaw(s);
+      return;
+    }
     const char* from = s.data();
     size_t left = s.size();
     while (left > 0) {
       if (kRoom - used_ < 2) Flush();
       // A byte takes two places at most (LF as CR LF).
-      const size_t take = std::min(left, crlf_ ? (kRoom - used_) / 2 : kRoom - used_);
+      const size_t take = std::min(left, (kRoom - used_) / 2);
       char* to = buffer_ + used_;
-      if (crlf_) {
-        for (size_t i = 0; i < take; ++i) {
-          if (from[i] == '\n') *to++ = '\r';
-          *to++ = from[i];
-        }
-      } else {
-        std::memcpy(to, from, take);
-        to += take;
+      for (size_t i = 0; i < take; ++i) {
+        // CR stays only in front of an LF: no branch per byte.
+        const char c = from[i];
+        *to = '\r';
+        to += c == '\n' ? 1 : 0;
+        *to++ = c;
       }
       used_ = static_cast<size_t>(to - buffer_);
+      from += take;
+      left -= take;
+    }
+  }
+  // Text without line ends (numbers).
+  void PutRaw(std::string_view s) {
+    const char* from = s.data();
+    size_t left = s.size();
+    while (left > 0) {
+      if (used_ == kRoom) Flush();
+      const size_t take = std::min(left, kRoom - used_);
+      std::memcpy(buffer_ + used_, from, take);
+      used_ += take;
       from += take;
       left -= take;
     }
@@ -124,25 +140,33 @@ long long AsInt(const DxfArg& a) {
   return 0;
 }
 
-// Appends `body` (sign included) padded to the spec's width.
+// Appends `body` (sign included) padded to the spec's width. A numeric body holds no line
+// end.
 void Pad(Sink& out, std::string_view body, const Spec& spec, bool numeric) {
+  auto put = [&out, numeric](std::string_view s) {
+    if (numeric) {
+      out.PutRaw(s);
+    } else {
+      out.Put(s);
+    }
+  };
   const size_t width = static_cast<size_t>(spec.width);
   if (body.size() >= width) {
-    out.Put(body);
+    put(body);
     return;
   }
   const size_t fill = width - body.size();
   if (spec.left) {
-    out.Put(body);
+    put(body);
     out.Fill(fill, ' ');
   } else if (spec.zero && numeric) {
     size_t sign = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
-    out.Put(body.substr(0, sign));
+    put(body.substr(0, sign));
     out.Fill(fill, '0');
-    out.Put(body.substr(sign));
+    put(body.substr(sign));
   } else {
     out.Fill(fill, ' ');
-    out.Put(body);
+    put(body);
   }
 }
 
@@ -181,63 +205,18 @@ void AppendInteger(Sink& out, long long v, const Spec& spec) {
 }
 
 // Fixed notation of `v` with `precision` decimals into `to` (sign included), as to_chars
-// and printf print it: the exact binary value times 10^precision, rounded half to even,
-// computed in 128-bit integers. The end of what was printed, or null for the values it
-// does not take (not finite, 2^53 and above, a result beyond 64 bits, more than
-// kFastDecimals decimals), which to_chars prints instead. Most coordinates are printed
-// here, several times faster than by to_chars.
+// and printf print it, from the rounded units of RoundedDecimalUnits: several times faster
+// than to_chars. The end of what was printed, or null for the values RoundedDecimalUnits
+// does not take, which to_chars prints instead.
 char* PrintFixedFast(char* to, double v, int precision) {
-  using Wide = unsigned __int128;
-  static constexpr uint64_t kPow10[] = {1ULL,
-                                        10ULL,
-                                        100ULL,
-                                        1000ULL,
-                                        10000ULL,
-                                        100000ULL,
-                                        1000000ULL,
-                                        10000000ULL,
-                                        100000000ULL,
-                                        1000000000ULL,
-                                        10000000000ULL,
-                                        100000000000ULL,
-                                        1000000000000ULL,
-                                        10000000000000ULL,
-                                        100000000000000ULL,
-                                        1000000000000000ULL,
-                                        10000000000000000ULL,
-                                        100000000000000000ULL};
-  constexpr int kFastDecimals = 17;  // 5^17 < 2^40: mantissa x 5^p stays below 2^93
-  if (precision < 0 || precision > kFastDecimals) return nullptr;
-  const auto bits = std::bit_cast<uint64_t>(v);
-  const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
-  uint64_t mantissa = bits & ((1ULL << 52) - 1);
-  if (exponent == 0x7ff) return nullptr;
-  int e2 = -1074;  // v = mantissa x 2^e2
-  if (exponent != 0) {
-    mantissa |= 1ULL << 52;
-    e2 = exponent - 1075;
-  }
-  if (e2 > 0) return nullptr;
-  // 10^p = 5^p x 2^p: v x 10^p = mantissa x 5^p x 2^(e2 + p).
-  const Wide scaled = static_cast<Wide>(mantissa) * (kPow10[precision] >> precision);
-  const int shift = e2 + precision;
-  Wide q = 0;
-  if (shift >= 0) {
-    q = scaled << shift;
-  } else if (-shift <= 93) {
-    const int s = -shift;
-    q = scaled >> s;
-    const Wide rest = scaled - (q << s);
-    const Wide half = static_cast<Wide>(1) << (s - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-  }  // else below half a unit of the last decimal: 0
-  if (q > UINT64_MAX) return nullptr;
-  const auto units = static_cast<uint64_t>(q);
+  uint64_t units = 0;
+  if (!RoundedDecimalUnits(v, precision, &units)) return nullptr;
   if (std::signbit(v)) *to++ = '-';
-  to = std::to_chars(to, to + 24, units / kPow10[precision]).ptr;
+  const uint64_t unit = PowerOfTen(precision);
+  to = std::to_chars(to, to + 24, units / unit).ptr;
   if (precision == 0) return to;
   *to++ = '.';
-  uint64_t decimals = units % kPow10[precision];
+  uint64_t decimals = units % unit;
   for (int i = precision - 1; i >= 0; --i) {
     to[i] = static_cast<char>('0' + decimals % 10);
     decimals /= 10;
