@@ -86,15 +86,7 @@ class Sink {
   char buffer_[kRoom];
 };
 
-struct Spec {
-  bool left = false;
-  bool zero = false;
-  bool plus = false;
-  bool blank = false;
-  int width = 0;
-  int precision = -1;
-  char conversion = 0;
-};
+using Spec = DxfConversion;
 
 // Parses the conversion after '%' at `pos`; returns the position after it.
 size_t ParseSpec(std::string_view f, size_t pos, Spec* spec) {
@@ -244,6 +236,38 @@ void AppendReal(Sink& out, double v, const Spec& spec) {
   Pad(out, std::string_view(buf, n), spec, std::isfinite(v));
 }
 
+// Prints argument `a` by the conversion `spec`.
+void Convert(Sink& out, const Spec& spec, const DxfArg& a) {
+  switch (spec.conversion) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+      AppendInteger(out, AsInt(a), spec);
+      break;
+    case 'f':
+    case 'F':
+      AppendReal(out, AsDouble(a), spec);
+      break;
+    case 'c':
+      Pad(out, std::string(1, static_cast<char>(AsInt(a))), spec, false);
+      break;
+    case 's': {
+      assert(a.kind == DxfArg::kText && "a text format given a number");
+      std::string_view s = a.s;
+      if (spec.precision >= 0 && s.size() > static_cast<size_t>(spec.precision)) {
+        s = s.substr(0, static_cast<size_t>(spec.precision));
+      }
+      Pad(out, s, spec, false);
+      break;
+    }
+    default:
+      assert(false && "unsupported conversion in a writer format");
+      break;
+  }
+}
+
 void Format(Sink& out, std::string_view f, const DxfArg* args, size_t count) {
   size_t next = 0;
   size_t pos = 0;
@@ -262,36 +286,55 @@ void Format(Sink& out, std::string_view f, const DxfArg* args, size_t count) {
     }
     assert(next < count && "a format asks for more arguments than given");
     if (next >= count) continue;
-    const DxfArg& a = args[next++];
-    switch (spec.conversion) {
-      case 'd':
-      case 'i':
-      case 'u':
-      case 'x':
-      case 'X':
-        AppendInteger(out, AsInt(a), spec);
-        break;
-      case 'f':
-      case 'F':
-        AppendReal(out, AsDouble(a), spec);
-        break;
-      case 'c':
-        Pad(out, std::string(1, static_cast<char>(AsInt(a))), spec, false);
-        break;
-      case 's': {
-        assert(a.kind == DxfArg::kText && "a text format given a number");
-        std::string_view s = a.s;
-        if (spec.precision >= 0 && s.size() > static_cast<size_t>(spec.precision)) {
-          s = s.substr(0, static_cast<size_t>(spec.precision));
-        }
-        Pad(out, s, spec, false);
-        break;
-      }
-      default:
-        assert(false && "unsupported conversion in a writer format");
-        break;
-    }
+    Convert(out, spec, args[next++]);
   }
+  assert(next == count && "a format uses fewer arguments than given");
+}
+
+// Takes `f` apart into `c` as Format reads it, line ends of its literal text as CR LF.
+void Compile(std::string_view f, DxfCompiledFormat* c) {
+  c->format.assign(f);
+  c->literals.clear();
+  c->conversions.clear();
+  size_t pos = 0;
+  while (pos < f.size()) {
+    if (f[pos] != '%') {
+      if (f[pos] == '\n') c->literals += '\r';
+      c->literals += f[pos++];
+      continue;
+    }
+    Spec spec;
+    pos = ParseSpec(f, pos + 1, &spec);
+    if (spec.conversion == '%') {
+      c->literals += '%';
+      continue;
+    }
+    spec.literal_end = static_cast<uint32_t>(c->literals.size());
+    c->conversions.push_back(spec);
+  }
+}
+
+// The slot of DxfPrinterState that holds `f` taken apart, taken apart now when it does not.
+const DxfCompiledFormat& CompiledFormat(std::string_view f) {
+  const auto at = reinterpret_cast<uintptr_t>(f.data()) ^ (static_cast<uintptr_t>(f.size()) << 48);
+  DxfCompiledFormat& c =
+      QxDxfPrinter.formats[(at * 0x9E3779B97F4A7C15ULL >> 40) % kDxfCompiledFormatSlots];
+  if (c.format != f) Compile(f, &c);
+  return c;
+}
+
+// Format with a taken-apart format, line ends as CR LF.
+void FormatCompiled(Sink& out, const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
+  size_t next = 0;
+  size_t printed = 0;  // literal text printed so far
+  for (const DxfConversion& spec : c.conversions) {
+    out.PutRaw(std::string_view(c.literals).substr(printed, spec.literal_end - printed));
+    printed = spec.literal_end;
+    assert(next < count && "a format asks for more arguments than given");
+    if (next >= count) continue;
+    Convert(out, spec, args[next++]);
+  }
+  out.PutRaw(std::string_view(c.literals).substr(printed));
   assert(next == count && "a format uses fewer arguments than given");
 }
 
@@ -302,11 +345,17 @@ void AppendFormatted(std::string* out, std::string_view format, const DxfArg* ar
   Format(sink, format, args, count);
 }
 
+DxfPrinterState QxDxfPrinter;
+
+void ResetDxfPrinterState() {
+  QxDxfPrinter = DxfPrinterState();
+}
+
 void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
   std::string& out = QxDxfWriter.OutputBuffer;
   {
     Sink sink(&out, true);
-    Format(sink, format, args, count);
+    FormatCompiled(sink, CompiledFormat(format), args, count);
   }
   if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) FlushDxfOutput();
 }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One printf argument of the writer's formats.
 struct DxfArg {
@@ -58,6 +59,38 @@ void DxfPrint(std::string_view format, const A&... args) {
   const std::array<DxfArg, sizeof...(A)> a = {DxfArg(args)...};
   DxfPrintArgs(format, a.data(), a.size());
 }
+
+// One conversion of a format ("%0.12f"): its flags, width, precision and letter, and where
+// the literal text before it ends in DxfCompiledFormat::literals.
+struct DxfConversion {
+  bool left = false;
+  bool zero = false;
+  bool plus = false;
+  bool blank = false;
+  int width = 0;
+  int precision = -1;
+  char conversion = 0;
+  uint32_t literal_end = 0;
+};
+
+// A format of DxfPrint taken apart once: its literal text, line ends already CR LF, and its
+// conversions in order.
+struct DxfCompiledFormat {
+  std::string format;  // the format as given, which a print compares whole
+  std::string literals;
+  std::vector<DxfConversion> conversions;
+};
+
+// DxfPrinterState: the formats DxfPrint has taken apart, each in a slot chosen by where
+// the format lies and how long it is and checked against its text, so that a format printed
+// again (a million times for a million lines) is not parsed and its line ends not turned
+// into CR LF again.
+inline constexpr size_t kDxfCompiledFormatSlots = 128;
+struct DxfPrinterState {
+  std::array<DxfCompiledFormat, kDxfCompiledFormatSlots> formats;
+};
+extern DxfPrinterState QxDxfPrinter;
+void ResetDxfPrinterState();
 
 // Where the printed text goes: `file` (null: kept in the buffer only, for tests).
 void StartDxfOutput(FILE* file);

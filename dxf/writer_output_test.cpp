@@ -116,4 +116,19 @@ TEST(DxfPrinterTest, PrintsLineEndsAsCrLf) {
   ResetDxfWriterState();
 }
 
+// Formats are taken apart once and kept by where they lie: a format at the same place with
+// another text (a string filled anew) must print its own text.
+TEST(DxfPrinterTest, AFormatKeptTakenApartIsCheckedAgainstItsText) {
+  ResetDxfWriterState();
+  StartDxfOutput(nullptr);
+  std::string format = "0\nA\n%d\n";
+  DxfPrint(format, 1);
+  DxfPrint(format, 2);
+  format.replace(0, format.size(), "9\n%%%s\n");
+  DxfPrint(format, "x");
+  DxfPrint("%3d|%-3d|%c|%0.1f\n", 5, 6, 'q', 2.25);
+  EXPECT_EQ(QxDxfWriter.OutputBuffer, "0\r\nA\r\n1\r\n0\r\nA\r\n2\r\n9\r\n%x\r\n  5|6  |q|2.2\r\n");
+  ResetDxfWriterState();
+}
+
 }  // namespace
