@@ -73,6 +73,13 @@ class Sink {
       n -= take;
     }
   }
+  // Room for `n` bytes (at most kRoom) without line ends that the caller writes in place
+  // and hands over with Wrote.
+  char* Room(size_t n) {
+    if (kRoom - used_ < n) Flush();
+    return buffer_ + used_;
+  }
+  void Wrote(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
   void Flush() {
     out_->append(buffer_, used_);
     used_ = 0;
@@ -200,6 +207,9 @@ void AppendInteger(Sink& out, long long v, const Spec& spec) {
 // and printf print it, from the rounded units of RoundedDecimalUnits: several times faster
 // than to_chars. The end of what was printed, or null for the values RoundedDecimalUnits
 // does not take, which to_chars prints instead.
+// Most a number of PrintFixedFast takes: sign, 20 digits, point and 17 decimals.
+constexpr size_t kFastRealRoom = 40;
+
 char* PrintFixedFast(char* to, double v, int precision) {
   uint64_t units = 0;
   if (!RoundedDecimalUnits(v, precision, &units)) return nullptr;
@@ -220,6 +230,13 @@ void AppendReal(Sink& out, double v, const Spec& spec) {
   char buf[kNumberRoom];
   int precision = spec.precision < 0 ? 6 : spec.precision;
   if (precision > kMaxDecimals) precision = kMaxDecimals;
+  // Without width or sign flags (nearly every number) the digits go straight to the sink.
+  if (spec.width == 0 && !spec.plus && !spec.blank) {
+    if (const char* end = PrintFixedFast(out.Room(kFastRealRoom), v, precision)) {
+      out.Wrote(end);
+      return;
+    }
+  }
   size_t n = 0;
   // to_chars prints the sign of negatives (and of -0.0) itself, as printf does.
   if (!std::signbit(v)) AppendSign(buf, &n, false, spec);
