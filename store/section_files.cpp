@@ -243,7 +243,7 @@ int AssembleDrawingFile(int flag) {
     }
   }
   if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||
-      out.Commit() != 0) {
+      out.CommitWorkFile() != 0) {
     ShowErrorBox("%s を作成できない", central);
     return -1;
   }

@@ -1,6 +1,7 @@
 // The stdio wrapper and the safe replacement of a file.
 #include "platform/fs/fs.h"
 
+#include <aio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,26 @@ void SyncFolderOf(const std::string& native) {
   close(fd);
 }
 
+bool RenameOver(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Puts `from` in the place of the file `to` without the write-out that a rename over a file
+// starts: file systems that allocate late (ext4) write the new file out at once when it
+// replaces another, for programs that skip the fsync, and that write-out would hold up the
+// next fsync of a file the user asked for. The names are exchanged instead and the old
+// file deleted; a name that is no file (or a file system without the exchange) gets a
+// plain rename.
+bool ExchangeAndDropOld(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(from.c_str());
+    return true;
+  }
+  return RenameOver(from, to);
+}
+
 }  // namespace
 
 // --- File
@@ -107,12 +128,22 @@ int File::Close() {
 
 // --- ReplacementFile
 
+struct ReplacementFile::PendingFlush {
+  aiocb request = {};
+  bool running = false;
+};
+
+ReplacementFile::ReplacementFile() = default;
+
 ReplacementFile::ReplacementFile(ReplacementFile&& o) noexcept
     : file_(std::move(o.file_)),
       temp_native_(std::move(o.temp_native_)),
-      target_native_(std::move(o.target_native_)) {
+      target_native_(std::move(o.target_native_)),
+      flush_(std::move(o.flush_)),
+      flush_error_(o.flush_error_) {
   o.temp_native_.clear();
   o.target_native_.clear();
+  o.flush_error_ = 0;
 }
 
 ReplacementFile& ReplacementFile::operator=(ReplacementFile&& o) noexcept {
@@ -121,8 +152,11 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& o) noexcept {
     file_ = std::move(o.file_);
     temp_native_ = std::move(o.temp_native_);
     target_native_ = std::move(o.target_native_);
+    flush_ = std::move(o.flush_);
+    flush_error_ = o.flush_error_;
     o.temp_native_.clear();
     o.target_native_.clear();
+    o.flush_error_ = 0;
   }
   return *this;
 }
@@ -163,33 +197,76 @@ bool ReplacementFile::Open(std::string_view target, const char* mode) {
 }
 
 int ReplacementFile::Commit() {
+  return Finish(true);
+}
+
+int ReplacementFile::CommitWorkFile() {
+  return Finish(false);
+}
+
+int ReplacementFile::Finish(bool durable) {
   if (!file_) {
     errno = EBADF;
     return -1;
   }
   int fd = fileno(file_.get());
-  int err = 0;
-  if (std::fflush(file_.get()) != 0) {
-    err = errno;
-  } else if (fsync(fd) != 0) {
-    err = errno;
-  } else if (fchmod(fd, ReplacementMode(target_native_)) != 0) {
+  // A flush behind that failed may have lost data that a later fsync no longer reports.
+  int err = AwaitFlushBehind();
+  if (err == 0 && std::fflush(file_.get()) != 0) err = errno;
+  if (err == 0 && durable && fsync(fd) != 0) err = errno;
+  if (err == 0 && fchmod(fd, ReplacementMode(target_native_)) != 0) err = errno;
+  if (file_.Close() != 0 && err == 0) err = errno;
+  if (err == 0 && !(durable ? RenameOver(temp_native_, target_native_)
+                            : ExchangeAndDropOld(temp_native_, target_native_))) {
     err = errno;
   }
-  if (file_.Close() != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp_native_.c_str(), target_native_.c_str()) != 0) err = errno;
   if (err != 0) {
     Discard();
     errno = err;
     return -1;
   }
   temp_native_.clear();
-  SyncFolderOf(target_native_);
+  if (durable) SyncFolderOf(target_native_);
   return 0;
+}
+
+void ReplacementFile::FlushBehind() {
+  if (!file_ || flush_error_ != 0) return;
+  if (!flush_) flush_ = std::make_unique<PendingFlush>();
+  PendingFlush& p = *flush_;
+  if (p.running) {
+    const int state = aio_error(&p.request);
+    if (state == EINPROGRESS) return;
+    p.running = false;
+    if (aio_return(&p.request) != 0) {
+      flush_error_ = state;
+      return;
+    }
+  }
+  if (std::fflush(file_.get()) != 0) return;  // Commit() meets the error again
+  p.request = {};
+  p.request.aio_fildes = fileno(file_.get());
+  p.request.aio_sigevent.sigev_notify = SIGEV_NONE;
+  // Without a flush behind, Commit() flushes everything itself.
+  p.running = aio_fsync(O_DSYNC, &p.request) == 0;
+}
+
+int ReplacementFile::AwaitFlushBehind() {
+  if (flush_ && flush_->running) {
+    PendingFlush& p = *flush_;
+    const aiocb* const list[] = {&p.request};
+    int state;
+    while ((state = aio_error(&p.request)) == EINPROGRESS) aio_suspend(list, 1, nullptr);
+    p.running = false;
+    if (aio_return(&p.request) != 0 && flush_error_ == 0) flush_error_ = state;
+  }
+  return flush_error_;
 }
 
 void ReplacementFile::Discard() {
   int saved = errno;  // keep the caller's reason for giving up
+  AwaitFlushBehind();  // the flush must end before its descriptor closes
+  flush_error_ = 0;
   file_ = File();
   if (!temp_native_.empty()) unlink(temp_native_.c_str());
   temp_native_.clear();

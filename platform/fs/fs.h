@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,7 @@ class File {
 // never takes the place of another file. The target is looked up case-blind at Open().
 class ReplacementFile {
  public:
-  ReplacementFile() = default;
+  ReplacementFile();
   ReplacementFile(ReplacementFile&& o) noexcept;
   ReplacementFile& operator=(ReplacementFile&& o) noexcept;
   ReplacementFile(const ReplacementFile&) = delete;
@@ -72,13 +73,31 @@ class ReplacementFile {
   // replaces (of a new file: 0666 less the umask) and renames it over the target; -1 (errno
   // set) on failure, in which case the target is untouched and the temporary file removed.
   int Commit();
+  // As Commit(), atomic against a failed or killed run, but nothing is flushed to the disk:
+  // for the program's own work files, which it deletes or rebuilds after an abnormal end.
+  // Never for a file the user asked for.
+  int CommitWorkFile();
+  // Starts a flush to the disk of what the temporary file holds so far and returns without
+  // waiting for it; while one runs, a call does nothing. Called now and then while a large
+  // file is written, the flushes run beside the writing and the commit's own fsync finds
+  // little left to wait for. A flush that fails makes Commit() fail.
+  void FlushBehind();
   // Removes the temporary file without touching the target.
   void Discard();
 
  private:
+  struct PendingFlush;
+  int Finish(bool durable);
+  // Waits for the flush of FlushBehind to end; its errno, or 0.
+  int AwaitFlushBehind();
+
   File file_;
   std::string temp_native_;
   std::string target_native_;
+  // The flush started by FlushBehind (kept apart: the system holds its address while it
+  // runs, and a ReplacementFile may move).
+  std::unique_ptr<PendingFlush> flush_;
+  int flush_error_ = 0;
 };
 
 struct Entry {

@@ -110,16 +110,20 @@ TEST_F(ReplacementFileTest, FailedWriteKeepsTheOldContent) {
   ExpectOldTargetOnly();
 }
 
+// Both commits refuse a folder in the target's place; the work-file commit exchanges the
+// names, and a folder must not trade places with the file.
 TEST_F(ReplacementFileTest, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
   ASSERT_TRUE(MakeFolder(t_ / "dir"));
   ASSERT_TRUE(WriteFile(t_ / "dir/inside", "kept"));
-  ReplacementFile f;
-  ASSERT_TRUE(f.Open(t_ / "dir"));
-  ASSERT_TRUE(Put(f, "new"));
-  EXPECT_EQ(f.Commit(), -1);
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_EQ(ReadFileOrEmpty(t_ / "dir/inside"), "kept");
-  EXPECT_EQ(DiskNames(t_.path()), (std::vector<std::string>{"Mirk.CFG", "dir"}));
+  for (bool work_file : {false, true}) {
+    ReplacementFile f;
+    ASSERT_TRUE(f.Open(t_ / "dir"));
+    ASSERT_TRUE(Put(f, "new"));
+    EXPECT_EQ(work_file ? f.CommitWorkFile() : f.Commit(), -1);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(ReadFileOrEmpty(t_ / "dir/inside"), "kept");
+    EXPECT_EQ(DiskNames(t_.path()), (std::vector<std::string>{"Mirk.CFG", "dir"}));
+  }
 }
 
 TEST_F(ReplacementFileTest, ReadOnlyFolderRefusesAndKeepsTheTarget) {
@@ -142,6 +146,47 @@ TEST_F(ReplacementFileTest, MovedFileCommitsOnceAndAssignmentDropsTheOldTemporar
   ReplacementFile c(std::move(b));
   EXPECT_EQ(c.Commit(), 0);
   EXPECT_EQ(ReadFileOrEmpty(target_), "from a");
+  EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
+}
+
+TEST_F(ReplacementFileTest, WorkFileCommitReplacesTheTargetAndLeavesNoTemporaryFile) {
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(target_));
+  ASSERT_TRUE(Put(f, "work"));
+  ASSERT_EQ(f.CommitWorkFile(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(target_), "work");
+  EXPECT_EQ(PermissionBits(target_), 0640u);
+  EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
+  ASSERT_TRUE(f.Open(t_ / "new.tmp"));
+  ASSERT_TRUE(Put(f, "fresh"));
+  ASSERT_EQ(f.CommitWorkFile(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(t_ / "new.tmp"), "fresh");
+  EXPECT_EQ(DiskNames(t_.path()), (std::vector<std::string>{"Mirk.CFG", "new.tmp"}));
+}
+
+// Flushes run beside the writing: whatever was written after them, and a move of the file
+// while one runs, must still reach the target whole; a discard must wait for them.
+TEST_F(ReplacementFileTest, FlushesBehindKeepEverythingWritten) {
+  const std::string block(256 * 1024, 'b');
+  std::string expected;
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(target_));
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(Put(f, block));
+    expected += block;
+    f.FlushBehind();
+  }
+  ReplacementFile moved(std::move(f));
+  ASSERT_TRUE(Put(moved, "end"));
+  expected += "end";
+  ASSERT_EQ(moved.Commit(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(target_), expected);
+
+  ReplacementFile discarded;
+  ASSERT_TRUE(discarded.Open(t_ / "gone.txt"));
+  ASSERT_TRUE(Put(discarded, block));
+  discarded.FlushBehind();
+  discarded.Discard();
   EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
 }
 
