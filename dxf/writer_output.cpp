@@ -13,6 +13,9 @@ namespace {
 
 // The buffer goes to the file once it holds this much.
 constexpr size_t kFlushThreshold = 1 << 16;
+// A flush of the output to the disk starts each time this much more reached the file, so
+// that the disk writes beside the formatting rather than in the commit's fsync after it.
+constexpr int64_t kFlushBehindStep = 8 << 20;
 // Room for any fixed-notation double: 309 integer digits, sign, point and the decimals.
 constexpr int kMaxDecimals = 40;
 constexpr size_t kNumberRoom = 400;
@@ -386,6 +389,7 @@ void StartDxfOutput(FILE* file) {
   QxDxfWriter.OutputFile = file;
   QxDxfWriter.OutputFailed = false;
   QxDxfWriter.OutputBytesFlushed = 0;
+  QxDxfWriter.OutputBytesAtFlushBehind = 0;
 }
 
 std::string DxfFormatForDialect(std::string_view format) {
@@ -423,6 +427,11 @@ bool FlushDxfOutput() {
       QxDxfWriter.OutputFailed = true;
     }
     QxDxfWriter.OutputBytesFlushed += static_cast<int64_t>(out.size());
+    if (QxDxfWriter.OutputBytesFlushed - QxDxfWriter.OutputBytesAtFlushBehind >= kFlushBehindStep &&
+        QxDxfWriter.OutputFile == QxDxfWriter.Output.get()) {
+      QxDxfWriter.Output.FlushBehind();
+      QxDxfWriter.OutputBytesAtFlushBehind = QxDxfWriter.OutputBytesFlushed;
+    }
   }
   if (QxDxfWriter.OutputFile != nullptr) out.clear();
   return !QxDxfWriter.OutputFailed;

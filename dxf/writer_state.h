@@ -74,6 +74,8 @@ struct DxfWriterState {
   bool OutputFailed = false;
   // Bytes already written to the file; the buffer holds what follows them.
   int64_t OutputBytesFlushed = 0;
+  // Bytes written when the last flush behind started (ReplacementFile::FlushBehind).
+  int64_t OutputBytesAtFlushBehind = 0;
   // The digits of $HANDSEED: where they lie in the output, how many there are and the
   // seed they give. Offset -1 while no seed has been written.
   int64_t HandleSeedOffset = -1;
