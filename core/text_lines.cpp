@@ -16,48 +16,6 @@ TextLineState QxTextLines;
 
 namespace {
 
-// Bytes of TextLineBuffer that may be non-zero. The buffer reads as all NUL after each
-// line's terminator, but clearing the whole 4096 bytes for every line of a large drawing
-// costs more than the reading; clearing up to this mark gives the same contents.
-size_t g_dirty = kTextLineSize;
-
-void ClearLineBuffer() {
-  char* buf = QxTextLines.TextLineBuffer;
-  // Callers split the line in place; whatever they wrote lies within the longest of the
-  // last line and the text still in the buffer.
-  size_t used = strnlen(buf, kTextLineSize);
-  size_t n = std::max(g_dirty, used + 1 < kTextLineSize ? used + 1 : kTextLineSize);
-  std::memset(buf, 0, n);
-  g_dirty = 0;
-}
-
-void SetEof() {
-  std::memcpy(QxTextLines.TextLineBuffer, "EOF", 4);
-  g_dirty = std::max<size_t>(g_dirty, 4);
-}
-
-// The bytes a stream has read ahead and not yet given out, and their consumption: as many
-// getc_unlocked calls would give and take them. glibc keeps them between the stream's read
-// pointer and read end, as gnulib's freadptr reads them.
-std::string_view BufferedBytes(FILE* f) {
-#if defined(__GLIBC__)
-  if (f->_IO_read_ptr < f->_IO_read_end) {
-    return {f->_IO_read_ptr, static_cast<size_t>(f->_IO_read_end - f->_IO_read_ptr)};
-  }
-#endif
-  (void)f;
-  return {};
-}
-
-void ConsumeBufferedBytes(FILE* f, size_t n) {
-#if defined(__GLIBC__)
-  f->_IO_read_ptr += n;
-#else
-  (void)f;
-  (void)n;
-#endif
-}
-
 // Yes/No box without an icon, as the file and folder questions ask.
 int AskPlainYesNo(const std::string& cp932) {
   return plat::ui::MessageBox(plat::text::DisplayText(cp932), plat::ui::Icon::kNone,
@@ -68,57 +26,47 @@ int AskPlainYesNo(const std::string& cp932) {
 
 void ResetTextLineState() {
   QxTextLines = TextLineState();
-  g_dirty = kTextLineSize;
+}
+
+void PutTextLineEof(const char* bytes, size_t n) {
+  PutTextLine(bytes, n);
+  std::memcpy(QxTextLines.TextLineBuffer, "EOF", 4);
+  QxTextLines.DirtyBytes = std::max<size_t>(n + 1, 4);
 }
 
 int ReadTextLine(int max_length) {
-  ClearLineBuffer();
-  char* buf = QxTextLines.TextLineBuffer;
   int32_t mode = QxTextLines.LineEndMode;
   FILE* f = QxTextLines.CurrentTextFile;
-  if (mode < kLineEndCrLf || mode > kLineEndCrHeader || f == nullptr) return 1;
+  if (mode < kLineEndCrLf || mode > kLineEndCrHeader || f == nullptr) {
+    PutTextLine("", 0);
+    return 1;
+  }
   if (max_length > static_cast<int>(kTextLineSize)) max_length = kTextLineSize;
   if (max_length < 1) max_length = 1;
   const size_t last = static_cast<size_t>(max_length) - 1;
   const int end_byte = mode == kLineEndLf ? '\n' : '\r';
 
+  char line[kTextLineSize];
   size_t stored = 0;  // bytes kept; further bytes of a long line are dropped
   for (;;) {
-    // What the stream holds already is searched for the line end as a whole; getc_unlocked
-    // below refills it (or meets the end of the file).
-    const std::string_view held = BufferedBytes(f);
-    if (!held.empty()) {
-      const auto* end = static_cast<const char*>(std::memchr(held.data(), end_byte, held.size()));
-      const size_t n = end != nullptr ? static_cast<size_t>(end - held.data()) : held.size();
-      const size_t kept = std::min(n, last - stored);
-      std::memcpy(buf + stored, held.data(), kept);
-      stored += kept;
-      ConsumeBufferedBytes(f, end != nullptr ? n + 1 : n);
-      if (end == nullptr) continue;
-      if (mode == kLineEndCrLf) getc_unlocked(f);
-      break;
-    }
     int c = getc_unlocked(f);
     if (c == EOF) {
-      g_dirty = std::max(g_dirty, stored + 1);
-      SetEof();
+      PutTextLineEof(line, stored);
       return -1;
     }
     if (c == end_byte) {
       if (mode == kLineEndCrLf) getc_unlocked(f);
       break;
     }
-    if (stored < last) buf[stored++] = static_cast<char>(c);
+    if (stored < last) line[stored++] = static_cast<char>(c);
   }
-  buf[stored] = '\0';
-  g_dirty = std::max(g_dirty, stored + 1);
+  PutTextLine(line, stored);
   return 1;
 }
 
 int ReadCrLfLine() {
-  ClearLineBuffer();
-  char* buf = QxTextLines.TextLineBuffer;
   FILE* f = QxTextLines.CurrentTextFile;
+  char line[kTextLineSize];
   size_t stored = 0;
   bool any = false;
   if (f != nullptr) {
@@ -130,15 +78,14 @@ int ReadCrLfLine() {
         break;
       }
       any = true;
-      if (stored < kTextLineSize - 1) buf[stored++] = static_cast<char>(c);
+      if (stored < kTextLineSize - 1) line[stored++] = static_cast<char>(c);
     }
   }
-  g_dirty = std::max(g_dirty, stored + 1);
   if (!any) {
-    SetEof();
+    PutTextLineEof(line, stored);
     return -1;
   }
-  buf[stored] = '\0';
+  PutTextLine(line, stored);
   return 1;
 }
 

@@ -2,8 +2,11 @@
 // Paths are CP932 texts of at most 260 bytes with '/' separators.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 inline constexpr size_t kTextLineSize = 4096;
 
@@ -19,9 +22,62 @@ struct TextLineState {
   char TextLineBuffer[kTextLineSize] = {};
   FILE* CurrentTextFile = nullptr;  // opened and closed by the caller
   int32_t LineEndMode = kLineEndCrLf;
+  // Bytes of TextLineBuffer that may be non-zero: the last line and its NUL.
+  size_t DirtyBytes = kTextLineSize;
 };
 extern TextLineState QxTextLines;
 void ResetTextLineState();
+
+// Bytes of TextLineBuffer that may be non-zero before the next line: those of the last
+// line, unless a caller edited it in place into a longer text, which wrote over its NUL.
+// (Whatever callers write lies within the longer of the last line and the text now in the
+// buffer.) Clearing the whole 4096 bytes for every line of a large drawing would cost more
+// than the reading.
+inline size_t TextLineBytesToClear() {
+  const char* buf = QxTextLines.TextLineBuffer;
+  const size_t dirty = QxTextLines.DirtyBytes;
+  if (dirty == 0 || buf[dirty - 1] == '\0') return dirty;
+  return std::max(dirty, std::min(strnlen(buf, kTextLineSize) + 1, kTextLineSize));
+}
+
+// Puts `n` bytes (at most kTextLineSize - 1) into TextLineBuffer as the current line, the
+// way ReadTextLine leaves a line: NUL from its end to the end of the buffer.
+inline void PutTextLine(const char* bytes, size_t n) {
+  char* buf = QxTextLines.TextLineBuffer;
+  const size_t dirty = TextLineBytesToClear();
+  if (dirty > n + 1) std::memset(buf + n + 1, 0, dirty - n - 1);
+  std::memcpy(buf, bytes, n);
+  buf[n] = '\0';
+  QxTextLines.DirtyBytes = n + 1;
+}
+
+// Most bytes of a line that PutShortTextLine takes.
+inline constexpr size_t kShortTextLine = 15;
+// PutTextLine for a line of at most kShortTextLine bytes whose source can be read for 16
+// bytes (those after the line do not matter): the line and the NULs after it are stored as
+// two words, without a call.
+inline void PutShortTextLine(const char* bytes, size_t n) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the low one");
+  char* buf = QxTextLines.TextLineBuffer;
+  const size_t dirty = TextLineBytesToClear();
+  // The first k bytes of a word kept, the rest NUL.
+  auto keep = [](uint64_t word, size_t k) {
+    return k >= 8 ? word : word & ((1ULL << (8 * k)) - 1);
+  };
+  uint64_t low, high;
+  std::memcpy(&low, bytes, 8);
+  std::memcpy(&high, bytes + 8, 8);
+  low = keep(low, n);
+  high = keep(high, n > 8 ? n - 8 : 0);
+  std::memcpy(buf, &low, 8);
+  std::memcpy(buf + 8, &high, 8);
+  if (dirty > 16) std::memset(buf + 16, 0, dirty - 16);
+  QxTextLines.DirtyBytes = n + 1;
+}
+
+// The buffer as ReadTextLine leaves it at the end of the input: "EOF" written over the
+// `n` bytes of a last line that had no line end.
+void PutTextLineEof(const char* bytes, size_t n);
 
 // 1 with the next line in TextLineBuffer, or -1 with "EOF" there.
 int ReadTextLine(int max_length);

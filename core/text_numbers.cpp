@@ -97,6 +97,41 @@ bool RoundedDecimalUnits(double value, int decimals, uint64_t* units) {
   return true;
 }
 
+const char* ReadPlainDecimal(const char* first, const char* last, double* value) {
+  // Most digits read: below 10^19 they fit 64 bits, and every 10^n up to 10^19 (up to
+  // 10^22, in fact) is an exact double.
+  constexpr int kMostDigits = 19;
+  const char* p = first;
+  const bool negative = p < last && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0;
+  const char* const whole_start = p;
+  while (p < last && IsDigit(*p) && count < kMostDigits) {
+    digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    ++count;
+  }
+  if (p == whole_start) return nullptr;  // ".5", "inf", "-": from_chars decides
+  int decimals = 0;
+  if (p < last && *p == '.') {
+    ++p;
+    while (p < last && IsDigit(*p) && count < kMostDigits) {
+      digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+      ++count;
+      ++decimals;
+    }
+  }
+  // More digits, an exponent, or digits beyond what a double holds exactly.
+  if (p < last && (IsDigit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return nullptr;
+  if (digits > (1ULL << 53)) return nullptr;
+  // Both operands are exact doubles, so the one rounding of the division gives the double
+  // nearest to the decimal value, as from_chars does.
+  const double magnitude =
+      static_cast<double>(digits) / static_cast<double>(kPowersOfTen[decimals]);
+  *value = negative ? -magnitude : magnitude;
+  return p;
+}
+
 double RoundToDecimals(int decimals, double value) {
   if (decimals < 0 || decimals > 16) decimals = 6;
   if (!std::isfinite(value)) return value;

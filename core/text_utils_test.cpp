@@ -409,6 +409,45 @@ TEST_F(TextUtilsTest, RoundToDecimalsGivesWhatPrintingAndReadingBackGive) {
   }
 }
 
+// The DXF reader reads its numbers this way before from_chars: whatever it takes must read
+// as from_chars reads it, to the bit and to the same end.
+TEST_F(TextUtilsTest, ReadPlainDecimalReadsAsFromChars) {
+  // Edges of what a plain decimal is, and of what fits.
+  std::vector<std::string> texts = {"0",     "-0",  "-0.0",  "5.",       "007.50", "1.2.3",
+                                    "12abc", "1e5", "1.5E3", ".5",       "-",      "",
+                                    "inf",   "nan", "-.5",   "123.4567 "};
+  for (const char* t : {"2.5\r", "9007199254740992", "9007199254740993", "0.9007199254740993",
+                        "1234567890123456789", "12345678901234567890", "0.0000000000000000001"}) {
+    texts.emplace_back(t);
+  }
+  uint64_t state = 7;
+  for (int i = 0; i < 50000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double unit = static_cast<double>(state >> 11) / static_cast<double>(1ULL << 53);
+    const int exponent = static_cast<int>(state % 24) - 8;  // 1e-8 ... 1e15
+    const double v = (state & 1 ? -1 : 1) * unit * std::pow(10.0, exponent);
+    char buf[64];
+    const int decimals = static_cast<int>((state >> 8) % 18);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    texts.emplace_back(buf, r.ptr);
+  }
+  int taken = 0;
+  for (const std::string& t : texts) {
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    double got = 0;
+    const char* end = ReadPlainDecimal(first, last, &got);
+    if (end == nullptr) continue;
+    ++taken;
+    double want = 0;
+    const auto r = std::from_chars(first, last, want);
+    ASSERT_EQ(r.ec, std::errc()) << t;
+    EXPECT_EQ(end, r.ptr) << t;
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
+  }
+  EXPECT_GT(taken, 25000);  // the plain decimals of 15 digits and fewer, at least
+}
+
 TEST_F(TextUtilsTest, ParseScaleText) {
   struct Case {
     const char* text;

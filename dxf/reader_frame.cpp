@@ -266,7 +266,6 @@ int ReadAfterChecks(const char* path) {
     ShowErrorBox(" %s をオープンできませんでした-112", path);
     return -1;
   }
-  UseStreamBuffer(s.input.get(), &s.input_buffer, kDxfInputBuffer);
 
   // Step 4: size.
   plat::fs::Entry entry;
@@ -307,11 +306,7 @@ int ReadAfterChecks(const char* path) {
       std::memcmp(bom, kUtf8ByteOrderMark, sizeof bom) == 0) {
     s.data_start += sizeof bom;
   }
-  if (fseeko(in, s.data_start, SEEK_SET) != 0) {
-    ShowUnreadable(path);
-    return -1;
-  }
-  QxTextLines.CurrentTextFile = in;
+  StartDxfInput(s.data_start);
   RunPairLoop();
   if (!s.damaged && !s.end_marker_seen && !s.stop && !DxfEndsWithEndMarker()) {
     MarkDxfDamaged("file ends before its end marker");
@@ -458,7 +453,6 @@ int OpenDxfSectionFiles() {
 
 void CloseAllStreams() {
   DxfReaderState& s = QxDxfReader;
-  if (QxTextLines.CurrentTextFile == s.input.get()) QxTextLines.CurrentTextFile = nullptr;
   s.input.Close();
   struct Closed {
     QxSection section;

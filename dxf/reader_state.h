@@ -20,14 +20,13 @@
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
 
-// Stream buffers (stdio's own are 4 KiB): the input is read 256 KiB at a time, the
-// section files that take records by the thousand (STR, ENT, BDA) are written 64 KiB at a
-// time.
+// Buffers: the input is read 256 KiB at a time; the section files that take records by
+// the thousand (STR, ENT, BDA) are written 64 KiB at a time (stdio's own buffers are 4 KiB).
 inline constexpr size_t kDxfInputBuffer = 256 * 1024;
 inline constexpr size_t kBulkSectionBuffer = 64 * 1024;
 
 // Resource ceilings of the reader.
-inline constexpr int kDxfLineSize = 4096;        // longest line kept (ReadTextLine's buffer)
+inline constexpr int kDxfLineSize = 4096;        // longest line kept, NUL included (line buffer)
 inline constexpr int kMaxDxfStyles = 62;         // STYLE slots that lookups reach
 inline constexpr int kMaxVerticalStyles = 11;    // vertical style names kept
 inline constexpr size_t kStyleNameSize = 32;     // style names: 31 bytes and NUL
@@ -79,12 +78,19 @@ struct DxfReaderState {
   DxfReadOptions options;
 
   // --- Input and tokenizer.
-  // The buffers of the input and of the bulk section files (UseStreamBuffer). A stream
-  // must be closed before its buffer goes: declared before every stream, they are
-  // destroyed after them, and ResetDxfReaderState closes the streams first.
-  std::unique_ptr<char[]> input_buffer, str_buffer, ent_buffer, bda_buffer;
-  plat::fs::File input;  // the DXF, "rb"; also CurrentTextFile while reading
+  // The buffers of the bulk section files (UseStreamBuffer). A stream must be closed before
+  // its buffer goes: declared before every stream, they are destroyed after them, and
+  // ResetDxfReaderState closes the streams first.
+  std::unique_ptr<char[]> str_buffer, ent_buffer, bda_buffer;
+  plat::fs::File input;  // the DXF, "rb"
   int64_t input_size = 0;
+  // The tokenizer reads the input into a buffer of its own (kDxfInputBuffer bytes) and
+  // takes lines out of it in place: bytes [input_at, input_end) are read and not yet taken,
+  // and the buffer's first byte lies at input_buffer_offset in the file.
+  std::unique_ptr<char[]> input_buffer;
+  size_t input_at = 0;
+  size_t input_end = 0;
+  int64_t input_buffer_offset = 0;
   int64_t data_start = 0;       // 128 after a MacBinary header, else 0
   int32_t group_code = 0;       // group code of the current pair
   int32_t at_code = 0;          // 1 after a code line, 0 after a value line

@@ -1,14 +1,23 @@
 #include "dxf/reader_tokenizer.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "core/text_utils.h"
 
 namespace {
 
 // Bytes of the file's end looked at for a last line without a line end.
 constexpr long kTailBytes = 16;
+// Bytes of a line kept; the rest of a longer line is dropped.
+constexpr size_t kLineKept = kDxfLineSize - 1;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -38,7 +47,108 @@ bool ParseGroupCode(const char* line, int32_t* code) {
   return true;
 }
 
+// The input buffer refilled from the file with the bytes after those it holds; false at
+// the end of the file (or when it cannot be read, as stdio's reads end there too).
+bool RefillInput() {
+  DxfReaderState& s = QxDxfReader;
+  if (!s.input_buffer) s.input_buffer = std::make_unique_for_overwrite<char[]>(kDxfInputBuffer);
+  s.input_buffer_offset += static_cast<int64_t>(s.input_end);
+  s.input_at = s.input_end = 0;
+  const ssize_t got =
+      pread(fileno(s.input.get()), s.input_buffer.get(), kDxfInputBuffer, s.input_buffer_offset);
+  if (got <= 0) return false;
+  s.input_end = static_cast<size_t>(got);
+  return true;
+}
+
+// Where `byte` first stands in the 16 bytes at `from`; 16 when it does not.
+size_t FindByteIn16(const char* from, char byte) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  const uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+  for (size_t half = 0; half < 16; half += 8) {
+    uint64_t word;
+    std::memcpy(&word, from + half, 8);
+    const uint64_t x = word ^ pattern;
+    // A high bit for each NUL byte of x; the first of them is never a false one.
+    const uint64_t found = (x - kOnes) & ~x & kHighs;
+    if (found != 0) return half + static_cast<size_t>(std::countr_zero(found)) / 8;
+  }
+  return 16;
+}
+
+// The byte after a line's CR in CR LF mode, whatever it is, is passed over.
+void DropLineEndFollower() {
+  DxfReaderState& s = QxDxfReader;
+  if (s.input_at < s.input_end || RefillInput()) ++s.input_at;
+}
+
+// A line that runs past the end of the buffer: its bytes are gathered (the first
+// kLineKept of them) while the buffer is refilled until its end.
+bool TakeCrossingLine(char end_byte) {
+  DxfReaderState& s = QxDxfReader;
+  char line[kDxfLineSize];
+  size_t stored = 0;
+  for (;;) {
+    const char* from = s.input_buffer.get() + s.input_at;
+    const size_t held = s.input_end - s.input_at;
+    const auto* end = static_cast<const char*>(std::memchr(from, end_byte, held));
+    const size_t n = end != nullptr ? static_cast<size_t>(end - from) : held;
+    const size_t kept = std::min(n, kLineKept - stored);
+    std::memcpy(line + stored, from, kept);
+    stored += kept;
+    if (end != nullptr) {
+      s.input_at += n + 1;
+      if (QxTextLines.LineEndMode == kLineEndCrLf) DropLineEndFollower();
+      PutTextLine(line, stored);
+      return true;
+    }
+    if (!RefillInput()) {
+      PutTextLineEof(line, stored);
+      return false;
+    }
+  }
+}
+
+// The next line of the input into the line buffer, as ReadTextLine reads it: bytes up to
+// the line end of the file's mode, the first kLineKept of them kept. False at the
+// end of the input (the buffer then says "EOF", as ReadTextLine leaves it).
+bool TakeLine() {
+  DxfReaderState& s = QxDxfReader;
+  const char end_byte = QxTextLines.LineEndMode == kLineEndLf ? '\n' : '\r';
+  // Nearly every line of a DXF is short: its end is sought in the next 16 bytes as two
+  // words, and the line stored without a call. The 17th byte is there for CR LF's second.
+  if (s.input_end - s.input_at > 16) {
+    const char* from = s.input_buffer.get() + s.input_at;
+    const size_t n = FindByteIn16(from, end_byte);
+    if (n <= kShortTextLine) {
+      PutShortTextLine(from, n);
+      s.input_at += n + (QxTextLines.LineEndMode == kLineEndCrLf ? 2 : 1);
+      return true;
+    }
+  }
+  if (s.input_at < s.input_end || RefillInput()) {
+    const char* from = s.input_buffer.get() + s.input_at;
+    const auto* end =
+        static_cast<const char*>(std::memchr(from, end_byte, s.input_end - s.input_at));
+    if (end != nullptr) {
+      const size_t n = static_cast<size_t>(end - from);
+      PutTextLine(from, std::min(n, kLineKept));
+      s.input_at += n + 1;
+      if (QxTextLines.LineEndMode == kLineEndCrLf) DropLineEndFollower();
+      return true;
+    }
+  }
+  return TakeCrossingLine(end_byte);
+}
+
 }  // namespace
+
+void StartDxfInput(int64_t offset) {
+  DxfReaderState& s = QxDxfReader;
+  s.input_buffer_offset = offset;
+  s.input_at = s.input_end = 0;
+}
 
 void MarkDxfDamaged(const char* what) {
   DxfReaderState& s = QxDxfReader;
@@ -51,7 +161,7 @@ void MarkDxfDamaged(const char* what) {
 bool NextDxfLine() {
   DxfReaderState& s = QxDxfReader;
   if (s.damaged || s.end_marker_seen || !s.input) return false;
-  if (ReadTextLine(kDxfLineSize) < 0) return false;
+  if (!TakeLine()) return false;
   ++s.line_number;
   s.at_code ^= 1;
   if (s.at_code) {
@@ -70,7 +180,9 @@ double DxfReal() {
   const char* p = SkipBlanks(DxfValue());
   if (*p == '+') ++p;
   double value = 0;
-  const char* end = p + std::strlen(p);
+  // The number ends at the line's NUL, before the end of the buffer.
+  const char* end = QxTextLines.TextLineBuffer + kTextLineSize;
+  if (ReadPlainDecimal(p, end, &value) != nullptr) return value;
   auto [ptr, ec] = std::from_chars(p, end, value);
   if (ptr == p || ec != std::errc() || !std::isfinite(value)) {
     MarkDxfDamaged("value is not a number");
@@ -83,7 +195,7 @@ int32_t DxfInt() {
   const char* p = SkipBlanks(DxfValue());
   if (*p == '+') ++p;
   long long value = 0;
-  const char* end = p + std::strlen(p);
+  const char* end = QxTextLines.TextLineBuffer + kTextLineSize;
   auto [ptr, ec] = std::from_chars(p, end, value);
   if (ptr == p || ec != std::errc()) {
     MarkDxfDamaged("value is not a number");
@@ -104,7 +216,7 @@ void SkipToNextGroup0() {
 DxfInputMark MarkDxfInput() {
   const DxfReaderState& s = QxDxfReader;
   DxfInputMark m;
-  m.offset = s.input ? ftello(s.input.get()) : 0;
+  m.offset = s.input_buffer_offset + static_cast<int64_t>(s.input_at);
   m.at_code = s.at_code;
   m.group_code = s.group_code;
   m.line_number = s.line_number;
@@ -114,9 +226,16 @@ DxfInputMark MarkDxfInput() {
 
 void RewindDxfInput(const DxfInputMark& m) {
   DxfReaderState& s = QxDxfReader;
-  if (!s.input || fseeko(s.input.get(), m.offset, SEEK_SET) != 0) {
+  if (!s.input || m.offset < 0) {
     MarkDxfDamaged("input cannot be positioned");
     return;
+  }
+  // A mark within the buffer is reached without reading again.
+  if (m.offset >= s.input_buffer_offset &&
+      m.offset <= s.input_buffer_offset + static_cast<int64_t>(s.input_end)) {
+    s.input_at = static_cast<size_t>(m.offset - s.input_buffer_offset);
+  } else {
+    StartDxfInput(m.offset);
   }
   s.at_code = m.at_code;
   s.group_code = m.group_code;
@@ -127,10 +246,9 @@ void RewindDxfInput(const DxfInputMark& m) {
 int64_t DxfBytesLeft() {
   const DxfReaderState& s = QxDxfReader;
   if (!s.input) return 0;
-  int64_t at = ftello(s.input.get());
+  const int64_t at = s.input_buffer_offset + static_cast<int64_t>(s.input_at);
   return at < 0 || at > s.input_size ? 0 : s.input_size - at;
 }
-
 bool DxfEndsWithEndMarker() {
   const DxfReaderState& s = QxDxfReader;
   if (!s.input || !s.at_code || s.group_code != 0) return false;

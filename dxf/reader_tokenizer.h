@@ -1,5 +1,6 @@
-// The DXF reader's tokenizer: group-code pairs read line by line with ReadTextLine (a code
-// line, then a value line). It keeps the parity (at_code) and the current group code in
+// The DXF reader's tokenizer: group-code pairs read line by line (a code line, then a value
+// line), out of a large buffer of the reader's own, with the line ends, long lines and line
+// buffer of ReadTextLine. It keeps the parity (at_code) and the current group code in
 // QxDxfReader; the line itself stays in QxTextLines.TextLineBuffer.
 //
 // Every sub-reader follows one convention: it is called on the value line that names its
@@ -16,6 +17,10 @@
 
 #include "core/text_lines.h"
 #include "dxf/reader_state.h"
+
+// Starts the reading of the input (QxDxfReader.input, in QxTextLines.LineEndMode) at a
+// byte offset.
+void StartDxfInput(int64_t offset);
 
 // Reads the next line and toggles the parity; a code line sets the group code. False at
 // the end of the input, after the end marker and once the file is damaged.
@@ -55,6 +60,6 @@ void RewindDxfInput(const DxfInputMark& mark);
 int64_t DxfBytesLeft();
 
 // True when the file's last line is the value "EOF" after a group-0 code line: a last
-// line without a line end never reaches the pair loop (ReadTextLine reports the end of
-// the file in its place).
+// line without a line end never reaches the pair loop (the reading reports the end of the
+// file in its place, as ReadTextLine does).
 bool DxfEndsWithEndMarker();
