@@ -334,12 +334,18 @@ void Compile(std::string_view f, DxfCompiledFormat* c) {
   }
 }
 
-// The slot of DxfPrinterState that holds `f` taken apart, taken apart now when it does not.
+// The slot of DxfPrinterState that holds `f` taken apart, taken apart now when none does.
 const DxfCompiledFormat& CompiledFormat(std::string_view f) {
   const auto at = reinterpret_cast<uintptr_t>(f.data()) ^ (static_cast<uintptr_t>(f.size()) << 48);
-  DxfCompiledFormat& c =
-      QxDxfPrinter.formats[(at * 0x9E3779B97F4A7C15ULL >> 40) % kDxfCompiledFormatSlots];
-  if (c.format != f) Compile(f, &c);
+  const size_t set = (at * 0x9E3779B97F4A7C15ULL >> 40) % kDxfFormatSets;
+  DxfCompiledFormat* ways = &QxDxfPrinter.formats[set * kDxfFormatWays];
+  for (size_t i = 0; i < kDxfFormatWays; ++i) {
+    if (ways[i].format == f) return ways[i];
+  }
+  uint8_t& next = QxDxfPrinter.next_way[set];
+  DxfCompiledFormat& c = ways[next];
+  next = static_cast<uint8_t>((next + 1) % kDxfFormatWays);
+  Compile(f, &c);
   return c;
 }
 

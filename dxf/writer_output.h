@@ -81,13 +81,17 @@ struct DxfCompiledFormat {
   std::vector<DxfConversion> conversions;
 };
 
-// DxfPrinterState: the formats DxfPrint has taken apart, each in a slot chosen by where
-// the format lies and how long it is and checked against its text, so that a format printed
-// again (a million times for a million lines) is not parsed and its line ends not turned
-// into CR LF again.
-inline constexpr size_t kDxfCompiledFormatSlots = 128;
+// DxfPrinterState: the formats DxfPrint has taken apart, so that a format printed again (a
+// million times for a million lines) is not parsed and its line ends not turned into CR LF
+// again. A format goes into one of the kDxfFormatWays slots of the set chosen by where it
+// lies and how long it is, and is found there by its text; a set that is full gives up its
+// slots in turn. (With one slot per set, two formats of one entity that met in a slot took
+// it apart anew at every print.)
+inline constexpr size_t kDxfFormatSets = 64;
+inline constexpr size_t kDxfFormatWays = 4;
 struct DxfPrinterState {
-  std::array<DxfCompiledFormat, kDxfCompiledFormatSlots> formats;
+  std::array<DxfCompiledFormat, kDxfFormatSets * kDxfFormatWays> formats;
+  std::array<uint8_t, kDxfFormatSets> next_way = {};  // the slot a set gives up next
 };
 extern DxfPrinterState QxDxfPrinter;
 void ResetDxfPrinterState();
