@@ -1,6 +1,7 @@
 #include "dxf/writer_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -209,23 +210,49 @@ void AppendInteger(Sink& out, long long v, const Spec& spec) {
 // Fixed notation of `v` with `precision` decimals into `to` (sign included), as to_chars
 // and printf print it, from the rounded units of RoundedDecimalUnits: several times faster
 // than to_chars. The end of what was printed, or null for the values RoundedDecimalUnits
-// does not take, which to_chars prints instead.
-// Most a number of PrintFixedFast takes: sign, 20 digits, point and 17 decimals.
-constexpr size_t kFastRealRoom = 40;
+// does not take, which to_chars prints instead. It writes up to kFastRealRoom bytes at `to`,
+// beyond its end too.
+// Sign, 20 digits, point, and a copy of 24 bytes for the decimals (17 at most).
+constexpr size_t kFastRealRoom = 48;
+// "00", "01", ... "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
 char* PrintFixedFast(char* to, double v, int precision) {
   uint64_t units = 0;
   if (!RoundedDecimalUnits(v, precision, &units)) return nullptr;
   if (std::signbit(v)) *to++ = '-';
-  const uint64_t unit = PowerOfTen(precision);
-  to = std::to_chars(to, to + 24, units / unit).ptr;
+  // The digits of units, two at a time from the last, right-aligned at `end` and
+  // zero-padded to one more than the decimals. The buffer lets 24 bytes be copied from any
+  // digit on, so that the copies below have a fixed size.
+  char digits[72];
+  char* const end = digits + 48;
+  char* p = end;
+  while (units >= 100) {
+    const uint64_t rest = units / 100;
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (units - rest * 100)], 2);
+    units = rest;
+  }
+  if (units >= 10) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * units], 2);
+  } else {
+    *--p = static_cast<char>('0' + units);
+  }
+  while (end - p < precision + 1) *--p = '0';
+  const ptrdiff_t whole = end - p - precision;  // at most 20
+  std::memcpy(to, p, 24);
+  to += whole;
   if (precision == 0) return to;
   *to++ = '.';
-  uint64_t decimals = units % unit;
-  for (int i = precision - 1; i >= 0; --i) {
-    to[i] = static_cast<char>('0' + decimals % 10);
-    decimals /= 10;
-  }
+  std::memcpy(to, p + whole, 24);
   return to + precision;
 }
 
