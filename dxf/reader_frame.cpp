@@ -418,7 +418,9 @@ int OpenDxfSectionFiles() {
                           {QxSection::kBro, &s.bro_file},
                           {QxSection::kEnt, &s.ent_file}};
   for (const Opened& o : files) {
-    *o.file = OpenSectionFile(o.section, "w+b");
+    // ENT is by far the largest: it is written behind while the reading goes on.
+    *o.file = o.section == QxSection::kEnt ? plat::fs::OpenWriteBehind(SectionFilePath(o.section))
+                                           : OpenSectionFile(o.section, "w+b");
     if (!*o.file) {
       ShowErrorBox("%s をオープンできない*9", SectionFilePath(o.section).c_str());
       CloseAllStreams();

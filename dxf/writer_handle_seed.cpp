@@ -1,29 +1,12 @@
 #include "dxf/writer_handle_seed.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "dxf/writer_output.h"
 #include "dxf/writer_state.h"
 
 namespace {
-
-constexpr size_t kCopyChunk = 1 << 16;
-
-// Copies `count` bytes of `from` (or all that is left, for count -1) to `to`.
-bool CopyBytes(FILE* from, FILE* to, int64_t count) {
-  std::vector<char> buffer(kCopyChunk);
-  while (count != 0) {
-    const size_t want = count < 0 ? kCopyChunk : std::min<size_t>(kCopyChunk, count);
-    const size_t got = std::fread(buffer.data(), 1, want, from);
-    if (got == 0) return count < 0 && std::feof(from);
-    if (std::fwrite(buffer.data(), 1, got, to) != got) return false;
-    if (count > 0) count -= static_cast<int64_t>(got);
-  }
-  return true;
-}
 
 // The output written anew with `digits` in place of the seed's old digits.
 int RewriteWithSeed(const std::string& digits) {
@@ -33,10 +16,10 @@ int RewriteWithSeed(const std::string& digits) {
   if (old == nullptr || !copy.Open(w.OutputPath, "w+b")) return -1;
   FILE* to = copy.get();
   if (std::fflush(old) != 0 || fseeko(old, 0, SEEK_SET) != 0 ||
-      !CopyBytes(old, to, w.HandleSeedOffset) ||
+      !plat::fs::CopyStreamBytes(old, to, w.HandleSeedOffset) ||
       std::fwrite(digits.data(), 1, digits.size(), to) != digits.size() ||
       fseeko(old, w.HandleSeedOffset + w.HandleSeedDigits, SEEK_SET) != 0 ||
-      !CopyBytes(old, to, -1)) {
+      !plat::fs::CopyStreamBytes(old, to, -1)) {
     return -1;
   }
   w.Output = std::move(copy);  // the old temporary file goes

@@ -13,7 +13,7 @@
 namespace {
 
 // The buffer goes to the file once it holds this much.
-constexpr size_t kFlushThreshold = 1 << 16;
+constexpr size_t kFlushThreshold = 1 << 18;
 // A flush of the output to the disk starts each time this much more reached the file, so
 // that the disk writes beside the formatting rather than in the commit's fsync after it.
 constexpr int64_t kFlushBehindStep = 8 << 20;
@@ -391,6 +391,8 @@ void FormatCompiled(Sink& out, const DxfCompiledFormat& c, const DxfArg* args, s
   assert(next == count && "a format uses fewer arguments than given");
 }
 
+void PassDxfOutputOn();
+
 }  // namespace
 
 void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args, size_t count) {
@@ -410,7 +412,7 @@ void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
     Sink sink(&out, true);
     FormatCompiled(sink, CompiledFormat(format), args, count);
   }
-  if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) FlushDxfOutput();
+  if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) PassDxfOutputOn();
 }
 
 void StartDxfOutput(FILE* file) {
@@ -453,19 +455,38 @@ int64_t DxfOutputPosition() {
   return QxDxfWriter.OutputBytesFlushed + static_cast<int64_t>(QxDxfWriter.OutputBuffer.size());
 }
 
-bool FlushDxfOutput() {
-  std::string& out = QxDxfWriter.OutputBuffer;
-  if (QxDxfWriter.OutputFile != nullptr && !out.empty() && !QxDxfWriter.OutputFailed) {
-    if (std::fwrite(out.data(), 1, out.size(), QxDxfWriter.OutputFile) != out.size()) {
-      QxDxfWriter.OutputFailed = true;
+namespace {
+
+// Hands the buffer on to the output file. The writer's own output is written behind, by a
+// thread of the file's own, while the next buffer is formatted.
+void PassDxfOutputOn() {
+  DxfWriterState& w = QxDxfWriter;
+  std::string& out = w.OutputBuffer;
+  if (w.OutputFile != nullptr && !out.empty() && !w.OutputFailed) {
+    const size_t n = out.size();
+    const bool behind = w.OutputFile == w.Output.get();
+    if (behind ? !w.Output.WriteBehind(&out) : std::fwrite(out.data(), 1, n, w.OutputFile) != n) {
+      w.OutputFailed = true;
     }
-    QxDxfWriter.OutputBytesFlushed += static_cast<int64_t>(out.size());
-    if (QxDxfWriter.OutputBytesFlushed - QxDxfWriter.OutputBytesAtFlushBehind >= kFlushBehindStep &&
-        QxDxfWriter.OutputFile == QxDxfWriter.Output.get()) {
-      QxDxfWriter.Output.FlushBehind();
-      QxDxfWriter.OutputBytesAtFlushBehind = QxDxfWriter.OutputBytesFlushed;
+    w.OutputBytesFlushed += static_cast<int64_t>(n);
+    if (behind && w.OutputBytesFlushed - w.OutputBytesAtFlushBehind >= kFlushBehindStep) {
+      w.Output.FlushBehind();
+      w.OutputBytesAtFlushBehind = w.OutputBytesFlushed;
     }
   }
-  if (QxDxfWriter.OutputFile != nullptr) out.clear();
-  return !QxDxfWriter.OutputFailed;
+  if (w.OutputFile != nullptr) {
+    out.clear();
+    out.reserve(kFlushThreshold + 4096);
+  }
+}
+
+}  // namespace
+
+bool FlushDxfOutput() {
+  DxfWriterState& w = QxDxfWriter;
+  PassDxfOutputOn();
+  if (w.OutputFile != nullptr && w.OutputFile == w.Output.get() && w.Output.DrainWrites() != 0) {
+    w.OutputFailed = true;
+  }
+  return !w.OutputFailed;
 }

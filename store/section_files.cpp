@@ -20,9 +20,6 @@ constexpr const char* kSectionFileNames[kSectionCount] = {
     "$QX_BDA$.TMP", "$QX_ENT$.TMP", "$QX_DIM$.TMP",
 };
 
-// Bytes copied per read while a section file is appended to the central file.
-constexpr size_t kCopyChunk = 64 * 1024;
-
 QxDrawingHeader& H() {
   return QxRecordBuffers.header;
 }
@@ -65,18 +62,6 @@ struct SectionPlan {
   int32_t ceiling;        // most records allowed; 0: none beyond the file size
   const char* what_utf8;  // name in the ceiling message
 };
-
-// Copies the open file `in` to the end of `out`; false on a read or write error.
-bool CopyStream(FILE* in, FILE* out, int64_t* copied) {
-  std::vector<char> buffer(kCopyChunk);
-  *copied = 0;
-  for (;;) {
-    size_t n = fread(buffer.data(), 1, buffer.size(), in);
-    if (n > 0 && fwrite(buffer.data(), 1, n, out) != n) return false;
-    *copied += static_cast<int64_t>(n);
-    if (n < buffer.size()) return !ferror(in);
-  }
-}
 
 int64_t StreamSize(FILE* f) {
   if (fseeko(f, 0, SEEK_END) != 0) return -1;
@@ -135,8 +120,6 @@ int AppendSection(FILE* out, const char* central_path, QxSection section, int32_
     ShowErrorBox("%s が見つからない", path.c_str());
     return 1;
   }
-  // The copy moves whole chunks: a stream buffer would only split each of them in two.
-  setvbuf(in.get(), nullptr, _IONBF, 0);
   int64_t bytes = StreamSize(in.get());
   if (bytes < 0) {
     ShowErrorBox("%s が見つからない", path.c_str());
@@ -148,8 +131,7 @@ int AppendSection(FILE* out, const char* central_path, QxSection section, int32_
     return -1;
   }
   *offset = static_cast<int32_t>(position);
-  int64_t written = 0;
-  if (!CopyStream(in.get(), out, &written) || written != bytes) {
+  if (!plat::fs::CopyStreamBytes(in.get(), out, bytes)) {
     ShowErrorBox("%s を作成できない", central_path);
     return -1;
   }
@@ -193,7 +175,8 @@ int AssembleDrawingFile(int flag) {
     ShowErrorBox("%s を作成できない", central);
     return -1;
   }
-  // Written in whole chunks of the copy (and two headers): no stream buffer needed.
+  // The sections are copied between the descriptors and the headers written whole: no
+  // stream buffer needed.
   setvbuf(out.get(), nullptr, _IONBF, 0);
   if (QxReadingExtents.QxExtentsVarCount < 2) {
     const QxExtents& d = QxReadingExtents.QxDrawnExtents;

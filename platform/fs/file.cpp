@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,83 @@ int File::Close() {
   return -1;
 }
 
+namespace {
+
+// The copy of CopyStreamBytes by read and write, where the system cannot copy between the
+// two files itself.
+bool CopyByReadAndWrite(int in, int out, int64_t* left) {
+  constexpr size_t kChunk = 1 << 18;
+  std::vector<char> buffer(kChunk);
+  while (*left != 0) {
+    const size_t want = *left < 0 ? kChunk : static_cast<size_t>(std::min<int64_t>(*left, kChunk));
+    const ssize_t got = read(in, buffer.data(), want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) {
+      if (*left < 0) return true;
+      errno = EIO;  // `from` ended early
+      return false;
+    }
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t n = write(out, buffer.data() + done, static_cast<size_t>(got - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = EIO;
+        return false;
+      }
+      done += n;
+    }
+    if (*left > 0) *left -= got;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyStreamBytes(FILE* from, FILE* to, int64_t count) {
+  if (std::fflush(to) != 0) return false;
+  const int in = fileno(from), out = fileno(to);
+  // The descriptors take over at the streams' positions (ftello counts what `from` has
+  // read ahead).
+  const off_t in_at = ftello(from), out_at = ftello(to);
+  if (in_at < 0 || out_at < 0 || lseek(in, in_at, SEEK_SET) < 0 ||
+      lseek(out, out_at, SEEK_SET) < 0) {
+    return false;
+  }
+  int64_t left = count;
+  bool ok = true;
+  while (left != 0) {
+    constexpr int64_t kMost = int64_t{1} << 30;
+    const size_t want = static_cast<size_t>(left < 0 ? kMost : std::min(left, kMost));
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, want, 0);
+    if (n > 0) {
+      if (left > 0) left -= n;
+    } else if (n == 0) {
+      // The end of `from`.
+      if (left > 0) {
+        errno = EIO;
+        ok = false;
+      }
+      break;
+    } else if (errno != EINTR) {
+      // Files the system cannot copy between go through read and write.
+      const bool other_way =
+          errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+      ok = other_way && CopyByReadAndWrite(in, out, &left);
+      break;
+    }
+  }
+  // Both streams take up behind what was copied.
+  const int err = errno;
+  const off_t in_end = lseek(in, 0, SEEK_CUR), out_end = lseek(out, 0, SEEK_CUR);
+  if (in_end < 0 || out_end < 0 || fseeko(from, in_end, SEEK_SET) != 0 ||
+      fseeko(to, out_end, SEEK_SET) != 0) {
+    return false;
+  }
+  errno = err;
+  return ok;
+}
+
 // --- ReplacementFile
 
 struct ReplacementFile::PendingFlush {
@@ -140,7 +218,8 @@ ReplacementFile::ReplacementFile(ReplacementFile&& o) noexcept
       temp_native_(std::move(o.temp_native_)),
       target_native_(std::move(o.target_native_)),
       flush_(std::move(o.flush_)),
-      flush_error_(o.flush_error_) {
+      flush_error_(o.flush_error_),
+      writer_(std::move(o.writer_)) {
   o.temp_native_.clear();
   o.target_native_.clear();
   o.flush_error_ = 0;
@@ -154,6 +233,7 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& o) noexcept {
     target_native_ = std::move(o.target_native_);
     flush_ = std::move(o.flush_);
     flush_error_ = o.flush_error_;
+    writer_ = std::move(o.writer_);
     o.temp_native_.clear();
     o.target_native_.clear();
     o.flush_error_ = 0;
@@ -210,8 +290,9 @@ int ReplacementFile::Finish(bool durable) {
     return -1;
   }
   int fd = fileno(file_.get());
+  int err = DrainWrites();
   // A flush behind that failed may have lost data that a later fsync no longer reports.
-  int err = AwaitFlushBehind();
+  if (const int flushed = AwaitFlushBehind(); err == 0) err = flushed;
   if (err == 0 && std::fflush(file_.get()) != 0) err = errno;
   if (err == 0 && durable && fsync(fd) != 0) err = errno;
   if (err == 0 && fchmod(fd, ReplacementMode(target_native_)) != 0) err = errno;
@@ -263,9 +344,36 @@ int ReplacementFile::AwaitFlushBehind() {
   return flush_error_;
 }
 
+bool ReplacementFile::WriteBehind(std::string* block) {
+  if (!file_) {
+    errno = EBADF;
+    return false;
+  }
+  if (!writer_) {
+    // What the stream still buffers goes first.
+    if (std::fflush(file_.get()) != 0) return false;
+    writer_ = std::make_unique<BackgroundWriter>(fileno(file_.get()));
+  }
+  const int err = writer_->Queue(block, -1);
+  if (err == 0) return true;
+  errno = err;
+  return false;
+}
+
+int ReplacementFile::DrainWrites() {
+  if (!writer_) return 0;
+  const int err = writer_->Drain();
+  writer_.reset();
+  // The stream takes up at the descriptor's position, past the blocks written.
+  const off_t end = lseek(fileno(file_.get()), 0, SEEK_CUR);
+  if (end < 0 || fseeko(file_.get(), end, SEEK_SET) != 0) return err != 0 ? err : errno;
+  return err;
+}
+
 void ReplacementFile::Discard() {
   int saved = errno;  // keep the caller's reason for giving up
-  AwaitFlushBehind();  // the flush must end before its descriptor closes
+  writer_.reset();     // the writes and the flush must end before their descriptor closes
+  AwaitFlushBehind();
   flush_error_ = 0;
   file_ = File();
   if (!temp_native_.empty()) unlink(temp_native_.c_str());

@@ -52,6 +52,43 @@ class File {
   FILE* f_ = nullptr;
 };
 
+// Copies `count` bytes (-1: all that is left) from the position of `from` to the position
+// of `to`, within the system where it can (no pass through this process's memory), and
+// leaves both streams behind what was copied. False (errno set) on a read or write error,
+// or when `from` ends before `count` bytes.
+bool CopyStreamBytes(FILE* from, FILE* to, int64_t count);
+
+// Writes blocks to a descriptor on a thread of its own, in the order they were queued, so
+// that the caller prepares the next block while the system copies the last one. The
+// descriptor stays the caller's and must outlive the writer.
+class BackgroundWriter {
+ public:
+  explicit BackgroundWriter(int fd);
+  // Ends after the block being written; what is still queued is dropped (Drain() first to
+  // keep it).
+  ~BackgroundWriter();
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  // Queues `block` to be written at byte `offset`, or at the descriptor's position for -1;
+  // `block` comes back empty, with the room of a block already written. Waits while a few
+  // blocks are queued, so memory stays bounded. 0, or the errno of a write that failed
+  // (the block is then not queued, and nothing more is written).
+  int Queue(std::string* block, int64_t offset);
+  // Waits until every queued block is written; 0 or the errno of the first failed write.
+  int Drain();
+
+ private:
+  struct Shared;
+  std::unique_ptr<Shared> shared_;
+};
+
+// Opens `path` for reading and writing, emptied or created ("w+b"), as a stream whose
+// writes reach the file behind, by a BackgroundWriter; a read or a seek to the end waits
+// for them. For the large work files that a run writes once and reads back. Close()
+// reports a write that failed.
+File OpenWriteBehind(std::string_view path);
+
 // Writes a file under a temporary name in the target's folder and renames it over the
 // target only on Commit(), so an existing file is never left half-overwritten. Without
 // Commit() the temporary file is removed.
@@ -82,6 +119,15 @@ class ReplacementFile {
   // file is written, the flushes run beside the writing and the commit's own fsync finds
   // little left to wait for. A flush that fails makes Commit() fail.
   void FlushBehind();
+  // Hands `block` to a thread of the file's own, which writes it to the file after the
+  // blocks handed before, and returns at once; `block` comes back empty (with the room of a
+  // block already written). The caller formats the next block while the system copies the
+  // last one. Waits while a few blocks are queued, so memory stays bounded. False once a
+  // write failed (then Commit() fails too). Before any other use of get(), DrainWrites().
+  bool WriteBehind(std::string* block);
+  // Waits until every block handed to WriteBehind is in the file, and leaves the stream at
+  // the end of what was written; 0, or the errno of the first write that failed.
+  int DrainWrites();
   // Removes the temporary file without touching the target.
   void Discard();
 
@@ -98,6 +144,8 @@ class ReplacementFile {
   // runs, and a ReplacementFile may move).
   std::unique_ptr<PendingFlush> flush_;
   int flush_error_ = 0;
+  // The writer of WriteBehind, started by its first block.
+  std::unique_ptr<BackgroundWriter> writer_;
 };
 
 struct Entry {

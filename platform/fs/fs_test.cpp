@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,6 +260,109 @@ struct Split {
   const char* name;
   const char* ext;
 };
+
+// Copies start where each stream stands (the source read ahead, the destination with
+// bytes still buffered), and both streams stand behind the copy after it. Between a
+// tmpfs and the test folder the system may refuse to copy, and read and write take over.
+TEST(FsFile, CopyStreamBytesStartsAndEndsAtTheStreamPositions) {
+  TempFolder t;
+  std::string source;
+  for (int i = 0; i < 300000; ++i) source += static_cast<char>('a' + i % 26);
+  const std::string in_path = t / "in.bin";
+  ASSERT_TRUE(WriteFile(in_path, source));
+  const bool shm = access("/dev/shm", W_OK) == 0;
+  const std::string shm_path = "/dev/shm/ordavin-copy-" + std::to_string(getpid());
+  if (shm) {
+    ASSERT_TRUE(WriteFile(shm_path, source));
+  }
+  const struct {
+    bool from_shm;
+    int64_t count;  // -1: to the end
+    bool ok;
+  } cases[] = {
+      {false, 1000, true}, {false, -1, true}, {false, 200000, true}, {false, 299996, false},
+      {true, 1000, true},  {true, -1, true},  {true, 299996, false},
+  };
+  for (const auto& c : cases) {
+    if (c.from_shm && !shm) continue;
+    SCOPED_TRACE(::testing::Message() << c.from_shm << " " << c.count);
+    File from = File::Open(c.from_shm ? shm_path : in_path, "rb");
+    File to = File::Open(t / "out.bin", "w+b");
+    ASSERT_TRUE(from && to);
+    char head[5];
+    ASSERT_EQ(std::fread(head, 1, 5, from.get()), 5u);  // the stream reads far ahead
+    ASSERT_EQ(std::fwrite("HEAD", 1, 4, to.get()), 4u);  // still in the stream buffer
+    errno = 0;
+    EXPECT_EQ(CopyStreamBytes(from.get(), to.get(), c.count), c.ok);
+    const size_t copied = c.ok ? (c.count < 0 ? source.size() - 5 : c.count) : source.size() - 5;
+    if (!c.ok) {
+      EXPECT_EQ(errno, EIO);
+    }
+    EXPECT_EQ(ftello(from.get()), static_cast<off_t>(5 + copied));
+    ASSERT_EQ(std::fwrite("TAIL", 1, 4, to.get()), 4u);
+    ASSERT_EQ(to.Close(), 0);
+    EXPECT_EQ(ReadFileOrEmpty(t / "out.bin"), "HEAD" + source.substr(5, copied) + "TAIL");
+  }
+  if (shm) unlink(shm_path.c_str());
+}
+
+// A write-behind stream behaves as a plain "w+b" stream: records appended, one rewritten in
+// place, reads and seeks to the end between the writes, all seen by the next read.
+TEST(FsFile, WriteBehindStreamReadsWhatWasWritten) {
+  TempFolder t;
+  ASSERT_TRUE(WriteFile(t / "work.tmp", "old contents"));
+  File f = OpenWriteBehind(t / "work.tmp");
+  ASSERT_TRUE(f);
+  std::vector<char> buffer(4096);
+  setvbuf(f.get(), buffer.data(), _IOFBF, buffer.size());
+  std::string expected;
+  char record[100];
+  for (int i = 0; i < 2000; ++i) {
+    std::memset(record, 'a' + i % 26, sizeof record);
+    ASSERT_EQ(std::fwrite(record, sizeof record, 1, f.get()), 1u);
+    expected.append(record, sizeof record);
+    if (i % 500 == 499) {
+      // Back to an earlier record, read it, rewrite it, and on at the end.
+      const long at = (i / 2) * 100L;
+      ASSERT_EQ(fseeko(f.get(), at, SEEK_SET), 0);
+      ASSERT_EQ(std::fread(record, sizeof record, 1, f.get()), 1u);
+      EXPECT_EQ(std::string(record, 5), expected.substr(at, 5));
+      std::memset(record, '#', sizeof record);
+      ASSERT_EQ(fseeko(f.get(), at, SEEK_SET), 0);
+      ASSERT_EQ(std::fwrite(record, sizeof record, 1, f.get()), 1u);
+      expected.replace(at, sizeof record, record, sizeof record);
+      ASSERT_EQ(fseeko(f.get(), 0, SEEK_END), 0);
+      EXPECT_EQ(ftello(f.get()), static_cast<off_t>(expected.size()));
+    }
+  }
+  ASSERT_EQ(fseeko(f.get(), 0, SEEK_SET), 0);
+  std::string back(expected.size(), '\0');
+  ASSERT_EQ(std::fread(back.data(), 1, back.size(), f.get()), back.size());
+  EXPECT_EQ(back, expected);
+  ASSERT_EQ(f.Close(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(t / "work.tmp"), expected);
+}
+
+// A write that fails behind the stream (here past the file-size limit) makes Close() fail.
+TEST(FsFile, WriteBehindStreamReportsAFailedWriteAtClose) {
+  TempFolder t;
+  File f = OpenWriteBehind(t / "work.tmp");
+  ASSERT_TRUE(f);
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string block(256 * 1024, 'x');
+  std::fwrite(block.data(), 1, block.size(), f.get());
+  const int rc = f.Close();
+  const int err = errno;
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(err, EFBIG);
+}
 
 TEST(FsPath, SplitPathTable) {
   const Split kSplits[] = {

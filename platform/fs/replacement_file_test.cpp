@@ -190,5 +190,72 @@ TEST_F(ReplacementFileTest, FlushesBehindKeepEverythingWritten) {
   EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
 }
 
+// Blocks written behind land in order between what the stream wrote before and after
+// them, also across a move of the file; the stream then stands at their end, so a seek and
+// patch (as of a number written early) works as on a plain stream.
+TEST_F(ReplacementFileTest, WritesBehindLandInOrderBetweenStreamWrites) {
+  std::string expected = "head ";
+  ReplacementFile f;
+  ASSERT_TRUE(f.Open(target_));
+  ASSERT_TRUE(Put(f, expected));
+  std::string block;
+  for (int i = 0; i < 40; ++i) {
+    block.assign(100 * 1024 + i, static_cast<char>('a' + i % 26));
+    expected += block;
+    ASSERT_TRUE(f.WriteBehind(&block));
+    EXPECT_TRUE(block.empty());
+    if (i == 20) f = ReplacementFile(std::move(f));  // moves while blocks are queued
+  }
+  ASSERT_EQ(f.DrainWrites(), 0);
+  EXPECT_EQ(ftello(f.get()), static_cast<off_t>(expected.size()));
+  ASSERT_TRUE(Put(f, " tail"));
+  expected += " tail";
+  ASSERT_EQ(fseeko(f.get(), 0, SEEK_SET), 0);
+  ASSERT_TRUE(Put(f, "HEAD"));
+  expected.replace(0, 4, "HEAD");
+  block = "after the patch";
+  ASSERT_EQ(fseeko(f.get(), 0, SEEK_END), 0);
+  ASSERT_TRUE(f.WriteBehind(&block));
+  expected += "after the patch";
+  ASSERT_EQ(f.Commit(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(target_), expected);
+}
+
+// A write behind that fails (here past the file-size limit) fails the next hand-over or
+// the commit, and the target stays as it was; a discard drops what is still queued.
+TEST_F(ReplacementFileTest, FailedWriteBehindFailsTheCommitAndDiscardDropsTheQueue) {
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 256 * 1024;
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ReplacementFile f;
+  bool handed = f.Open(target_);
+  bool refused = false;
+  for (int i = 0; i < 64 && handed && !refused; ++i) {
+    std::string block(64 * 1024, 'x');
+    refused = !f.WriteBehind(&block);
+  }
+  int rc = handed ? f.Commit() : 0;
+  const int err = errno;
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(handed);
+  EXPECT_TRUE(refused);  // the failure reaches the writer long before 64 blocks
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(err, EFBIG);
+  ExpectOldTargetOnly();
+
+  ReplacementFile discarded;
+  ASSERT_TRUE(discarded.Open(t_ / "gone.txt"));
+  for (int i = 0; i < 8; ++i) {
+    std::string block(1 << 20, 'd');
+    ASSERT_TRUE(discarded.WriteBehind(&block));
+  }
+  discarded.Discard();
+  EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
+}
+
 }  // namespace
 }  // namespace plat::fs
