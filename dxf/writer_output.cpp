@@ -32,7 +32,8 @@ class Sink {
 
   // Text that may hold line ends.
   void Put(std::string_view s) {
-    if (!crlf_) {
+    // Most texts (names, values) hold none and are copied as they are.
+    if (!crlf_ || std::memchr(s.data(), '\n', s.size()) == nullptr) {
       PutRaw(s);
       return;
     }
