@@ -431,19 +431,26 @@ TEST_F(TextUtilsTest, ReadPlainDecimalReadsAsFromChars) {
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     texts.emplace_back(buf, r.ptr);
   }
+  // Each text alone, and followed by bytes that end a number (as the reader's line buffer
+  // follows a line with NULs), including high bytes that carry when digits are sought.
   int taken = 0;
   for (const std::string& t : texts) {
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    double got = 0;
-    const char* end = ReadPlainDecimal(first, last, &got);
-    if (end == nullptr) continue;
-    ++taken;
-    double want = 0;
-    const auto r = std::from_chars(first, last, want);
-    ASSERT_EQ(r.ec, std::errc()) << t;
-    EXPECT_EQ(end, r.ptr) << t;
-    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
+    for (const char after : {'\0', ' ', ':', '/', '\xfa', '\xff', '5'}) {
+      const std::string padded = t + std::string(24, after);
+      for (const std::string* text : {&t, &padded}) {
+        const char* first = text->data();
+        const char* last = text->data() + text->size();
+        double got = 0;
+        const char* end = ReadPlainDecimal(first, last, &got);
+        if (end == nullptr) continue;
+        if (text == &t && after == '\0') ++taken;
+        double want = 0;
+        const auto r = std::from_chars(first, last, want);
+        ASSERT_EQ(r.ec, std::errc()) << *text;
+        EXPECT_EQ(end, r.ptr) << *text;
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << *text;
+      }
+    }
   }
   EXPECT_GT(taken, 25000);  // the plain decimals of 15 digits and fewer, at least
 }
