@@ -432,7 +432,7 @@ int OpenDxfSectionFiles() {
     CloseAllStreams();
     return -1;
   }
-  UseStreamBuffer(s.ent_file.get(), &s.ent_buffer, kBulkSectionBuffer);
+  UseStreamBuffer(s.ent_file.get(), &s.ent_buffer, kEntitySectionBuffer);
   s.entity_out = s.ent_file.get();
   s.ent_records = s.bda_records = 0;
 

@@ -229,23 +229,36 @@ char* PrintFixedFast(char* to, double v, int precision) {
   uint64_t units = 0;
   if (!RoundedDecimalUnits(v, precision, &units)) return nullptr;
   if (std::signbit(v)) *to++ = '-';
-  // The digits of units, two at a time from the last, right-aligned at `end` and
-  // zero-padded to one more than the decimals. The buffer lets 24 bytes be copied from any
-  // digit on, so that the copies below have a fixed size.
+  // The digits of units from the last, right-aligned at `end` and zero-padded to one more
+  // than the decimals. The buffer lets 24 bytes be copied from any digit on, so that the
+  // copies below have a fixed size.
   char digits[72];
   char* const end = digits + 48;
   char* p = end;
-  while (units >= 100) {
-    const uint64_t rest = units / 100;
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * (units - rest * 100)], 2);
+  // Eight digits at a time while more remain: the four pairs of a chunk do not wait for one
+  // another, as a chain of divisions by 100 would.
+  while (units >= 100000000) {
+    const uint64_t rest = units / 100000000;
+    const auto chunk = static_cast<uint32_t>(units - rest * 100000000);
+    const uint32_t high = chunk / 10000, low = chunk % 10000;
+    std::memcpy(p - 8, &kDigitPairs[2 * (high / 100)], 2);
+    std::memcpy(p - 6, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(p - 4, &kDigitPairs[2 * (low / 100)], 2);
+    std::memcpy(p - 2, &kDigitPairs[2 * (low % 100)], 2);
+    p -= 8;
     units = rest;
   }
-  if (units >= 10) {
+  auto rest = static_cast<uint32_t>(units);
+  while (rest >= 100) {
     p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * units], 2);
+    std::memcpy(p, &kDigitPairs[2 * (rest % 100)], 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * rest], 2);
   } else {
-    *--p = static_cast<char>('0' + units);
+    *--p = static_cast<char>('0' + rest);
   }
   while (end - p < precision + 1) *--p = '0';
   const ptrdiff_t whole = end - p - precision;  // at most 20

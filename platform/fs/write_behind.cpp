@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -119,6 +120,7 @@ struct BehindCookie {
   int fd;
   BackgroundWriter writer;
   int64_t position = 0;
+  int64_t size = 0;  // of the file with every write handed over (it starts empty)
   std::string block;
 };
 
@@ -131,6 +133,7 @@ ssize_t CookieWrite(void* c, const char* buf, size_t size) {
     return -1;
   }
   cookie->position += static_cast<int64_t>(size);
+  cookie->size = std::max(cookie->size, cookie->position);
   return static_cast<ssize_t>(size);
 }
 
@@ -154,14 +157,7 @@ int CookieSeek(void* c, off64_t* offset, int whence) {
   if (whence == SEEK_CUR) {
     base = cookie->position;
   } else if (whence == SEEK_END) {
-    // The end counts every write handed over.
-    if (const int err = cookie->writer.Drain(); err != 0) {
-      errno = err;
-      return -1;
-    }
-    const off_t end = lseek(cookie->fd, 0, SEEK_END);
-    if (end < 0) return -1;
-    base = end;
+    base = cookie->size;  // every write handed over counts, written or not
   } else if (whence != SEEK_SET) {
     errno = EINVAL;
     return -1;
