@@ -85,6 +85,16 @@ class Sink {
     return buffer_ + used_;
   }
   void Wrote(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
+  // A run of a compiled format's literal text (no line ends to turn: they are CR LF
+  // already), which can be read kDxfLiteralSlack bytes past its end.
+  void PutLiteral(const char* s, size_t n) {
+    if (n <= kDxfLiteralSlack && kRoom - used_ >= n) {
+      std::memcpy(buffer_ + used_, s, kDxfLiteralSlack);  // into the slack behind the room
+      used_ += n;
+      return;
+    }
+    PutRaw(std::string_view(s, n));
+  }
   void Flush() {
     out_->append(buffer_, used_);
     used_ = 0;
@@ -95,7 +105,7 @@ class Sink {
   std::string* out_;
   bool crlf_;
   size_t used_ = 0;
-  char buffer_[kRoom];
+  char buffer_[kRoom + kDxfLiteralSlack];
 };
 
 using Spec = DxfConversion;
@@ -373,6 +383,8 @@ void Compile(std::string_view f, DxfCompiledFormat* c) {
     spec.literal_end = static_cast<uint32_t>(c->literals.size());
     c->conversions.push_back(spec);
   }
+  c->literal_size = c->literals.size();
+  c->literals.append(kDxfLiteralSlack, '\0');
 }
 
 // The slot of DxfPrinterState that holds `f` taken apart, taken apart now when none does.
@@ -394,14 +406,15 @@ const DxfCompiledFormat& CompiledFormat(std::string_view f) {
 void FormatCompiled(Sink& out, const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
   size_t next = 0;
   size_t printed = 0;  // literal text printed so far
+  const char* const literals = c.literals.data();
   for (const DxfConversion& spec : c.conversions) {
-    out.PutRaw(std::string_view(c.literals).substr(printed, spec.literal_end - printed));
+    out.PutLiteral(literals + printed, spec.literal_end - printed);
     printed = spec.literal_end;
     assert(next < count && "a format asks for more arguments than given");
     if (next >= count) continue;
     Convert(out, spec, args[next++]);
   }
-  out.PutRaw(std::string_view(c.literals).substr(printed));
+  out.PutLiteral(literals + printed, c.literal_size - printed);
   assert(next == count && "a format uses fewer arguments than given");
 }
 

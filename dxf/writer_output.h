@@ -77,9 +77,13 @@ struct DxfConversion {
 // conversions in order.
 struct DxfCompiledFormat {
   std::string format;  // the format as given, which a print compares whole
+  // The literal text, followed by kDxfLiteralSlack NULs that are not part of it, so that a
+  // short run of it can be copied as one block of fixed size.
   std::string literals;
+  size_t literal_size = 0;
   std::vector<DxfConversion> conversions;
 };
+inline constexpr size_t kDxfLiteralSlack = 32;
 
 // DxfPrinterState: the formats DxfPrint has taken apart, so that a format printed again (a
 // million times for a million lines) is not parsed and its line ends not turned into CR LF
