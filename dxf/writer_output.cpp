@@ -215,7 +215,11 @@ void AppendInteger(Sink& out, long long v, const Spec& spec) {
     auto r = std::to_chars(buf + n, buf + sizeof buf, magnitude);
     n = static_cast<size_t>(r.ptr - buf);
   }
-  Pad(out, std::string_view(buf, n), spec, true);
+  if (spec.width == 0) {
+    out.PutRaw(std::string_view(buf, n));  // nearly every number: nothing to pad
+  } else {
+    Pad(out, std::string_view(buf, n), spec, true);
+  }
 }
 
 // Fixed notation of `v` with `precision` decimals into `to` (sign included), as to_chars
@@ -330,7 +334,11 @@ void Convert(Sink& out, const Spec& spec, const DxfArg& a) {
       if (spec.precision >= 0 && s.size() > static_cast<size_t>(spec.precision)) {
         s = s.substr(0, static_cast<size_t>(spec.precision));
       }
-      Pad(out, s, spec, false);
+      if (spec.width == 0) {
+        out.Put(s);  // nearly every text: nothing to pad
+      } else {
+        Pad(out, s, spec, false);
+      }
       break;
     }
     default:
