@@ -1,8 +1,11 @@
 #include "dxf/reader_frame.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
+#include <vector>
 
 #include "dxf/reader_test_support.h"
 #include "platform/fs/fs.h"
@@ -185,6 +188,33 @@ TEST_F(ReaderTest, DamagedInputIsRefusedAndLeavesTheCentralFileAsItWas) {
     EXPECT_EQ(QxDxfReader.DxfVersionText, version);
     EXPECT_EQ(QxTextLines.LineEndMode, kLineEndCrLf);
   }
+}
+
+// A work file that cannot be written whole (here past the file-size limit, while its
+// records are still being written behind the reading) refuses the read, names the file
+// and leaves the previous central file as it was.
+TEST_F(ReaderTest, AWorkFileThatCannotBeWrittenRefusesTheRead) {
+  ReadOk(Drawing(Pairs({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}})));
+  const std::string before = ReadFileOrEmpty(CentralPath());
+  std::vector<Pair> lines;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string x = std::to_string(i);
+    lines.insert(lines.end(), {{0, "LINE"}, {8, "0"}, {10, x}, {20, "0"}, {11, x}, {21, "5"}});
+  }
+  const std::string large = Drawing(Pairs(lines));
+  plat::testing::Ui().Reset();
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 256 * 1024;  // the drawing's 4,000 records take 896,000 bytes
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int rc = Read(large);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(rc, -1);
+  EXPECT_NE(Shown().find("$QX_ENT$.TMP を作成できない"), std::string::npos) << Shown();
+  EXPECT_EQ(ReadFileOrEmpty(CentralPath()), before);
 }
 
 TEST_F(ReaderTest, AFileThatCannotBeOpenedIsReported) {
