@@ -1,6 +1,8 @@
 #include "dxf/writer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <sstream>
@@ -289,8 +291,26 @@ TEST_F(WriteDxfFileTest, FailuresReportAndKeepWhatWasThere) {
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(CentralPath()).substr(kHeaderSize),
             central.substr(kHeaderSize));
 
-  // A successful write replaces the previous file.
+  // A write that fails part way (here past the file-size limit, in the thread that writes
+  // the output behind the formatting) is reported and keeps the previous file.
   std::strcpy(QxOutputTarget.QxOutputPath, Output().c_str());
+  const std::vector<std::string> files_before_limit = WorkFiles();
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 8 * 1024;
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int limited = WriteDxfFile(0);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(limited, -1);
+  ASSERT_EQ(Shown().size(), 5u);
+  EXPECT_NE(Shown()[4].find("内部処理(copy)"), std::string::npos);
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(Output()), "the previous file");
+  EXPECT_EQ(WorkFiles(), files_before_limit);
+
+  // A successful write replaces the previous file.
   EXPECT_EQ(WriteDxfFile(0), 0);
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(Output()).substr(0, 9), "0\r\nSECTIO");
 }
