@@ -1,8 +1,6 @@
 #include "dxf/reader_frame.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -203,15 +201,12 @@ TEST_F(ReaderTest, AWorkFileThatCannotBeWrittenRefusesTheRead) {
   }
   const std::string large = Drawing(Pairs(lines));
   plat::testing::Ui().Reset();
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 256 * 1024;  // the drawing's 4,000 records take 896,000 bytes
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int rc = Read(large);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, old_handler);
+  int rc;
+  {
+    plat::testing::FileSizeLimit limit(256 * 1024);  // the 4,000 records take 896,000 bytes
+    ASSERT_TRUE(limit.ok());
+    rc = Read(large);
+  }
   EXPECT_EQ(rc, -1);
   EXPECT_NE(Shown().find("$QX_ENT$.TMP を作成できない"), std::string::npos) << Shown();
   EXPECT_EQ(ReadFileOrEmpty(CentralPath()), before);

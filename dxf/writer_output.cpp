@@ -426,7 +426,28 @@ void FormatCompiled(Sink& out, const DxfCompiledFormat& c, const DxfArg* args, s
   assert(next == count && "a format uses fewer arguments than given");
 }
 
-void PassDxfOutputOn();
+// Hands the buffer on to the output file. The writer's own output is written behind, by a
+// thread of the file's own, while the next buffer is formatted.
+void PassDxfOutputOn() {
+  DxfWriterState& w = QxDxfWriter;
+  std::string& out = w.OutputBuffer;
+  if (w.OutputFile != nullptr && !out.empty() && !w.OutputFailed) {
+    const size_t n = out.size();
+    const bool behind = w.OutputFile == w.Output.get();
+    if (behind ? !w.Output.WriteBehind(&out) : std::fwrite(out.data(), 1, n, w.OutputFile) != n) {
+      w.OutputFailed = true;
+    }
+    w.OutputBytesFlushed += static_cast<int64_t>(n);
+    if (behind && w.OutputBytesFlushed - w.OutputBytesAtFlushBehind >= kFlushBehindStep) {
+      w.Output.FlushBehind();
+      w.OutputBytesAtFlushBehind = w.OutputBytesFlushed;
+    }
+  }
+  if (w.OutputFile != nullptr) {
+    out.clear();
+    out.reserve(kFlushThreshold + 4096);
+  }
+}
 
 }  // namespace
 
@@ -489,33 +510,6 @@ std::string DxfFormatForDialect(std::string_view format) {
 int64_t DxfOutputPosition() {
   return QxDxfWriter.OutputBytesFlushed + static_cast<int64_t>(QxDxfWriter.OutputBuffer.size());
 }
-
-namespace {
-
-// Hands the buffer on to the output file. The writer's own output is written behind, by a
-// thread of the file's own, while the next buffer is formatted.
-void PassDxfOutputOn() {
-  DxfWriterState& w = QxDxfWriter;
-  std::string& out = w.OutputBuffer;
-  if (w.OutputFile != nullptr && !out.empty() && !w.OutputFailed) {
-    const size_t n = out.size();
-    const bool behind = w.OutputFile == w.Output.get();
-    if (behind ? !w.Output.WriteBehind(&out) : std::fwrite(out.data(), 1, n, w.OutputFile) != n) {
-      w.OutputFailed = true;
-    }
-    w.OutputBytesFlushed += static_cast<int64_t>(n);
-    if (behind && w.OutputBytesFlushed - w.OutputBytesAtFlushBehind >= kFlushBehindStep) {
-      w.Output.FlushBehind();
-      w.OutputBytesAtFlushBehind = w.OutputBytesFlushed;
-    }
-  }
-  if (w.OutputFile != nullptr) {
-    out.clear();
-    out.reserve(kFlushThreshold + 4096);
-  }
-}
-
-}  // namespace
 
 bool FlushDxfOutput() {
   DxfWriterState& w = QxDxfWriter;

@@ -1,8 +1,6 @@
 #include "dxf/writer.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <sstream>
@@ -295,15 +293,12 @@ TEST_F(WriteDxfFileTest, FailuresReportAndKeepWhatWasThere) {
   // the output behind the formatting) is reported and keeps the previous file.
   std::strcpy(QxOutputTarget.QxOutputPath, Output().c_str());
   const std::vector<std::string> files_before_limit = WorkFiles();
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 8 * 1024;
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int limited = WriteDxfFile(0);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, old_handler);
+  int limited;
+  {
+    plat::testing::FileSizeLimit limit(8 * 1024);
+    ASSERT_TRUE(limit.ok());
+    limited = WriteDxfFile(0);
+  }
   EXPECT_EQ(limited, -1);
   ASSERT_EQ(Shown().size(), 5u);
   EXPECT_NE(Shown()[4].find("内部処理(copy)"), std::string::npos);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/fs/descriptor_io.h"
+
 namespace plat::fs {
 namespace {
 
@@ -127,6 +129,21 @@ int File::Close() {
   return -1;
 }
 
+int WriteAll(int fd, const char* p, size_t n, int64_t offset) {
+  while (n > 0) {
+    const ssize_t done = offset < 0 ? write(fd, p, n) : pwrite(fd, p, n, offset);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (done == 0) return EIO;
+    p += done;
+    n -= static_cast<size_t>(done);
+    if (offset >= 0) offset += done;
+  }
+  return 0;
+}
+
 namespace {
 
 // The copy of CopyStreamBytes by read and write, where the system cannot copy between the
@@ -144,14 +161,9 @@ bool CopyByReadAndWrite(int in, int out, int64_t* left) {
       errno = EIO;  // `from` ended early
       return false;
     }
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t n = write(out, buffer.data() + done, static_cast<size_t>(got - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = EIO;
-        return false;
-      }
-      done += n;
+    if (const int err = WriteAll(out, buffer.data(), static_cast<size_t>(got), -1); err != 0) {
+      errno = err;
+      return false;
     }
     if (*left > 0) *left -= got;
   }

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -348,18 +346,15 @@ TEST(FsFile, WriteBehindStreamReportsAFailedWriteAtClose) {
   TempFolder t;
   File f = OpenWriteBehind(t / "work.tmp");
   ASSERT_TRUE(f);
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string block(256 * 1024, 'x');
-  std::fwrite(block.data(), 1, block.size(), f.get());
-  const int rc = f.Close();
-  const int err = errno;
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, old_handler);
+  int rc, err;
+  {
+    plat::testing::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.ok());
+    const std::string block(256 * 1024, 'x');
+    std::fwrite(block.data(), 1, block.size(), f.get());
+    rc = f.Close();
+    err = errno;
+  }
   EXPECT_EQ(rc, -1);
   EXPECT_EQ(err, EFBIG);
 }

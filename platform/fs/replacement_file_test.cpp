@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,16 +93,13 @@ TEST_F(ReplacementFileTest, WithoutCommitTheOldContentStays) {
 TEST_F(ReplacementFileTest, FailedWriteKeepsTheOldContent) {
   ReplacementFile f;
   ASSERT_TRUE(f.Open(target_));
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 1024;
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Put(f, std::string(64 * 1024, 'x'));
-  int rc = f.Commit();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, old_handler);
+  int rc;
+  {
+    plat::testing::FileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.ok());
+    Put(f, std::string(64 * 1024, 'x'));
+    rc = f.Commit();
+  }
   EXPECT_EQ(rc, -1);
   EXPECT_NE(errno, 0);
   ExpectOldTargetOnly();
@@ -224,23 +219,20 @@ TEST_F(ReplacementFileTest, WritesBehindLandInOrderBetweenStreamWrites) {
 // A write behind that fails (here past the file-size limit) fails the next hand-over or
 // the commit, and the target stays as it was; a discard drops what is still queued.
 TEST_F(ReplacementFileTest, FailedWriteBehindFailsTheCommitAndDiscardDropsTheQueue) {
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 256 * 1024;
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   ReplacementFile f;
-  bool handed = f.Open(target_);
-  bool refused = false;
-  for (int i = 0; i < 64 && handed && !refused; ++i) {
-    std::string block(64 * 1024, 'x');
-    refused = !f.WriteBehind(&block);
+  bool handed, refused = false;
+  int rc, err;
+  {
+    plat::testing::FileSizeLimit limit(256 * 1024);
+    ASSERT_TRUE(limit.ok());
+    handed = f.Open(target_);
+    for (int i = 0; i < 64 && handed && !refused; ++i) {
+      std::string block(64 * 1024, 'x');
+      refused = !f.WriteBehind(&block);
+    }
+    rc = handed ? f.Commit() : 0;
+    err = errno;
   }
-  int rc = handed ? f.Commit() : 0;
-  const int err = errno;
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, old_handler);
   ASSERT_TRUE(handed);
   EXPECT_TRUE(refused);  // the failure reaches the writer long before 64 blocks
   EXPECT_EQ(rc, -1);

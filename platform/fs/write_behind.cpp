@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/fs/descriptor_io.h"
 #include "platform/fs/fs.h"
 
 namespace plat::fs {
@@ -35,7 +36,8 @@ struct BackgroundWriter::Shared {
       writing = true;
       const bool skip = error != 0;  // after a failure nothing more reaches the file
       lock.unlock();
-      const int err = skip ? 0 : WriteAll(block);
+      const int err =
+          skip ? 0 : WriteAll(fd, block.bytes.data(), block.bytes.size(), block.offset);
       lock.lock();
       if (err != 0 && error == 0) error = err;
       writing = false;
@@ -43,25 +45,6 @@ struct BackgroundWriter::Shared {
       if (spare.size() < kMaxQueued) spare.push_back(std::move(block.bytes));
       room.notify_all();
     }
-  }
-
-  // Writes all of `block`; 0 or the errno of the failure.
-  int WriteAll(const Block& block) const {
-    const char* p = block.bytes.data();
-    size_t left = block.bytes.size();
-    int64_t at = block.offset;
-    while (left > 0) {
-      const ssize_t n = at < 0 ? write(fd, p, left) : pwrite(fd, p, left, at);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      if (n == 0) return EIO;
-      p += n;
-      left -= static_cast<size_t>(n);
-      if (at >= 0) at += n;
-    }
-    return 0;
   }
 
   const int fd;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,21 @@ headless::HeadlessUi& Ui() {
 }
 
 const std::string& SandboxRoot() { return g_sandbox; }
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  if (getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+  old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved_;
+  small.rlim_cur = bytes;
+  ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  const int saved_errno = errno;
+  setrlimit(RLIMIT_FSIZE, &saved_);
+  std::signal(SIGXFSZ, old_handler_);
+  errno = saved_errno;
+}
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};

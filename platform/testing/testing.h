@@ -4,6 +4,9 @@
 // display.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -37,6 +40,23 @@ class TempFolder {
 bool ReadFile(const std::string& path, std::string* bytes);
 std::string ReadFileOrEmpty(const std::string& path);
 bool WriteFile(const std::string& path, std::string_view bytes);
+
+// While it lives, files of this process (all its threads) cannot grow past `bytes`: a write
+// beyond fails with EFBIG (SIGXFSZ is ignored meanwhile). The destructor puts the limit and
+// the signal back and keeps errno, so a test reads the failure's errno after it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }  // false when the limit could not be set
+
+ private:
+  struct rlimit saved_ = {};
+  void (*old_handler_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
 
 // The source folder of the project (for fixtures under testdata/).
 std::string SourcePath(std::string_view relative);
