@@ -10,25 +10,6 @@
 #include "settings/output/template_store.h"
 #include "store/record_buffers.h"
 
-namespace {
-
-std::string WithoutCaretCodes(const std::string& s) {
-  std::string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    const size_t n = CharacterLength(s, i);
-    if (n == 1 && s[i] == '^' && i + 1 < s.size() && IsCaretCode(s[i + 1])) {
-      i += 2;
-      continue;
-    }
-    out.append(s, i, n);
-    i += n;
-  }
-  return out;
-}
-
-}  // namespace
-
 void WriteDxfSpreadText() {
   QxEntityRecord& e = QxRecordBuffers.entity;
   std::string text;

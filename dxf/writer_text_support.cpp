@@ -160,28 +160,3 @@ std::string GroupValue(const std::string& text) {
   return value;
 }
 
-size_t CharacterLength(const std::string& text, size_t i) {
-  return plat::text::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
-}
-
-size_t SpreadFillerBytes(const std::string& text) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < text.size(); i += CharacterLength(text, i)) starts.push_back(i);
-  size_t bytes = 0;
-  size_t k = starts.size();
-  if (k > 0 && text.size() - starts[k - 1] == 1 &&
-      static_cast<unsigned char>(text.back()) == 0xA5) {
-    bytes = 1;
-    --k;
-  }
-  while (k > 0 && text.compare(starts[k - 1], 2, "\x81\x45") == 0 &&
-         starts[k - 1] + 2 == text.size() - bytes) {
-    bytes += 2;
-    --k;
-  }
-  return bytes;
-}
-
-bool IsCaretCode(char code) {
-  return code != '\0' && std::strchr("obBcud123456789", code) != nullptr;
-}

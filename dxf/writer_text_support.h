@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/caret_codes.h"
+
 struct TextFontOptions {
   bool correction;    // "AutoCAD用に文字サイズを補正する"
   bool gothic_mtext;  // "ﾏﾙﾁﾃｷｽﾄMSｺﾞｼｯｸ出力"
@@ -36,10 +38,3 @@ void ConvertTextWidths(std::string* text);
 // file, so each becomes a blank.
 std::string GroupValue(const std::string& text);
 
-// Bytes of the fillers that end a spread text: one half-width middle dot (0xA5) as its
-// last character, then every full-width middle dot "・" before it.
-size_t SpreadFillerBytes(const std::string& text);
-// Caret codes: a caret followed by o, b, B, c, u, d or 1-9.
-bool IsCaretCode(char code);
-// Length of the character at text[i]: 2 for a lead byte with a byte after it, else 1.
-size_t CharacterLength(const std::string& text, size_t i);
