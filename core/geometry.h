@@ -28,6 +28,10 @@ struct CullingState {
 extern CullingState QxCulling;
 void ResetCullingState();
 
+// The walk's output modes (QxOutputMode).
+inline constexpr int32_t kOutputModeScreen = 0;
+inline constexpr int32_t kOutputModeJwc = 1;
+inline constexpr int32_t kOutputModeJww = 2;
 inline constexpr int32_t kOutputModePdf = 3;
 
 // The angle folded into 0 ... 360: 360 stays 360 and 720 becomes 360, -360 becomes 0.
