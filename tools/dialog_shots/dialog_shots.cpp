@@ -19,7 +19,9 @@
 #include "platform/qt/qt_ui_dialog_shot.h"
 #include "platform/qt/qt_ui_dialogs.h"
 #include "platform/text/cp932.h"
+#include "settings/input/base_scale_dialog.h"
 #include "settings/input/paper_size_dialog.h"
+#include "store/jw_read_options.h"
 #include "store/record_buffers.h"
 
 namespace {
@@ -54,6 +56,12 @@ void FillSamples() {
   QxTextDialogs.TextInputMaxLength = 20;
   std::strcpy(ProgramSettings.sNWJF, Cp932Literal("ＭＳ ゴシック").c_str());
   std::strcpy(QxRecordBuffers.header.paper_name, "A3");
+  QxRecordBuffers.header.scale = 100;
+  const char* const groups[] = {"平面図", "立面図", "断面図", "詳細図"};
+  for (int g = 0; g < kJwReadGroups; ++g) {
+    QxJwRead.JwwGroupScales[g] = g < 4 ? 100.0 / (g % 2 + 1) : 1;
+    if (g < 4) std::strcpy(QxJwRead.JwwGroupNames[g], Cp932Literal(groups[g]).c_str());
+  }
   QxRecordBuffers.header.portrait = 0;
 }
 
@@ -87,6 +95,7 @@ int main(int argc, char** argv) {
       {"168_text_input.png", Plain<CTextInputDlg>()},
       {"230_font_name.png", Plain<CFontNameDlg>()},
       {"165_paper_size.png", Plain<CPaperSizeDlg>()},
+      {"248_base_scale.png", Plain<CBaseScaleDlg>()},
       {"105_batch_progress.png",
        [](const std::string& path) {
          CBatchProgressDlg dialog;
