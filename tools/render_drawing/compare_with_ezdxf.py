@@ -1,0 +1,242 @@
+#!/usr/bin/python3
+"""Holds render_drawing's pictures against an independent renderer of the same source.
+
+For each drawing of the table below, ezdxf writes a DXF file, render_drawing draws it through
+the program's whole chain, and ezdxf's drawing add-on draws the same DXF with matplotlib into
+a picture of the same size showing the same window on the same black background. Two figures
+per drawing: how much of the peer's ink our picture covers within TOLERANCE pixels, and the
+reverse. Each must reach the drawing's floor (shapes must match; where texts are drawn with
+other fonts the floors are lower).
+
+usage: compare_with_ezdxf.py RENDER_DRAWING WORK_FOLDER [--keep]
+Run with Debian's /usr/bin/python3 (python3-ezdxf, python3-matplotlib).
+"""
+import math
+import os
+import subprocess
+import sys
+
+import ezdxf
+from ezdxf import bbox
+from ezdxf.addons.drawing import Frontend, RenderContext
+from ezdxf.addons.drawing.config import Configuration, LinePolicy
+from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
+
+WIDTH, HEIGHT = 1000, 750
+TOLERANCE = 2  # pixels
+BACKGROUND = "#000000"
+
+
+# --- The drawings: each adds entities to a new document's model space.
+
+def lines_and_points(doc, msp):
+    msp.add_line((0, 0), (1000, 0))
+    msp.add_line((0, 0), (1000, 700))
+    msp.add_line((0, 700), (1000, 0), dxfattribs={"color": 1})
+    msp.add_lwpolyline([(100, 100), (900, 100), (900, 600), (100, 600)], close=True,
+                       dxfattribs={"color": 3})
+
+
+def circles_arcs_ellipses(doc, msp):
+    msp.add_circle((250, 250), 200)
+    msp.add_arc((750, 250), 200, 30, 200, dxfattribs={"color": 2})
+    msp.add_ellipse((250, 700), major_axis=(220, 60), ratio=0.4)
+    msp.add_ellipse((750, 700), major_axis=(0, 200), ratio=0.5, start_param=0.5,
+                    end_param=4.0, dxfattribs={"color": 4})
+
+
+def polylines_bulges_widths(doc, msp):
+    msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (400, 0, 0, 0, -1), (400, 300), (0, 300)],
+                       format="xyseb", close=True)
+    msp.add_lwpolyline([(600, 0), (1000, 300)], dxfattribs={"const_width": 30, "color": 5})
+    msp.add_polyline2d([(600, 500), (800, 650), (1000, 500)], dxfattribs={"color": 6})
+
+
+def splines(doc, msp):
+    msp.add_spline([(0, 0), (200, 300), (400, 0), (600, 300), (800, 0)])
+    msp.add_spline([(0, 500), (300, 800), (600, 500), (900, 800)], dxfattribs={"color": 3})
+
+
+def solids_and_hatches(doc, msp):
+    msp.add_solid([(0, 0), (300, 0), (0, 300), (300, 300)], dxfattribs={"color": 1})
+    msp.add_solid([(400, 0), (700, 0), (550, 300)], dxfattribs={"color": 3})
+    hatch = msp.add_hatch(color=5)
+    hatch.paths.add_polyline_path([(800, 0), (1100, 0), (1100, 300), (800, 300)], is_closed=True)
+
+
+def block_inserts(doc, msp):
+    inner = doc.blocks.new("INNER")
+    inner.add_line((0, 0), (100, 0))
+    inner.add_circle((50, 50), 30)
+    outer = doc.blocks.new("OUTER")
+    outer.add_line((0, 0), (0, 150))
+    outer.add_blockref("INNER", (0, 0), dxfattribs={"rotation": 30})
+    outer.add_blockref("INNER", (0, 150), dxfattribs={"xscale": 2, "yscale": 2})
+    msp.add_blockref("OUTER", (0, 0))
+    msp.add_blockref("OUTER", (500, 0), dxfattribs={"rotation": 90})
+    msp.add_blockref("OUTER", (800, 0), dxfattribs={"xscale": -1})
+    msp.add_blockref("INNER", (300, 400), dxfattribs={"xscale": 1.5, "yscale": -1,
+                                                      "rotation": 45})
+
+
+def dimensions_and_leaders(doc, msp):
+    msp.add_line((0, 0), (1000, 0))
+    msp.add_line((0, 0), (0, 500))
+    dim = msp.add_linear_dim(base=(0, 300), p1=(0, 0), p2=(1000, 0),
+                             dimstyle="EZDXF", override={"dimtxt": 40, "dimasz": 40})
+    dim.render()
+    dim = msp.add_linear_dim(base=(-200, 0), p1=(0, 0), p2=(0, 500), angle=90,
+                             dimstyle="EZDXF", override={"dimtxt": 40, "dimasz": 40})
+    dim.render()
+    msp.add_leader([(600, 200), (800, 400), (1000, 400)], dimstyle="EZDXF",
+                   override={"dimasz": 40})
+
+
+def texts(doc, msp):
+    from ezdxf.enums import TextEntityAlignment
+    y = 0
+    for i, align in enumerate([TextEntityAlignment.LEFT, TextEntityAlignment.CENTER,
+                               TextEntityAlignment.RIGHT, TextEntityAlignment.MIDDLE_CENTER,
+                               TextEntityAlignment.TOP_LEFT, TextEntityAlignment.BOTTOM_RIGHT]):
+        msp.add_line((500, y - 20), (500, y + 20), dxfattribs={"color": 8})
+        msp.add_text("Align%d" % i, height=50).set_placement((500, y), align=align)
+        y += 120
+    msp.add_text("Rotated", height=60, rotation=30).set_placement((1100, 0))
+    msp.add_text("図面の表示", height=60).set_placement((1100, 400))
+    msp.add_mtext("MTEXT line one\\Pline two", dxfattribs={"char_height": 50}).set_location(
+        (1100, 700))
+
+
+DRAWINGS = [
+    # name, builder, floor of peer-in-ours, floor of ours-in-peer. Where a floor is low, the
+    # reason is not the walk: widths of polylines are not read as widths, splines are read as
+    # B-splines with the fit points as control points, hatches are not read, dimension ends
+    # are drawn in the program's own style and the texts are not drawn yet.
+    ("lines_and_points", lines_and_points, 0.95, 0.95),
+    ("circles_arcs_ellipses", circles_arcs_ellipses, 0.95, 0.95),
+    ("polylines_bulges_widths", polylines_bulges_widths, 0.3, 0.95),
+    ("splines", splines, 0.1, 0.15),
+    ("solids_and_hatches", solids_and_hatches, 0.55, 0.95),
+    ("block_inserts", block_inserts, 0.85, 0.85),
+    ("dimensions_and_leaders", dimensions_and_leaders, 0.5, 0.85),
+    ("texts", texts, 0.0, 0.4),
+]
+
+
+def write_drawing(builder, path):
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    builder(doc, msp)
+    box = bbox.extents(msp)
+    # The reader takes the union of extents and limits as the drawing's window.
+    msp.reset_extents((box.extmin.x, box.extmin.y, 0), (box.extmax.x, box.extmax.y, 0))
+    msp.reset_limits((box.extmin.x, box.extmin.y), (box.extmax.x, box.extmax.y))
+    doc.saveas(path, encoding="cp932")
+    return doc, (box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
+
+
+def render_ours(render_drawing, source, picture):
+    out = subprocess.run([render_drawing, source, picture, str(WIDTH), str(HEIGHT)],
+                         capture_output=True, text=True, timeout=120,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if out.returncode != 0:
+        raise RuntimeError("render_drawing failed: " + out.stderr)
+    values = {}
+    for line in out.stdout.splitlines():
+        name, *numbers = line.split()
+        values[name] = [float(n) for n in numbers]
+    return values["window"], values["paper_centre"]
+
+
+def render_peer(doc, window, picture):
+    left, top, right, bottom = window
+    fig = plt.figure(figsize=(WIDTH / 100, HEIGHT / 100), dpi=100, facecolor=BACKGROUND)
+    ax = fig.add_axes([0, 0, 1, 1])
+    ax.set_axis_off()
+    ax.set_facecolor(BACKGROUND)
+    ctx = RenderContext(doc)
+    ctx.current_layout_properties.set_colors(BACKGROUND)
+    config = Configuration.defaults().with_changes(line_policy=LinePolicy.SOLID,
+                                                   min_lineweight=0.1)
+    Frontend(ctx, MatplotlibBackend(ax), config=config).draw_layout(doc.modelspace(),
+                                                                    finalize=False)
+    ax.set_xlim(left, right)
+    ax.set_ylim(bottom, top)
+    ax.set_aspect("auto")
+    fig.savefig(picture, dpi=100, facecolor=BACKGROUND)
+    plt.close(fig)
+
+
+def ink(picture):
+    pixels = np.asarray(Image.open(picture).convert("RGB"), dtype=np.int32)
+    return np.abs(pixels).max(axis=2) > 40
+
+
+def dilate(mask, radius):
+    out = mask.copy()
+    for dy in range(-radius, radius + 1):
+        for dx in range(-radius, radius + 1):
+            out |= np.roll(np.roll(mask, dy, axis=0), dx, axis=1)
+    return out
+
+
+def register(moving, fixed):
+    """`moving` shifted by the whole pixels that lay its ink best over `fixed`'s."""
+    a = np.fft.fft2(dilate(fixed, TOLERANCE).astype(float))
+    b = np.fft.fft2(moving.astype(float))
+    score = np.real(np.fft.ifft2(a * np.conj(b)))
+    dy, dx = np.unravel_index(np.argmax(score), score.shape)
+    return np.roll(np.roll(moving, dy, axis=0), dx, axis=1)
+
+
+def covered(a, b):
+    """The share of a's ink that b's ink covers within TOLERANCE pixels (1 when a has none)."""
+    count = int(a.sum())
+    if count == 0:
+        return 1.0
+    return float((a & dilate(b, TOLERANCE)).sum()) / count
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    render_drawing, work = sys.argv[1], sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    failures = []
+    for name, builder, floor_peer, floor_ours in DRAWINGS:
+        source = os.path.join(work, name + ".dxf")
+        doc, ext = write_drawing(builder, source)
+        ours_png = os.path.join(work, name + "_ours.png")
+        peer_png = os.path.join(work, name + "_peer.png")
+        window, paper_centre = render_ours(render_drawing, source, ours_png)
+        # The peer shows a window of the same size about the source's centre, which the
+        # loader moved onto the paper's centre; what is left of the move (the reader takes
+        # the drawn extents where the header's are missing) is found by registration.
+        dx = paper_centre[0] - (ext[0] + ext[2]) / 2
+        dy = paper_centre[1] - (ext[1] + ext[3]) / 2
+        source_window = (window[0] - dx, window[1] - dy, window[2] - dx, window[3] - dy)
+        render_peer(doc, source_window, peer_png)
+        ours, peer = ink(ours_png), ink(peer_png)
+        peer = register(peer, ours)
+        peer_in_ours = covered(peer, ours)
+        ours_in_peer = covered(ours, peer)
+        ok = peer_in_ours >= floor_peer and ours_in_peer >= floor_ours
+        print("%-24s peer ink covered by ours %5.1f %%  ours covered by peer %5.1f %%  %s" %
+              (name, 100 * peer_in_ours, 100 * ours_in_peer, "ok" if ok else "BELOW FLOOR"))
+        if not ok:
+            failures.append(name)
+    if failures:
+        print("below their floors: " + ", ".join(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
