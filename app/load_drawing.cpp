@@ -11,6 +11,7 @@
 #include "core/startup_state.h"
 #include "core/text_lines.h"
 #include "dxf/reader_frame.h"
+#include "jwcad/jwc_reader.h"
 #include "platform/fs/fs.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
@@ -50,8 +51,8 @@ std::string FolderOf(const char* path) {
   return folder;
 }
 
-// The readers of the Jw_cad formats and the outside DWG converters come with their own
-// subsystems; until then these kinds are refused with a message.
+// The JWW reader and the outside DWG converters come with their own subsystems; until then
+// these kinds are refused with a message.
 int ReportReaderMissing(const char* format, const char* path) {
   ShowErrorBox(format, path);
   return -1;
@@ -60,7 +61,7 @@ int ReportReaderMissing(const char* format, const char* path) {
 int ReadByKind(int kind, const char* path) {
   switch (kind) {
     case kDrawingJwc:
-      return ReportReaderMissing("JWCファイルの読込みはまだできません\n(%s)", path);
+      return ReadJwcFile(path) == 0 ? 0 : -1;
     case kDrawingDxf: {
       DxfReadOptions options;
       options.run_context = QxStartup.QxRunContext;

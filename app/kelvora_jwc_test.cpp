@@ -1,0 +1,98 @@
+// JWC drawings on the command line, each output judged by an independent reader (ezdxf's
+// strict loader and audit).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/kelvora_test_support.h"
+#include "dxf/writer_ezdxf_support.h"
+#include "jwcad/jwc_test_builder.h"
+#include "platform/testing/testing.h"
+
+namespace kelvora_test {
+namespace {
+
+using dxf_writer_test::Check;
+using dxf_writer_test::ExpectNumbers;
+using dxf_writer_test::Report;
+using namespace jwcad_test;
+
+constexpr const char* kKanji = "\x8a\xbf\x8e\x9a";  // 漢字 in CP932
+
+// A drawing of A3 paper at 1:100 with a line, a circle, an arc, an ellipse, a text and a
+// point, every layer shown and editable.
+std::string SmallDrawing() {
+  JwcDrawingSpec d;
+  for (int k = 1; k <= 10; ++k) {
+    d.text_types[0][k] = 1;
+    d.text_types[1][k] = 25;
+    d.text_types[2][k] = 25;
+  }
+  for (double& g : d.group_scales) g = 100;
+  for (int i = 0; i < 544; ++i) d.states[i] = 1;
+  d.group_names[1] = "\x90\x7d\x96\xca";  // 図面
+  d.layer_names[0x12] = "WALL";
+  d.lines.push_back(Line(10, 20, 300, 400, 0x12, 3, 2));
+  d.arcs.push_back(Arc(100, 100, 50, 10000, 0, 360, 0, 0x13));
+  d.arcs.push_back(Arc(200, 100, 50, 10000, 0, 90, 0, 0x13));
+  d.arcs.push_back(Arc(300, 100, 50, 5000, 0, 360, 30, 0x13));
+  d.texts.push_back(Text(100, 300, 110, 300, 1, 0x12, std::string("ABC") + kKanji));
+  d.points.push_back(Point(5, 5, 0x13));
+  d.block1 = Block1Text(1, 3, 1, 1, "100", 0x12, 3);
+  return d.Build();
+}
+
+bool HaveEzdxf() {
+  return plat::fs::IsFile(dxf_writer_test::kPython);
+}
+
+TEST(KelvoraJwc, AJwcDrawingConvertsToADxfThatAnIndependentReaderAccepts) {
+  if (!HaveEzdxf()) GTEST_SKIP() << "no " << dxf_writer_test::kPython;
+  KelvoraSandbox box;
+  ASSERT_TRUE(plat::testing::WriteFile(box / "in/plan.jwc", SmallDrawing()));
+  const RunResult r = box.Run({box / "in/plan.jwc", "D", box / "out/plan.dxf"});
+  ASSERT_EQ(r.exit_code, 0) << r.error_text;
+  const Report dxf = Check(box / "out/plan.dxf", box / "report.txt");
+  ASSERT_EQ(dxf.load_error, "");
+  EXPECT_TRUE(dxf.errors.empty()) << dxf.errors.front();
+  EXPECT_TRUE(dxf.HasLayer("1図面-2WALL"));
+  EXPECT_TRUE(dxf.HasLayer("F-F_J_ADD"));
+
+  const double s = 420.0 / 678 * 100;  // record unit in drawing units
+  auto at = [s](double v) { return std::round(v * s * 100) / 100; };
+  const std::vector<Report::Entity> lines = dxf.OfType("LINE");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].layer, "1図面-2WALL");
+  EXPECT_EQ(lines[0].linetype, "DOT");
+  ExpectNumbers(lines[0], {at(10), at(20), at(300), at(400)}, 1e-6);
+  ASSERT_EQ(dxf.OfType("CIRCLE").size(), 1u);
+  ExpectNumbers(dxf.OfType("CIRCLE")[0], {at(100), at(100), at(50)}, 1e-6);
+  ASSERT_EQ(dxf.OfType("ARC").size(), 1u);
+  ExpectNumbers(dxf.OfType("ARC")[0], {at(200), at(100), at(50), 0, 90}, 1e-6);
+  ASSERT_EQ(dxf.OfType("ELLIPSE").size(), 1u);
+  const Report::Entity& ellipse = dxf.OfType("ELLIPSE")[0];
+  EXPECT_NEAR(ellipse.n[2], at(50) * std::cos(M_PI / 6), 0.01);
+  EXPECT_NEAR(ellipse.n[4], 0.5, 1e-9);
+
+  std::vector<Report::Entity> texts = dxf.OfType("TEXT");
+  for (const Report::Entity& e : dxf.OfType("MTEXT")) texts.push_back(e);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].name, "ABC漢字");
+  EXPECT_NEAR(texts[0].n[0], at(100), 1e-6);
+  EXPECT_EQ(dxf.OfType("POINT").size() + dxf.OfType("POLYLINE").size(), 1u);
+}
+
+TEST(KelvoraJwc, ADamagedJwcEndsWithoutOutput) {
+  KelvoraSandbox box;
+  const std::string good = SmallDrawing();
+  ASSERT_TRUE(plat::testing::WriteFile(box / "in/cut.jwc", good.substr(0, good.size() - 100)));
+  const RunResult r = box.Run({box / "in/cut.jwc", "D", box / "out/cut.dxf"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.error_text.find("は壊れています"), std::string::npos) << r.error_text;
+  EXPECT_FALSE(plat::fs::Exists(box / "out/cut.dxf"));
+}
+
+}  // namespace
+}  // namespace kelvora_test
