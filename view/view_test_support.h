@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/colour_tables.h"
+#include "core/startup_state.h"
 #include "core/stroke_font.h"
 #include "core/text_lines.h"
 #include "core/text_utils.h"
