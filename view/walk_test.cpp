@@ -1,23 +1,291 @@
+#include <cstring>
+
 #include "view/view_test_support.h"
 
 namespace view_test {
 namespace {
 
-class WalkTest : public ViewTest {};
+class WalkTest : public ViewTest {
+ protected:
+  static QxEntityRecord Line(double x1, double y1, double x2, double y2, int16_t layer = 1,
+                             int32_t colour = 1) {
+    QxEntityRecord e = Entity(kEntLine, x1, y1, x2, y2);
+    e.layer = layer;
+    e.colour = colour;
+    e.linetype = 1;
+    return e;
+  }
+  // Runs the walk in an output mode with the recording outputs.
+  std::vector<std::string> WalkInMode(int32_t mode) {
+    RecordingOutputs out;
+    QxWalkOutputs = {&out, &out, &out};
+    QxCulling.QxOutputMode = mode;
+    {
+      CQxView writer;
+      QxDrawingMode.QxFreshDrawing = 1;
+      QxDrawingMode.QxFitPending = 1;
+      writer.RedrawAll(0);
+    }
+    QxCulling.QxOutputMode = kOutputModeScreen;
+    ResetWalkOutputs();
+    return out.calls;
+  }
+};
 
 TEST_F(WalkTest, LineOfTheDrawingReachesTheScreen) {
   WalkDrawing d;
   d.layers = {Layer("0")};
-  QxEntityRecord line = Entity(kEntLine, 0, 0, 400, 300);
-  line.layer = 1;
-  line.colour = 1;
-  line.linetype = 1;
-  d.entities = {line};
+  d.entities = {Line(0, 0, 400, 300)};
   ASSERT_EQ(d.Write(), 0);
   Attach();
   FreshWalk();
   EXPECT_EQ(Calls("LineTo").size(), 1u) << device_.Text();
   EXPECT_EQ(Calls("SetPen solid 1 0000FF").size(), 1u) << device_.Text();
+}
+
+TEST_F(WalkTest, ThreePassesPicturesSolidsThenEverything) {
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  QxEntityRecord solid = Entity(kEntSolid, 10, 10, 100, 10);
+  solid.x3 = 10, solid.y3 = 100, solid.x4 = 10, solid.y4 = 100;
+  solid.layer = 1;
+  solid.colour = 3;
+  d.entities = {Line(0, 0, 400, 300), solid, Line(0, 300, 400, 0)};
+  ASSERT_EQ(d.Write(), 0);
+  Attach();
+  FreshWalk();
+  const std::string text = device_.Text();
+  const size_t fill = text.find("FillPolygon");
+  const size_t first_line = text.find("LineTo");
+  ASSERT_NE(fill, std::string::npos) << text;
+  EXPECT_LT(fill, first_line) << "the solid lies under the lines";
+  EXPECT_EQ(Calls("LineTo").size(), 2u);
+}
+
+TEST_F(WalkTest, LayerFilterByLayerStateAndOutput) {
+  QxLayerRecord hidden = Layer("hidden");
+  hidden.flags = 1 << kLayerHiddenBit;
+  QxLayerRecord locked = Layer("locked");
+  locked.flags = 1 << kLayerLockedBit;
+  WalkDrawing d;
+  d.layers = {Layer("plain"), hidden, locked};
+  d.entities = {Line(0, 0, 1, 1, 1), Line(0, 0, 2, 2, 2), Line(0, 0, 3, 3, 3)};
+  ASSERT_EQ(d.Write(), 0);
+  struct Case {
+    int32_t filter;
+    int32_t mode;
+    int hidden_left_out;
+    const char* drawn;  // which of plain, hidden, locked
+  } cases[] = {
+      {0, kOutputModePdf, 0, "plain locked"},
+      {1, kOutputModePdf, 0, "plain hidden locked"},
+      {2, kOutputModePdf, 0, "hidden"},
+      {3, kOutputModePdf, 0, "locked"},
+      {0, kOutputModeJww, 0, "plain hidden locked"},  // the option is off
+      {0, kOutputModeJww, 1, "plain locked"},
+      {0, kOutputModeJwc, 1, "plain locked"},
+  };
+  const char* names[] = {"", "plain", "hidden", "locked"};
+  for (const Case& c : cases) {
+    QxWalk.QxLayerFilter = c.filter;
+    QxJwOutputOptions.HiddenLayersLeftOut = static_cast<uint8_t>(c.hidden_left_out);
+    std::string drawn;
+    for (const std::string& call : WalkInMode(c.mode)) {
+      int x2 = 0;
+      if (std::sscanf(call.c_str(), "%*s %*d,%*d %d", &x2) == 1 ||
+          std::sscanf(call.c_str(), "%*s %*d %*d type%*d %*d,%*d %d", &x2) == 1) {
+        drawn += std::string(drawn.empty() ? "" : " ") + names[x2];
+      }
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.filter << " " << c.mode;
+  }
+}
+
+TEST_F(WalkTest, LockedLayersGreyOnScreenAndJwMarkedLinesHidden) {
+  QxLayerRecord locked = Layer("locked");
+  locked.flags = 1 << kLayerLockedBit;
+  WalkDrawing d;
+  d.layers = {locked};
+  QxEntityRecord marked = Line(0, 0, 400, 300);
+  marked.jw_mark = 2;
+  d.entities = {Line(0, 300, 400, 0), marked};
+  ASSERT_EQ(d.Write(), 0);
+  Attach();
+  FreshWalk();
+  EXPECT_EQ(Calls("SetPen solid 1 606060").size(), 1u) << device_.Text();
+  EXPECT_EQ(Calls("LineTo").size(), 1u);
+}
+
+TEST_F(WalkTest, TalliesOnlyInTheFirstWalkAfterTheReset) {
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  d.entities = {Line(0, 0, 1, 1), Line(0, 0, 2, 2), Entity(kEntPoint, 5, 5)};
+  ASSERT_EQ(d.Write(), 0);
+  Attach();
+  view_.ResetViewState();
+  view_.RedrawAll(0);
+  view_.RedrawAll(0);
+  EXPECT_EQ(QxWalk.QxEntityTally[kEntLine], 2);
+  EXPECT_EQ(QxWalk.QxEntityTally[kEntPoint], 1);
+  EXPECT_EQ(QxWalk.QxTallyDone, 1);
+}
+
+TEST_F(WalkTest, BackgroundAndColoursByScreenKind) {
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  ASSERT_EQ(d.Write(), 0);
+  Attach();
+  ProgramSettings.sKSWA = 0;
+  FreshWalk();  // an empty drawing: the background alone
+  EXPECT_EQ(device_.Text(),
+            "SetBkMode opaque\nFillRect 0 0 400 300 000000\nSetBkMode transparent\n"
+            "SetBkMode transparent\nSetPen solid 1 FFFFFF\nSetBkMode opaque\n"
+            "FillRect 0 0 400 300 000000\nSetBkMode transparent\nSetPen solid 0 000000\n");
+  EXPECT_EQ(QxWalk.QxViewColors.foreground, 0xFFFFFFu);
+  ProgramSettings.sKSCO = 0;
+  QxMetafile.QxMetafileTarget = 1;  // any metafile: white background
+  view_.RedrawAll(0);
+  EXPECT_EQ(QxWalk.QxBackgroundColor, 0xFFFFFFu);
+  EXPECT_EQ(QxWalk.QxViewColors.foreground, 0u);
+}
+
+// A record that cannot be read stops the walk with the damaged-file message; nothing
+// after it is drawn from stale buffers.
+TEST_F(WalkTest, DamagedBlockStopsTheWalk) {
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  d.blocks = {Block("B", 0, 1)};
+  d.contents = {Line(0, 0, 10, 10)};
+  QxEntityRecord insert = Entity(kEntBlock, 0, 0, 1, 1);
+  insert.block = 1;
+  insert.layer = 1;
+  d.entities = {insert, Line(0, 0, 400, 300)};
+  ASSERT_EQ(d.Write(), 0);
+  // The block's members now lie beyond BDA.
+  QxBlockRecord b = Block("B", 5, 3);
+  plat::fs::File f = plat::fs::File::Open(DrawingFilePath(), "r+b");
+  ASSERT_TRUE(f);
+  std::fseek(f.get(), QxRecordBuffers.header.bro_offset, SEEK_SET);
+  ASSERT_EQ(std::fwrite(&b, sizeof b, 1, f.get()), 1u);
+  f.Close();
+  Attach();
+  FreshWalk();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("は壊れています"), std::string::npos) << Shown()[0];
+  EXPECT_TRUE(Calls("LineTo").empty()) << device_.Text();
+  EXPECT_EQ(QxWalk.walk_running, 0);
+  EXPECT_FALSE(QxDrawFiles.open);
+}
+
+TEST_F(WalkTest, MissingFileIsReported) {
+  Attach();
+  FreshWalk();
+  // The layer handle opens first and fails without a message of its own.
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "open error f_name=$QX_DAT$.QOV");
+}
+
+TEST_F(WalkTest, BlockInsertRotatedScaledAndMarkedForItsDimension) {
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  d.blocks = {Block("B", 0, 2)};
+  QxEntityRecord dim = {};
+  QxDimRecord jw = {};
+  jw.type = kEntDim;
+  jw.dim_x2 = 10;
+  std::strcpy(jw.text, "10");
+  jw.text_len = 2;
+  jw.group_count = 1;
+  std::memcpy(&dim, &jw, sizeof dim);
+  d.contents = {Line(0, 0, 10, 0), dim};
+  QxEntityRecord insert = Entity(kEntBlock, 100, 100, 2, 2);
+  insert.angle = 90;
+  insert.block = 1;
+  insert.layer = 1;
+  d.entities = {insert};
+  ASSERT_EQ(d.Write(), 0);
+  std::vector<std::string> calls = WalkInMode(kOutputModeJww);
+  ASSERT_GE(calls.size(), 1u);
+  // (0, 0)-(10, 0) scaled by 2 and turned by 90 about (100, 100).
+  EXPECT_EQ(calls[0].substr(0, 40), "WriteJwwEntity 1 0 type1 100,100 100,120");
+  // The dimension was drawn under a scale: the insert is marked.
+  const QxEntityRecord after = store_test::ReadBack<QxEntityRecord>(QxSection::kEnt, 0);
+  EXPECT_EQ(after.text_kind, 1);
+}
+
+TEST_F(WalkTest, SelfInsertingBlockEnds) {
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  d.blocks = {Block("LOOP", 0, 2)};
+  QxEntityRecord self = Entity(kEntBlock, 1, 0, 1, 1);
+  self.block = 1;
+  d.contents = {Line(0, 0, 1, 0), self};
+  QxEntityRecord insert = self;
+  insert.layer = 1;
+  d.entities = {insert};
+  ASSERT_EQ(d.Write(), 0);
+  const std::vector<std::string> calls = WalkInMode(kOutputModeJww);
+  EXPECT_EQ(calls.size(), static_cast<size_t>(kMaxInsertNesting));
+}
+
+// One drawing in the three output modes: which primitive each record reaches, with the
+// points and colours the drawers hand over.
+TEST_F(WalkTest, OutputModesCallSequences) {
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  QxEntityRecord circle = Entity(kEntCircle, 50, 50, 1.0);
+  circle.radius = 10;
+  circle.layer = 1;
+  circle.colour = 3;
+  QxEntityRecord point = Entity(kEntPoint, 20, 30);
+  point.layer = 1;
+  point.colour = 2;
+  QxEntityRecord solid = Entity(kEntSolid, 0, 0, 10, 0);
+  solid.x3 = 0, solid.y3 = 10, solid.x4 = 10, solid.y4 = 10;
+  solid.layer = 1;
+  solid.colour = 5;
+  QxEntityRecord leader = Entity(kEntLeader, 100, 100, 200, 100);
+  leader.layer = 1;
+  leader.colour = 1;
+  d.entities = {Line(0, 0, 400, 300), circle, point, solid, leader};
+  ASSERT_EQ(d.Write(), 0);
+  ProgramSettings.sVDRM = 0;
+  ProgramSettings.s6ALH = 10;
+  ProgramSettings.s6ALA = 90;
+  QxJwOutputOptions.JwcFillsLeftOut = 1;
+  ProgramSettings.s7SHN = 0;
+  const std::vector<std::string> jwc = {
+      "WriteJwcLine 0,0 10,0 FF0000",  // pass 2: the solid's edge P1-P2 (record colour 1)
+      "WriteJwcLine 0,0 400,300 0000FF",
+      "WriteJwcArc 50,50 r10 0-0",
+      "WriteJwcPoint 20,30 0,0",
+      "WriteJwcLine 100,100 200,100 0000FF",
+      "WriteJwcLine 100,100 107.071,107.071 0000FF",
+      "WriteJwcLine 100,100 107.071,92.9289 0000FF",
+  };
+  EXPECT_EQ(WalkInMode(kOutputModeJwc), jwc);
+  const std::vector<std::string> jww = {
+      "WriteJwwEntity 8 0 type8 10,0 0,10",
+      "WriteJwwEntity 8 0 type8 10,10 0,0",
+      "WriteJwwEntity 1 0 type1 0,0 400,300",
+      "WriteJwwEntity 2 0 type2 50,50 1,0",
+      "WriteJwwEntity 3 0 type3 20,30 0,0",
+      "WriteJwwEntity 1 0 type1 100,100 200,100",
+      "WriteJwwEntity 1 0 type1 100,100 107.071,107.071",
+      "WriteJwwEntity 1 0 type1 100,100 107.071,92.9289",
+  };
+  EXPECT_EQ(WalkInMode(kOutputModeJww), jww);
+  const std::vector<std::string> pdf = {
+      "PdfSolid FF0000 10,0 0,10 0,0",
+      "PdfSolid FF0000 10,10 0,0 0,10",
+      "PdfLine 0,0 400,300 0000FF",
+      "PdfArc 50,50 r10",
+      "PdfFilledCircle 20,30 0,0",
+      "PdfLine 100,100 200,100 0000FF",
+      "PdfLine 100,100 107.071,107.071 0000FF",
+      "PdfLine 100,100 107.071,92.9289 0000FF",
+  };
+  EXPECT_EQ(WalkInMode(kOutputModePdf), pdf);
 }
 
 }  // namespace
