@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/qt/qt_gdi_device.h"
+#include "platform/qt/qt_picture_decoder.h"
 #include "platform/qt/qt_ui_app.h"
 #include "platform/ui/ui.h"
 #include "view/qx_view.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   plat::headless::HeadlessUi ui(true);
   plat::ui::SetBackend(&ui);
   if (!plat::qt::EnsureApplication()) return 1;
+  plat::qt::InstallQtPictureDecoder();
   SetDefaultSettings(0);
   std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s/", argv[1]);
   std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s/", argv[1]);

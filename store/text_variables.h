@@ -33,6 +33,8 @@
 // the text by the value and returns non-zero. Unset: there are no reference variables.
 struct TextVariableHooksState {
   int (*LookupRefVariable)(std::string* text) = nullptr;
+  // Closes the lookup's handle; the end of every drawing walk calls it. Unset: nothing open.
+  void (*CloseRefVariableLookup)() = nullptr;
 };
 extern TextVariableHooksState QxTextVariableHooks;
 void ResetTextVariableHooks();

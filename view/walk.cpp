@@ -20,6 +20,7 @@
 #include "store/paper.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
+#include "store/text_variables.h"
 #include "store/transforms.h"
 #include "view/debug_log.h"
 #include "view/qx_view.h"
@@ -476,6 +477,7 @@ void CQxView::FinishWalk(bool log) {
   if (screen && QxDrawingMode.QxDisplayMode == 0 && HasWindow()) PutPlacementGuides();
 
   QxViewDisplay.band_x = QxViewDisplay.band_y = -1;
+  if (QxTextVariableHooks.CloseRefVariableLookup) QxTextVariableHooks.CloseRefVariableLookup();
   QxWalk.QxTallyDone = 1;
 }
 

@@ -22,6 +22,7 @@
 #include "core/settings.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/qt/qt_gdi_device.h"
+#include "platform/qt/qt_picture_decoder.h"
 #include "platform/qt/qt_ui_app.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   plat::headless::HeadlessUi ui(true);
   plat::ui::SetBackend(&ui);
   if (!plat::qt::EnsureApplication()) return 1;
+  plat::qt::InstallQtPictureDecoder();
 
   char scratch[] = "/tmp/render-drawing-XXXXXX";
   if (!mkdtemp(scratch)) {
