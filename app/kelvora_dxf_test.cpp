@@ -13,34 +13,12 @@
 namespace kelvora_test {
 namespace {
 
-// Debian's Python, which has python3-ezdxf (the python3 first on PATH may not).
-constexpr const char* kPython = "/usr/bin/python3";
-
 const char* const kReleases[] = {"r12", "r2000", "r2004", "r2007", "r2010", "r2013", "r2018"};
 
 // Entity kinds compared between source and output. Straight pieces are compared as
 // SEGMENTS, since lines and polylines become each other (a polyline is read as its lines,
 // and the writer may chain consecutive lines into a polyline).
 const char* const kComparedKinds[] = {"ARC", "CIRCLE", "POINT", "SEGMENTS", "TEXT", "INSERT"};
-
-int RunPython(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {kPython};
-  argv.insert(argv.end(), args.begin(), args.end());
-  int code = -1;
-  if (plat::sys::RunAndWait(argv, {}, &code) != 0) return -1;
-  return code;
-}
-
-// The verdict of check_dxf.py: "errors" and the entity counts by kind.
-std::map<std::string, std::string> Judge(const std::string& dxf, const std::string& result) {
-  const std::string script = plat::testing::SourcePath("app/testdata/check_dxf.py");
-  std::map<std::string, std::string> verdict;
-  if (RunPython({script, dxf, result}) != 0) return verdict;
-  std::istringstream lines(plat::testing::ReadFileOrEmpty(result));
-  std::string key, value;
-  while (lines >> key >> value) verdict[key] = value;
-  return verdict;
-}
 
 TEST(KelvoraDxf, EveryReleaseConvertsToADxfThatAnIndependentReaderAccepts) {
   if (!plat::fs::IsFile(kPython)) GTEST_SKIP() << "no " << kPython;
@@ -53,8 +31,8 @@ TEST(KelvoraDxf, EveryReleaseConvertsToADxfThatAnIndependentReaderAccepts) {
     const RunResult r = box.Run({source, "D", output});
     ASSERT_EQ(r.exit_code, 0) << release << "\n" << r.error_text;
 
-    const auto before = Judge(source, box / "source.txt");
-    const auto after = Judge(output, box / "output.txt");
+    const auto before = JudgeDxf(source, box / "source.txt");
+    const auto after = JudgeDxf(output, box / "output.txt");
     ASSERT_EQ(before.at("errors"), "0") << release << ": the source itself";
     EXPECT_EQ(after.count("errors") ? after.at("errors") : "none", "0")
         << release << ": ezdxf refused or audited the output\n"

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,5 +93,29 @@ class KelvoraSandbox {
  private:
   plat::testing::TempFolder root_;
 };
+
+// Debian's Python, which has python3-ezdxf (the python3 first on PATH may not).
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+inline int RunPython(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {kPython};
+  argv.insert(argv.end(), args.begin(), args.end());
+  int code = -1;
+  if (plat::sys::RunAndWait(argv, {}, &code) != 0) return -1;
+  return code;
+}
+
+// The verdict of app/testdata/check_dxf.py on `dxf` (ezdxf's strict loader and audit):
+// "errors" and the entity counts by kind; empty when the script did not run.
+inline std::map<std::string, std::string> JudgeDxf(const std::string& dxf,
+                                                   const std::string& result) {
+  const std::string script = plat::testing::SourcePath("app/testdata/check_dxf.py");
+  std::map<std::string, std::string> verdict;
+  if (RunPython({script, dxf, result}) != 0) return verdict;
+  std::istringstream lines(plat::testing::ReadFileOrEmpty(result));
+  std::string key, value;
+  while (lines >> key >> value) verdict[key] = value;
+  return verdict;
+}
 
 }  // namespace kelvora_test

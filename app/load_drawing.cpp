@@ -12,6 +12,8 @@
 #include "core/text_lines.h"
 #include "dxf/reader_frame.h"
 #include "jwcad/jwc_reader.h"
+#include "jwcad/jww_reader.h"
+#include "jwcad/ref_variables.h"
 #include "platform/fs/fs.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
@@ -72,7 +74,7 @@ int ReadByKind(int kind, const char* path) {
     case kDrawingSfc:
       return 0;  // recognised and entered in the history; no reader belongs to the system
     case kDrawingJww:
-      return ReportReaderMissing("JWWファイルの読込みはまだできません\n(%s)", path);
+      return set_jww(path) == 0 ? 0 : -1;
     default:
       return -1;
   }
@@ -143,6 +145,8 @@ int LoadDrawing(int keep_history_unsaved, char* path) {
     return -1;
   }
   QxLoadSource.QxLoadedFromDwg = kind == kDrawingDwg ? 1 : 0;
+  // The reference-file variables belong to the drawing that was shown.
+  QxRefVariables.QxRefTableLoaded = 0;
 
   // The entry is made before the reader runs, so a file that fails to load is listed too.
   CopyPath(QxShell.QxSourcePath, path);
