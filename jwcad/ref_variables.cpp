@@ -102,6 +102,7 @@ int WriteRefFile() {
   }
   r.QxRefTableLoaded = 1;
   QxTextVariableHooks.LookupRefVariable = LookupRefVariable;
+  QxTextVariableHooks.CloseRefVariableLookup = CloseRefVariableLookup;
   return ReadRefFile() == 0 ? count : -1;
 }
 

@@ -71,8 +71,9 @@ TEST_F(RefVariablesTest, TheTextVariablesUseTheTable) {
   std::string text = "%%SITE";
   EXPECT_EQ(ExpandTextVariables(&text), 4);
   EXPECT_EQ(text, plat::text::Cp932Literal("北棟"));
-  // The end of a walk closes the table; the next lookup opens it again.
-  CloseRefVariableLookup();
+  // The end of a walk closes the table (through the hook); the next lookup opens it again.
+  ASSERT_NE(QxTextVariableHooks.CloseRefVariableLookup, nullptr);
+  QxTextVariableHooks.CloseRefVariableLookup();
   EXPECT_EQ(QxRefVariables.QxJwfInUse, 0);
   EXPECT_EQ(Lookup("%%SITE"), plat::text::Cp932Literal("北棟"));
   // Without NRAH nothing is replaced.
