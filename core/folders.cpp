@@ -93,10 +93,10 @@ void PadFileName(char* path) {
   CopyBounded(path, out);
 }
 
-// The converter search uses this to pick the 64-bit program folders of the original
-// platform. Linux has no 32-bit-on-64-bit split of program folders, so the answer is
-// always "no", which keeps the search to the one set of places it looks in here.
-int IsWow64() { return 0; }
+// The callers ask whether the system is a 64-bit one (on the drawings' home platform a
+// 32-bit program learns it this way): the converter detection then passes over the old
+// 32-bit converters and offers the current ones. The answer is platform/sys's.
+int IsWow64() { return plat::sys::Is64BitSystem() ? 1 : 0; }
 
 // The window-placement code asks for the system version only to take the path of current
 // systems; this system counts as version 10.0 for it.

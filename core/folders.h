@@ -26,7 +26,7 @@ void ReadInstallFolder();
 int EnsureProgramDataFolder();
 // Rewrites a path for display in lists: "name.ext<blanks to 16> (folder)".
 void PadFileName(char* path);
-// Whether the program runs as a 32-bit process on a 64-bit system (never, here).
+// Whether the program runs on a 64-bit system (plat::sys::Is64BitSystem).
 int IsWow64();
 // The system's version as major x 10 + minor.
 int GetOsVersionNumber();

@@ -2,6 +2,9 @@
 // handler, the clock, the places of the user's folders and a few system facts.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <functional>
@@ -15,7 +18,11 @@ namespace plat::sys {
 // CP932 and converted to the Linux form at the call.
 struct ProcessOptions {
   std::string working_folder;  // empty: the current folder
-  bool hidden = false;         // the program's own window is not wanted (no effect here)
+  // The program's own window is not wanted. Its standard input is then /dev/null and, when
+  // no display is known (no DISPLAY nor WAYLAND_DISPLAY), a Qt program is asked to run
+  // without one (QT_QPA_PLATFORM=offscreen, unless the environment already names a
+  // platform). Otherwise the program runs as started normally.
+  bool hidden = false;
 };
 // Starts argv[0] (searched on PATH when it has no '/'; a path is looked up case-blind like
 // every file name) and waits for its end. Returns 0 and the exit code (128 + the signal
@@ -31,6 +38,33 @@ int Start(const std::vector<std::string>& argv, const ProcessOptions& options);
 // as by Start; a target beginning with '-' is passed as "./target" so that it cannot read
 // as an option). 0, or -1 (errno set) when the handler cannot be started.
 int OpenWithDesktop(std::string_view target);
+
+// A program started from an argument vector (as RunAndWait starts it) that the caller
+// waits for with a limit, polls, or ends. It runs in a process group of its own, so that
+// ending it also ends the programs it started; one still running when the object goes
+// away is ended then.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // 0, or -1 (errno set) when it could not be started (as RunAndWait). One start per object.
+  int Start(const std::vector<std::string>& argv, const ProcessOptions& options);
+  // Waits at most `limit` for the program's end; true once it has ended.
+  bool Wait(std::chrono::milliseconds limit);
+  bool running() const { return pid_ > 0; }
+  // The exit code of the ended program (128 + the signal when a signal ended it); -1 before.
+  int exit_code() const { return exit_code_; }
+  // Ends the program and every process of its group (SIGTERM, SIGKILL after a short grace)
+  // and reaps it; nothing when it is not running.
+  void Kill();
+
+ private:
+  pid_t pid_ = -1;
+  int exit_code_ = -1;
+};
 
 // --- Clock. Replaceable so that tests can fix the time.
 std::time_t Now();
@@ -93,5 +127,56 @@ bool RegistryDeleteValue(Hive hive, std::string_view key, std::string_view name)
 bool RegistryDeleteKey(Hive hive, std::string_view key);
 // True when the key or one of its sub-keys holds a section in the file.
 bool RegistryKeyExists(Hive hive, std::string_view key);
+
+// --- Facts of the system that the program's decisions ask for. The drawings' home platform
+// answers these from its version, its word width and the libraries it has installed; here
+// they take the answers that keep those decisions meaningful:
+// - a 64-bit system when this program is a 64-bit program (the 64-bit tests choose between
+//   the old 32-bit converters and the current ones, which exist for 64-bit systems only);
+// - the run-time library that current DWG converters need is always present (the Linux
+//   converters bring what they need with their package);
+// - the system counts as the current version of the home platform (platform 2, version
+//   10.0), and its name is the Linux system's own ("Linux 6.1.0-13-amd64").
+bool Is64BitSystem();
+bool ConverterRuntimePresent();
+// Tests fix the two answers above (-1: the real answer).
+struct SystemFactsForTests {
+  int is_64bit = -1;
+  int converter_runtime = -1;
+};
+void SetSystemFactsForTests(SystemFactsForTests facts);
+struct SystemVersion {
+  int platform_id = 2;
+  int major = 10;
+  int minor = 0;
+  std::string name;  // CP932
+};
+SystemVersion CurrentSystemVersion();
+
+// --- Network state: whether an interface other than the loopback one is up with an
+// address. Replaceable so that tests can fix the answer (nullptr restores the real one).
+bool NetworkAlive();
+void SetNetworkStateForTests(std::function<bool()> state);
+
+// --- Downloads over HTTPS only, with the peer's certificate and host name checked (plain
+// HTTP and every other scheme are refused, also on a redirection). The resource is written
+// under a temporary name in the target's folder and takes the target's name only when the
+// whole of it arrived, so a broken transfer leaves no partial file; an existing file at the
+// path is deleted first (as callers expect a stale copy to be gone). A response with an HTTP
+// error status (400 and above) fails. A connection that cannot be made within 30 seconds,
+// or a transfer that stalls for 60, fails.
+struct DownloadRequest {
+  std::string url;         // UTF-8 ASCII address
+  std::string path;        // CP932 target path
+  std::string ca_file;     // certificates to trust (PEM, Linux path); empty: the system's
+  std::string user_agent;  // empty: none sent
+};
+enum class DownloadResult {
+  kDone,
+  kCannotCreate,  // the target cannot be created (nothing was asked of the network)
+  kFailed,        // refused address, connection, certificate, HTTP status, transfer, write
+};
+// `error` (when given) receives the transfer library's text of a failure, for the log.
+DownloadResult Download(const DownloadRequest& request, std::string* error = nullptr);
 
 }  // namespace plat::sys

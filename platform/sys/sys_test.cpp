@@ -108,6 +108,88 @@ TEST(Process, ProgramsThatCannotStartGiveMinusOne) {
     errno = 0;
     EXPECT_EQ(Start(c.argv, c.options), -1);
     EXPECT_EQ(errno, c.err);
+    ChildProcess child;
+    errno = 0;
+    EXPECT_EQ(child.Start(c.argv, c.options), -1);
+    EXPECT_EQ(errno, c.err);
+    EXPECT_FALSE(child.running());
+  }
+}
+
+// The process-table state of `pid` ('Z' for a zombie), or 0 when it is gone.
+char ProcessState(const std::string& pid) {
+  const std::string stat = ReadFileOrEmpty("/proc/" + pid + "/stat");
+  const size_t paren = stat.rfind(')');
+  return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+TEST(ChildProcess, WaitsWithALimitAndEndsTheWholeGroup) {
+  TempFolder t;
+  ChildProcess quick;
+  ASSERT_EQ(quick.Start({"/bin/sh", "-c", "exit 7"}, {}), 0);
+  EXPECT_TRUE(quick.Wait(std::chrono::seconds(10)));
+  EXPECT_FALSE(quick.running());
+  EXPECT_EQ(quick.exit_code(), 7);
+
+  // A program that hangs, and what it started, outlast the limit and end with Kill; a
+  // program that ignores SIGTERM is ended all the same.
+  ChildProcess hang;
+  ASSERT_EQ(hang.Start({"/bin/sh", "-c",
+                        "trap '' TERM; sleep 30 & echo $! > " + t / "pid" + "; wait"},
+                       {}),
+            0);
+  const std::string grandchild = AwaitFile(t / "pid");
+  ASSERT_FALSE(grandchild.empty());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(hang.Wait(std::chrono::milliseconds(100)));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_TRUE(hang.running());
+  hang.Kill();
+  EXPECT_FALSE(hang.running());
+  EXPECT_EQ(hang.exit_code(), 128 + SIGKILL);
+  const std::string pid = grandchild.substr(0, grandchild.find('\n'));
+  for (int i = 0; i < 500 && ProcessState(pid) != 0 && ProcessState(pid) != 'Z'; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const char state = ProcessState(pid);
+  EXPECT_TRUE(state == 0 || state == 'Z') << state;
+
+  // A program still running when its object goes away is ended then.
+  {
+    ChildProcess left;
+    ASSERT_EQ(left.Start({"/bin/sh", "-c", "echo $$ > " + t / "left" + "; exec sleep 30"}, {}), 0);
+    ASSERT_FALSE(AwaitFile(t / "left").empty());
+  }
+  std::string left = ReadFileOrEmpty(t / "left");
+  EXPECT_EQ(ProcessState(left.substr(0, left.find('\n'))), 0);
+}
+
+// A hidden program reads nothing from our input, and without a display a Qt program is
+// told to run offscreen.
+TEST(ChildProcess, HiddenProgramsGetNoInputAndNoDisplay) {
+  TempFolder t;
+  const std::string script = "readlink /proc/self/fd/0 > " + t / "in" +
+                             "; printf '%s' \"$QT_QPA_PLATFORM\" > " + t / "qt";
+  struct Case {
+    const char* display;
+    bool hidden;
+    const char* qt;
+  };
+  const Case cases[] = {{nullptr, true, "offscreen"}, {":0", true, ""}, {nullptr, false, ""}};
+  ScopedEnv no_qt("QT_QPA_PLATFORM", nullptr);
+  ScopedEnv no_wayland("WAYLAND_DISPLAY", nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display ? c.display : "no display");
+    ScopedEnv display("DISPLAY", c.display);
+    ProcessOptions options;
+    options.hidden = c.hidden;
+    ChildProcess child;
+    ASSERT_EQ(child.Start({"/bin/sh", "-c", script}, options), 0);
+    ASSERT_TRUE(child.Wait(std::chrono::seconds(10)));
+    EXPECT_EQ(ReadFileOrEmpty(t / "qt"), c.qt);
+    if (c.hidden) {
+      EXPECT_EQ(ReadFileOrEmpty(t / "in"), "/dev/null\n");
+    }
   }
 }
 
