@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/convert_single.h"
+#include "app/dwg_converters.h"
 #include "app/program_folder.h"
 #include "core/folders.h"
 #include "core/messages.h"
@@ -118,8 +119,9 @@ CommandLineArguments ArgumentsFromArgv(int argc, const char* const* argv) {
   return args;
 }
 
-int RunCommandLineConversion(const CommandLineArguments& args) {
-  const char* const source = args.request.tokens[0];
+int RunCommandLineConversion(const CommandLineArguments& given) {
+  CommandLineArguments args = given;  // token 1 becomes the DXF of a DWG source
+  char* const source = args.request.tokens[0];
   const char* const letter = args.request.tokens[1];
   const char* const output = args.request.tokens[2];
   const Options options = args.count >= 4 ? ReadOption(args.request.tokens[3]) : Options();
@@ -128,9 +130,15 @@ int RunCommandLineConversion(const CommandLineArguments& args) {
   // (code 4). A source that cannot be opened passes the first and fails the second.
   if (args.unusable[0]) return ReportNoSource(args, options);
   if (HasDwgExtension(source) && FileExists(source) == 1) {
-    // A DWG becomes a DXF through the outside converters before anything else.
-    ShowErrorBox("DWGファイルの読込みはまだできません\n(%s)", source);
-    return kExitNoSource;
+    // A DWG becomes a DXF through the outside converter before anything else; the folders
+    // and settings come first, so that a converter set by hand is used and the converter's
+    // folders lie in the converter folder. A failed conversion leaves no DXF, which the
+    // existence check then reports.
+    LocateProgramFolder();
+    SetWorkAndConverterFolders();
+    ReadSettings(0);
+    ConvertDwgOnCommandLine(source);
+    args.given[0] = plat::text::DisplayText(source);
   }
   const int kind = OutputKindOfLetter(letter);
   LocateProgramFolder();

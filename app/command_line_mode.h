@@ -33,4 +33,4 @@ CommandLineArguments ArgumentsFromArgv(int argc, const char* const* argv);
 
 // Checks the arguments (3 tokens or more), reads the settings and converts; returns the
 // exit code. The settings file is read, never written by this mode itself.
-int RunCommandLineConversion(const CommandLineArguments& args);
+int RunCommandLineConversion(const CommandLineArguments& given);

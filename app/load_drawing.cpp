@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dwg_converters.h"
 #include "app/open_history.h"
 #include "app/shell_state.h"
 #include "core/folders.h"
@@ -53,24 +54,18 @@ std::string FolderOf(const char* path) {
   return folder;
 }
 
-// The JWW reader and the outside DWG converters come with their own subsystems; until then
-// these kinds are refused with a message.
-int ReportReaderMissing(const char* format, const char* path) {
-  ShowErrorBox(format, path);
-  return -1;
-}
-
 int ReadByKind(int kind, const char* path) {
   switch (kind) {
     case kDrawingJwc:
       return ReadJwcFile(path) == 0 ? 0 : -1;
+    case kDrawingDwg:  // the DXF that the converter wrote; none when the conversion failed
+      if (path[0] == '\0') return -1;
+      [[fallthrough]];
     case kDrawingDxf: {
       DxfReadOptions options;
       options.run_context = QxStartup.QxRunContext;
       return ReadDxfFile(path, options) == 0 ? 0 : -1;
     }
-    case kDrawingDwg:
-      return ReportReaderMissing("DWGファイルの読込みはまだできません\n(%s)", path);
     case kDrawingSfc:
       return 0;  // recognised and entered in the history; no reader belongs to the system
     case kDrawingJww:
@@ -138,8 +133,12 @@ int LoadDrawing(int keep_history_unsaved, char* path) {
 
   CopyPath(s.sNRCR, FolderOf(path));
   const int kind = GetDrawingKind(path);
-  // DWG files are turned into DXF by the outside converters before the read (steps that
-  // come with the converters).
+  // A DWG file is read as the DXF that an outside converter makes of it.
+  char dwg_dxf[kMaxPath] = {};
+  if (kind == kDrawingDwg && ConvertDwgForLoad(path, dwg_dxf) == kDwgRefused) {
+    s.s6DUN = saved_6dun;
+    return -1;
+  }
   if (kind == kDrawingUnknown) {
     s.s6DUN = saved_6dun;
     return -1;
@@ -153,7 +152,8 @@ int LoadDrawing(int keep_history_unsaved, char* path) {
   PadFileName(QxShell.QxSourcePath);
   AddToOpenHistory();
 
-  const int result = ReadByKind(kind, path);
+  const int result = ReadByKind(kind, kind == kDrawingDwg ? dwg_dxf : path);
+  if (kind == kDrawingDwg) FinishDwgLoad();
   if (result == 0) {
     if (char* setting = KindFolderSetting(kind)) StripTrailingBackslashes(setting);
   }

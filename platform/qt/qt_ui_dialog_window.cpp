@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,6 +144,11 @@ QWidget* QtDialogWindow::MakeWidget(const ui::Control& c) {
         edit->setVerticalScrollBarPolicy((c.style & ui::kVScroll) ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAsNeeded);
         if (c.style & ui::kNoBorder) edit->setFrameStyle(QFrame::NoFrame);
+        if (c.style & (ui::kCenter | ui::kRight)) {
+          QTextOption option = edit->document()->defaultTextOption();
+          option.setAlignment(TextAlignment(c.style));
+          edit->document()->setDefaultTextOption(option);
+        }
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, id] {
           Gesture([&] { DialogEvents::Type(dialog_, id, Typed(edit->toPlainText())); });
         });

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/oda_converter_dialog.h"
 #include "core/folders.h"
 #include "core/font_name_dialog.h"
+#include "core/oda_detection.h"
 #include "core/progress_dialog.h"
 #include "core/settings.h"
 #include "core/text_dialogs.h"
@@ -96,6 +98,22 @@ int main(int argc, char** argv) {
       {"230_font_name.png", Plain<CFontNameDlg>()},
       {"165_paper_size.png", Plain<CPaperSizeDlg>()},
       {"248_base_scale.png", Plain<CBaseScaleDlg>()},
+      {"241_oda_converter.png",
+       [](const std::string& path) {
+         ProgramSettings.sNEDW = 3;
+         QxOdaDetection.OdaConverterMode = kOdaNew;
+         std::strcpy(ProgramSettings.sNTFC, "/usr/bin/ODAFileConverter_25.6.0.0/ODAFileConverter");
+         COdaConverterDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"241_oda_converter_missing.png",
+       [](const std::string& path) {
+         ProgramSettings.sNEDW = 0;
+         QxOdaDetection.OdaConverterMode = kOdaNothing;
+         ProgramSettings.sNTFC[0] = '\0';
+         COdaConverterDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
       {"105_batch_progress.png",
        [](const std::string& path) {
          CBatchProgressDlg dialog;
