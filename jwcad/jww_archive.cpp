@@ -196,7 +196,10 @@ bool ArchiveReader::StringLength(uint64_t* units, bool* utf16) {
 bool ArchiveReader::StringBytes(uint64_t* bytes, bool* utf16) {
   const int64_t start = pos_;
   uint64_t units;
-  if (!StringLength(&units, utf16)) return false;
+  if (!StringLength(&units, utf16)) {
+    fault_offset_ = start;
+    return false;
+  }
   *bytes = *utf16 ? units * 2 : units;
   return *bytes <= static_cast<uint64_t>(Remaining()) || Fail(start);
 }

@@ -260,9 +260,13 @@ void RebuildJwwDimensions() {
 
 int ClassifyDimensionText(const QxDimRecord& d) {
   // The line's direction as an angle of -90 to 90 degrees: a line is the same either way.
-  double line_angle = AngleDegrees(d.dim_x2 - d.dim_x1, d.dim_y2 - d.dim_y1);
-  if (line_angle > 90) line_angle -= 180;
-  if (line_angle <= -90) line_angle += 180;
+  double dx = d.dim_x2 - d.dim_x1;
+  double dy = d.dim_y2 - d.dim_y1;
+  if (dx < 0 || (dx == 0 && dy < 0)) {
+    dx = -dx;
+    dy = -dy;
+  }
+  const double line_angle = AngleDegrees(dx, dy);
   int placement = std::fabs(line_angle - d.text_angle) > 0.1 ? 1 : 0;
   const double a = d.text_angle * kDegreesToRadians;
   const double reach = static_cast<double>(d.text_len) * d.text_height / 4;

@@ -57,6 +57,12 @@ class JwwReaderTest : public JwcadTest {
     EXPECT_TRUE(plat::testing::WriteFile(path_, f.Bytes()));
     return set_jww(path_.c_str());
   }
+  // Reads the bytes of a file (a damaged one) written as `name`.
+  int ReadBytes(const std::string& bytes, const std::string& name = "plan.jww") {
+    path_ = work_ / name;
+    EXPECT_TRUE(plat::testing::WriteFile(path_, bytes));
+    return set_jww(path_.c_str());
+  }
   // The central file as it stands.
   void Load(Central* c) {
     ASSERT_EQ(c->file.Open(DrawingFilePath(), "rb", &c->header), DrawingFile::kOk);

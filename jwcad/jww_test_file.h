@@ -47,7 +47,7 @@ class Sink {
   void Length(size_t n) {
     if (n < 0xFF) {
       U8(static_cast<uint8_t>(n));
-    } else if (n < 0xFFFF) {
+    } else if (n < 0xFFFE) {  // a 16-bit 0xFFFE is the marker of UTF-16 text
       U8(0xFF);
       U16(static_cast<uint16_t>(n));
     } else {
@@ -131,6 +131,9 @@ class JwwFile {
   };
   TextType text_types[10];
   bool long_count = false;   // the object count as 0xFFFF and a 32-bit count
+  // Set by Bytes(): where the object list starts (its count) and where its last object ends.
+  size_t list_offset = 0;
+  size_t objects_end = 0;
   int64_t count_delta = 0;   // added to the object count written (damage)
 
   int version() const { return version_; }
@@ -214,6 +217,7 @@ class JwwFile {
     }
     class_index_.clear();
     index_ = 0;
+    list_offset = f.str().size();
     const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(objects_.size()) + count_delta);
     if (long_count) {
       f.U16(0xFFFF);
@@ -222,6 +226,7 @@ class JwwFile {
       f.U16(static_cast<uint16_t>(count));
     }
     for (const Object& o : objects_) Serialise(f, o);
+    objects_end = f.str().size();
     f.U16(static_cast<uint16_t>(blocks_.size()));
     for (const Block& b : blocks_) {
       jww_test::Sink body = HeadBytes(b.head);
