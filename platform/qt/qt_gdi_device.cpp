@@ -143,12 +143,14 @@ void QtGdiDevice::SetTextAlign(uint32_t flags) {
 }
 
 bool QtGdiDevice::SaveState() {
+  prepared_.reset();
   if (!saved_.Push({state_, font_})) return false;
   if (ok()) painter_->save();
   return true;
 }
 
 bool QtGdiDevice::RestoreState() {
+  prepared_.reset();
   Saved saved;
   if (!saved_.Pop(&saved)) return false;
   state_ = saved.state;
@@ -164,6 +166,12 @@ void QtGdiDevice::IntersectClipRect(const gdi::Rect& box) {
 }
 
 void QtGdiDevice::Prepare(bool with_brush) {
+  // The painter keeps what the last shape set: a run of shapes with the same pen (the
+  // drawing walk's lines) sets it once.
+  const PreparedState wanted = {state_.pen, with_brush, with_brush ? state_.brush : gdi::Brush{},
+                                state_.bk_mode, state_.bk_colour, state_.rop2};
+  if (prepared_ && *prepared_ == wanted) return;
+  prepared_ = wanted;
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setPen(ToQPen(state_.pen));
   painter_->setBrush(with_brush ? ToQBrush(state_.brush) : QBrush(Qt::NoBrush));
@@ -239,6 +247,7 @@ void QtGdiDevice::Rectangle(const gdi::Rect& box) {
 }
 
 void QtGdiDevice::FillRect(const gdi::Rect& box, gdi::ColorRef colour) {
+  prepared_.reset();
   if (!ok()) return;
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QRect r = PixelBox(box);
@@ -246,6 +255,7 @@ void QtGdiDevice::FillRect(const gdi::Rect& box, gdi::ColorRef colour) {
 }
 
 void QtGdiDevice::FillPolygon(std::span<const gdi::Point> points, gdi::ColorRef colour) {
+  prepared_.reset();
   if (!ok() || points.size() < 2) return;
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -255,12 +265,14 @@ void QtGdiDevice::FillPolygon(std::span<const gdi::Point> points, gdi::ColorRef 
 }
 
 void QtGdiDevice::SetPixel(int32_t x, int32_t y, gdi::ColorRef colour) {
+  prepared_.reset();
   if (!ok()) return;
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_->fillRect(QRect(x, y, 1, 1), ToQColor(colour));
 }
 
 bool QtGdiDevice::TextOut(int32_t x, int32_t y, std::string_view cp932) {
+  prepared_.reset();
   if (!ok()) return false;
   DrawGdiText(*painter_, CurrentFont(), state_, QPointF(x, y), state_.font.escapement / 10.0,
               cp932);
@@ -274,6 +286,7 @@ gdi::Size QtGdiDevice::TextExtent(std::string_view cp932) {
 }
 
 bool QtGdiDevice::DrawImage(const gdi::Rect& box, const gdi::Image& image) {
+  prepared_.reset();
   if (!gdi::IsValidImage(image) || box.left == box.right || box.top == box.bottom) return false;
   if (!ok()) return false;
   const QImage picture(image.rgba.data(), image.width, image.height, qsizetype{image.width} * 4,

@@ -29,7 +29,10 @@ class QtGdiDevice : public gdi::Device {
   QtGdiDevice& operator=(const QtGdiDevice&) = delete;
 
   bool ok() const { return painter_ != nullptr && painter_->isActive(); }
+  // The painter. Code that changes its state (or ends and begins it) between calls of the
+  // device calls ForgetPainterState afterwards: the device keeps what it last set on it.
   QPainter* painter() const { return painter_; }
+  void ForgetPainterState() { prepared_.reset(); }
 
   gdi::DeviceFacts facts() const override;
   const gdi::DeviceState& state() const override { return state_; }
@@ -66,6 +69,16 @@ class QtGdiDevice : public gdi::Device {
     gdi::DeviceState state;
     std::optional<QtFontChoice> font;
   };
+  // What Prepare last set on the painter (reset by every call that sets the painter itself).
+  struct PreparedState {
+    gdi::Pen pen;
+    bool with_brush = false;
+    gdi::Brush brush;
+    gdi::BkMode bk_mode = gdi::BkMode::kOpaque;
+    gdi::ColorRef bk_colour = 0;
+    gdi::Rop2 rop2 = gdi::Rop2::kCopyPen;
+    bool operator==(const PreparedState&) const = default;
+  };
   // Sets the painter's pen, brush, raster operation and background for a shape.
   void Prepare(bool with_brush);
   const QtFontChoice& CurrentFont();
@@ -75,6 +88,7 @@ class QtGdiDevice : public gdi::Device {
   gdi::DeviceState state_;
   std::optional<QtFontChoice> font_;  // made from state_.font on first use
   gdi::SavedStates<Saved> saved_;
+  std::optional<PreparedState> prepared_;
 };
 
 }  // namespace plat::qt

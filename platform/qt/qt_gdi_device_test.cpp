@@ -105,6 +105,7 @@ TEST_F(QtGdiDeviceTest, XorDrawnTwiceLeavesThePictureAsItWas) {
   EXPECT_EQ(At(img, 5, 5), 0x00FFFFu);   // corners drawn once
   EXPECT_EQ(At(img, 15, 15), 0xFFFFFFu);
   d.painter()->begin(&img);
+  d.ForgetPainterState();
   d.Rectangle({5, 5, 30, 30});
   d.painter()->end();
   EXPECT_EQ(Inked(img, img.rect()), 0);
