@@ -35,6 +35,15 @@ BACKGROUND = "#000000"
 
 # --- The drawings: each adds entities to a new document's model space.
 
+def points_in_modes(doc, msp):
+    # The point style of the header is the peer's; the program draws its own mark.
+    doc.header["$PDMODE"] = 35
+    doc.header["$PDSIZE"] = 20
+    msp.add_line((0, 0), (1000, 500), dxfattribs={"color": 8})
+    for i in range(5):
+        msp.add_point((100 + 200 * i, 100 + 80 * i))
+
+
 def lines_and_points(doc, msp):
     msp.add_line((0, 0), (1000, 0))
     msp.add_line((0, 0), (1000, 700))
@@ -109,16 +118,23 @@ def texts(doc, msp):
         y += 120
     msp.add_text("Rotated", height=60, rotation=30).set_placement((1100, 0))
     msp.add_text("図面の表示", height=60).set_placement((1100, 400))
+    # CP932 characters whose trail byte is 0x5C, and a text of a vertical style.
+    msp.add_text("ソフト表示", height=60).set_placement((1100, 250))
+    doc.styles.new("VERTICAL", dxfattribs={"font": "txt", "flags": 4})
+    msp.add_text("縦書き", height=60, dxfattribs={"style": "VERTICAL"}).set_placement(
+        (1700, 700))
     msp.add_mtext("MTEXT line one\\Pline two", dxfattribs={"char_height": 50}).set_location(
         (1100, 700))
 
 
 DRAWINGS = [
     # name, builder, floor of peer-in-ours, floor of ours-in-peer. Where a floor is low, the
-    # reason is not the walk: widths of polylines are not read as widths, splines are read as
+    # reason is not the walk: the reader keeps DXF points on a hidden layer of their own (so
+    # only the peer's dots show), widths of polylines are not read as widths, splines are read as
     # B-splines with the fit points as control points, hatches are not read, dimension ends
     # are drawn in the program's own style and the texts are not drawn yet.
     ("lines_and_points", lines_and_points, 0.95, 0.95),
+    ("points_in_modes", points_in_modes, 0.85, 0.95),
     ("circles_arcs_ellipses", circles_arcs_ellipses, 0.95, 0.95),
     ("polylines_bulges_widths", polylines_bulges_widths, 0.3, 0.95),
     ("splines", splines, 0.1, 0.15),
