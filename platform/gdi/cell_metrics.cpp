@@ -22,7 +22,10 @@ CellMetrics CellMetricsOf(const Font& font) {
 
 std::vector<int32_t> CellAdvances(const Font& font, std::string_view cp932) {
   const CellMetrics m = CellMetricsOf(font);
-  const int32_t full = m.vertical ? m.height : 2 * m.avg_width;
+  // A vertical face advances a full-width character by its cell height, unless a width
+  // was asked for: the width scales the faces along the writing direction, also a
+  // vertical face's column.
+  const int32_t full = m.vertical && font.width == 0 ? m.height : 2 * m.avg_width;
   std::vector<int32_t> advances;
   advances.reserve(cp932.size());
   for (size_t i = 0; i < cp932.size(); ++i) {

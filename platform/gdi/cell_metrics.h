@@ -1,8 +1,8 @@
 // The text measure of the devices that have no font engine (the metafile writer and the
 // recording device). It follows the fixed-pitch Japanese faces the drawings name: a
 // half-width (single-byte) character advances by the average width, a full-width
-// (double-byte) one by twice that, and in a vertical ("@") face a full-width character
-// advances by the cell height. The metafile stores these advances with every text, so a
+// (double-byte) one by twice that; in a vertical ("@") face of the face's own width a
+// full-width character advances by the cell height. The metafile stores these advances with every text, so a
 // reader places the characters where this measure says, whatever face it has.
 #pragma once
 

@@ -221,7 +221,9 @@ TEST(EmfDevice, TextIsUtf16WithOneAdvancePerCharacter) {
   } cases[] = {
       {"ＭＳ ゴシック", 0, {32, 32, 16, 16, 16}},
       {"ＭＳ 明朝", 5, {10, 10, 5, 5, 5}},
-      {"@ＭＳ ゴシック", 5, {32, 32, 5, 5, 5}},  // vertical: full-width advance is the height
+      // Vertical: the width scales the column too, as it does the line of a horizontal face.
+      {"@ＭＳ ゴシック", 5, {10, 10, 5, 5, 5}},
+      {"@ＭＳ ゴシック", 0, {32, 32, 16, 16, 16}},  // the face's own: the cell height
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.face);

@@ -47,8 +47,12 @@ TEST(RecordingDevice, WritesDownEveryCallWithItsArguments) {
   // The state is back as it was saved: position before the move.
   EXPECT_EQ(d.state().position, (Point{0, 0}));
   EXPECT_EQ(d.state().rop2, Rop2::kXorPen);
-  // Vertical face: full-width characters advance by the height.
-  EXPECT_EQ(d.TextExtent(text::Cp932Literal("表示a")), (Size{54, 24}));
+  // Vertical face with a width: the width scales the column, so full-width characters
+  // advance by twice the width (without one, by the height).
+  EXPECT_EQ(d.TextExtent(text::Cp932Literal("表示a")), (Size{30, 24}));
+  f.width = 0;
+  EXPECT_TRUE(d.SetFont(f));
+  EXPECT_EQ(d.TextExtent(text::Cp932Literal("表示a")), (Size{60, 24}));
 }
 
 }  // namespace

@@ -206,6 +206,43 @@ TEST_F(QtGdiDeviceTest, VerticalFacesStackFullWidthCharactersInAColumn) {
   EXPECT_GE(ink.top(), 18);
 }
 
+TEST_F(QtGdiDeviceTest, AWidthScalesAVerticalColumnAlongItsLength) {
+  // Height 30, written downwards: the column stays one cell wide; the width (half the
+  // advance of a full-width character) sets how far each character steps down it.
+  const struct {
+    int32_t width;
+    int extent;
+  } cases[] = {{0, 120}, {15, 120}, {30, 240}, {8, 64}};
+  for (const auto& c : cases) {
+    QImage img = White(120, 300);
+    gdi::Size extent;
+    {
+      QtGdiDevice d(&img);
+      gdi::Font f;
+      f.face = text::Cp932Literal("@ＭＳ ゴシック");
+      f.height = 30;
+      f.width = c.width;
+      f.escapement = f.orientation = 2700;
+      ASSERT_TRUE(d.SetFont(f));
+      d.SetBkMode(gdi::BkMode::kTransparent);
+      d.TextOut(80, 10, text::Cp932Literal("表示文字"));
+      extent = d.TextExtent(text::Cp932Literal("表示文字"));
+    }
+    EXPECT_NEAR(extent.cx, c.extent, 2) << c.width;
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) {
+        if (At(img, x, y) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
+      }
+    }
+    EXPECT_GE(ink.left(), 48) << c.width;
+    EXPECT_LE(ink.right(), 81) << c.width;
+    EXPECT_GT(ink.width(), 20) << c.width;  // the glyphs keep their width across the column
+    EXPECT_GT(ink.height(), c.extent * 8 / 10) << c.width;
+    EXPECT_LE(ink.bottom(), 10 + c.extent + 1) << c.width;
+  }
+}
+
 TEST_F(QtGdiDeviceTest, FontsComeFromTheFaceTableWithTheAskedSize) {
   QImage img = White(10, 10);
   QtGdiDevice d(&img);

@@ -40,8 +40,9 @@ std::vector<Piece> Layout(const QtFontChoice& font, std::string_view cp932) {
     Piece p;
     p.text = QString::fromUtf8(text::DisplayText(cp932.substr(i, n)));
     p.turned = n == 2 && !LiesAlongTheColumn(p.text);
-    // Full-width characters advance by the cell height, as the vertical faces do.
-    p.advance = n == 2 ? font.cell : m.horizontalAdvance(p.text) * font.x_scale;
+    // Full-width characters advance by the cell height, as the vertical faces do; an
+    // asked width scales the column as it scales a horizontal line.
+    p.advance = (n == 2 ? font.cell : m.horizontalAdvance(p.text)) * font.x_scale;
     pieces.push_back(p);
     i += n;
   }
@@ -105,11 +106,12 @@ void DrawGdiText(QPainter& painter, const QtFontChoice& font, const gdi::DeviceS
   for (const Piece& p : pieces) {
     painter.save();
     if (p.turned) {
-      // Centred in its cell, turned a quarter counter-clockwise in the text's frame.
+      // Centred in its cell, turned a quarter counter-clockwise in the text's frame, and
+      // scaled along the column (the glyph's own height).
       const double own = m.horizontalAdvance(p.text);
       painter.translate(u + p.advance / 2, v0 + cell / 2);
       painter.rotate(-90);
-      painter.scale(font.x_scale, 1);
+      painter.scale(1, font.x_scale);
       painter.drawText(QPointF(-own / 2, -cell / 2 + font.ascent), p.text);
     } else {
       // A lying full-width character is centred in its cell.
