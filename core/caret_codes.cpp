@@ -49,3 +49,11 @@ size_t SpreadFillerBytes(std::string_view text) {
   }
   return bytes;
 }
+
+double CutSpreadFillers(std::string* text) {
+  const size_t n = text->size();
+  const size_t c = SpreadFillerBytes(*text);
+  text->resize(n - c);
+  // A text of one character after its fillers has no gap to spread.
+  return n > c + 1 ? static_cast<double>(n) / static_cast<double>(n - c - 1) : 1.0;
+}

@@ -20,3 +20,6 @@ std::string WithoutCaretCodes(std::string_view text);
 // Bytes of the fillers that end a spread text: one half-width middle dot (0xA5) as its
 // last character, then every full-width middle dot "・" before it.
 size_t SpreadFillerBytes(std::string_view text);
+// Cuts the fillers off a spread text drawn in the stroke font and returns the factor its
+// steps widen by: its length before the cut over the gaps left (1.0 when none is left).
+double CutSpreadFillers(std::string* text);

@@ -1,11 +1,11 @@
-#include "view/stroke_text_layout.h"
+#include "store/stroke_text_layout.h"
 
 #include "core/geometry.h"
 #include "store/insert_transform.h"
 
-std::vector<GlyphStroke> StrokeTextLines(std::string_view text, double x, double y0,
-                                         double height, double angle, double width_factor,
-                                         double spread, bool vertical) {
+std::vector<GlyphStroke> StrokeTextLines(std::string_view text, double x, double y0, double height,
+                                         double angle, double width_factor, double spread,
+                                         bool vertical) {
   // The glyphs turn as a line record turns under an insert of that angle.
   double turn = FoldAngle(angle);
   if (turn < 0.000001) turn = 0;
