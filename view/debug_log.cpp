@@ -6,10 +6,10 @@
 
 #include "core/folders.h"
 #include "core/messages.h"
-#include "core/text_lines.h"
 #include "core/text_utils.h"
 #include "platform/sys/sys.h"
 #include "store/record_buffers.h"
+#include "view/view_state.h"
 
 DebugLogState QxDebugLog;
 
@@ -116,8 +116,8 @@ void OpenDebugLog() {
 
 void LogEntityRecord(int64_t file_position, int32_t step) {
   if (!QxDebugLog.DebugLogFile) return;
-  WriteLine(
-      FormatDebugLogLine(QxRecordBuffers.entity, file_position, step, QxTextLines.TextLineBuffer));
+  WriteLine(FormatDebugLogLine(QxRecordBuffers.entity, file_position, step,
+                               QxTextDraw.text_buffer.c_str()));
 }
 
 void CloseDebugLog() {

@@ -28,7 +28,8 @@ void ResetDebugLogState();
 // local time and the header buffer's source path. When it cannot be created the error is
 // shown and the walk draws on without a log.
 void OpenDebugLog();
-// Appends the line of the record in the entity buffer: `file_position` is the walk's read
+// Appends the line of the record in the entity buffer (with the text drawer's text for text
+// kinds): `file_position` is the walk's read
 // position in the central file, `step` the drawer's step. Nothing while no log is open.
 void LogEntityRecord(int64_t file_position, int32_t step);
 void CloseDebugLog();

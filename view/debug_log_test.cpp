@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/folders.h"
-#include "core/text_lines.h"
 #include "platform/sys/sys.h"
 #include "platform/testing/testing.h"
 #include "store/record_buffers.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ TEST(DebugLog, TypeLabelsAreNineCharacters) {
   const struct {
     int32_t type;
     const char* label;
-  } cases[] = {{1, "01 LINE  "},  {2, "02 CIRCLE"}, {3, "03 POINT "}, {4, "04 LEADER"},
-               {5, "05 TEXT  "},  {6, "06 BLOCK "}, {7, "07 DIM   "}, {8, "08 SOLID "},
+  } cases[] = {{1, "01 LINE  "},  {2, "02 CIRCLE"},  {3, "03 POINT "},  {4, "04 LEADER"},
+               {5, "05 TEXT  "},  {6, "06 BLOCK "},  {7, "07 DIM   "},  {8, "08 SOLID "},
                {9, "09 TXT LA"},  {10, "10 TXT FA"}, {11, "11 TXT BL"}, {13, "13 SPLINE"},
                {15, "15 JPG   "}, {16, "16 IMG   "}, {17, "17 SOLID2"}, {18, "18 XLINE "},
                {20, "20 DIM   "}, {12, "12 ???   "}, {21, "21 ???   "}, {0, "0  ???   "}};
@@ -67,7 +67,7 @@ class DebugLogFileTest : public ::testing::Test {
     ResetFolderState();
     ResetDebugLogState();
     ResetRecordBuffers();
-    ResetTextLineState();
+    ResetTextDrawState();
     plat::sys::SetClockForTests([] {
       std::tm t = {};
       t.tm_year = 2024 - 1900;
@@ -92,7 +92,7 @@ TEST_F(DebugLogFileTest, WritesHeaderAndOneLinePerRecordIntoTheProgramFolder) {
   std::snprintf(QxRecordBuffers.header.source_path, 260, "/data/a.dxf");
   OpenDebugLog();
   QxRecordBuffers.entity.type = kEntText;
-  PutTextLine("\x95\x5C", 2);  // a text whose trail byte is a backslash stays as it is
+  QxTextDraw.text_buffer = "\x95\x5C";  // a text whose trail byte is a backslash stays as it is
   LogEntityRecord(0x10, 1);
   CloseDebugLog();
   LogEntityRecord(0x20, 2);  // after the close: nothing

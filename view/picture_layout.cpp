@@ -28,7 +28,7 @@ std::string ResolvePicturePath(std::string_view path, std::string_view reading_f
   return folder + local;
 }
 
-std::string PictureFileName(std::string_view path) {
+std::string DrawingFileName(std::string_view path) {
   const plat::fs::PathParts parts = plat::fs::SplitPath(LocalPicturePath(path));
   return parts.name + parts.ext;
 }
@@ -41,8 +41,7 @@ bool FitPictureBox(PixelBox box, int32_t cx, int32_t cy, PixelBox* drawn) {
     if (std::fabs(height) < 1 || std::fabs(height) > INT32_MAX) return false;
     box.height = -static_cast<int32_t>(height);
   }
-  const double k = (static_cast<double>(box.width) / box.height) /
-                   (static_cast<double>(cx) / cy);
+  const double k = (static_cast<double>(box.width) / box.height) / (static_cast<double>(cx) / cy);
   *drawn = box;
   if (k >= 1) {
     drawn->width = static_cast<int32_t>(box.width / k);

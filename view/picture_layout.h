@@ -13,8 +13,9 @@ std::string LocalPicturePath(std::string_view path);
 // The file a picture record names: its path, or for a bare file name (no folder) that name
 // in `reading_folder` (the folder of the last JWW drawing read).
 std::string ResolvePicturePath(std::string_view path, std::string_view reading_folder);
-// The file name and extension of a picture path, as the record's text shows it.
-std::string PictureFileName(std::string_view path);
+// The file name and extension of a path the drawing holds (folders separated by '/' or by
+// the home platform's backslash).
+std::string DrawingFileName(std::string_view path);
 
 // A box in client pixels.
 struct PixelBox {

@@ -21,7 +21,7 @@ TEST(PicturePath, BareNamesAreLookedForInTheReadingFolder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ResolvePicturePath(c.path, c.folder), c.resolved) << c.path;
-    EXPECT_EQ(PictureFileName(c.path), c.name) << c.path;
+    EXPECT_EQ(DrawingFileName(c.path), c.name) << c.path;
   }
 }
 
@@ -32,13 +32,22 @@ TEST(PictureFit, KeepsTheAspectRatioAndCentres) {
     int32_t cx, cy;
     PixelBox drawn;
   } cases[] = {
-      {"400 x 300 in 100 x 100: height 75, top down 12", {10, 20, 100, 100}, 400, 300,
+      {"400 x 300 in 100 x 100: height 75, top down 12",
+       {10, 20, 100, 100},
+       400,
+       300,
        {10, 32, 100, 75}},
-      {"300 x 400 in 100 x 100: width 75, left right 12", {10, 20, 100, 100}, 300, 400,
+      {"300 x 400 in 100 x 100: width 75, left right 12",
+       {10, 20, 100, 100},
+       300,
+       400,
        {22, 20, 75, 100}},
       {"same ratio: the whole box", {0, 0, 80, 40}, 200, 100, {0, 0, 80, 40}},
       {"box height 0: the picture's height at the box width, above the top edge",
-       {10, 200, 100, 0}, 400, 300, {10, 125, 100, 75}},
+       {10, 200, 100, 0},
+       400,
+       300,
+       {10, 125, 100, 75}},
   };
   for (const auto& c : cases) {
     PixelBox d;
@@ -49,8 +58,8 @@ TEST(PictureFit, KeepsTheAspectRatioAndCentres) {
     EXPECT_EQ(d.height, c.drawn.height) << c.what;
   }
   PixelBox d;
-  EXPECT_FALSE(FitPictureBox({0, 0, 0, 0}, 400, 300, &d));    // an empty box
-  EXPECT_FALSE(FitPictureBox({0, 0, 10, 10}, 0, 300, &d));    // no picture
+  EXPECT_FALSE(FitPictureBox({0, 0, 0, 0}, 400, 300, &d));             // an empty box
+  EXPECT_FALSE(FitPictureBox({0, 0, 10, 10}, 0, 300, &d));             // no picture
   EXPECT_FALSE(FitPictureBox({0, 0, 2000000000, 0}, 1, 1 << 26, &d));  // beyond the device
 }
 

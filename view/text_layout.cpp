@@ -57,7 +57,7 @@ std::vector<TextPiece> SplitCodedText(std::string_view text, double x1, double y
   };
 
   bool raised_or_lowered = false, overlined = false;
-  size_t run = 0;          // first byte of the pending run
+  size_t run = 0;            // first byte of the pending run
   bool last_double = false;  // the run's last character is a double-byte one
   size_t i = 0;
   while (i < text.size()) {

@@ -16,12 +16,11 @@ TEST(TextTopLeft, InsertionPointMovesUpByTheHeight) {
     double angle;
     double x, y;  // P in (x, y')
   } cases[] = {
-      {0, 10, 76},      // up is +y: y' 4 smaller
-      {90, 6, 80},      // up is -x
-      {180, 10, 84},    // upside down: up is -y
-      {-90, 14, 80},    // vertical texts run down with up to the right
-      {270, 14, 80},
-      {30, 10 - 2, 80 - 4 * std::cos(30 * kTextDegToRad)},
+      {0, 10, 76},    // up is +y: y' 4 smaller
+      {90, 6, 80},    // up is -x
+      {180, 10, 84},  // upside down: up is -y
+      {-90, 14, 80},  // vertical texts run down with up to the right
+      {270, 14, 80}, {30, 10 - 2, 80 - 4 * std::cos(30 * kTextDegToRad)},
   };
   for (const auto& c : cases) {
     const TextPoint p = TextTopLeft(10, 20, 4, c.angle, 100);
@@ -91,25 +90,46 @@ TEST(CodedText, CaretCodesSplitTheTextIntoPieces) {
   };
   const std::vector<Case> cases = {
       {"raised character: ab, c 0.2 h0 up at 0.6 h0, d moved back 0.1 h0",
-       "ab^ucd", 1, {{"ab", 0, 0, 10}, {"c", 2 * c, 2, 6}, {"d", 2 * c + c / 2 - 1, 0, 10}}},
-      {"lowered character", "x^d2y", 1,
+       "ab^ucd",
+       1,
+       {{"ab", 0, 0, 10}, {"c", 2 * c, 2, 6}, {"d", 2 * c + c / 2 - 1, 0, 10}}},
+      {"lowered character",
+       "x^d2y",
+       1,
        {{"x", 0, 0, 10}, {"2", c, -2, 6}, {"y", c + c / 2 - 1, 0, 10}}},
-      {"overline: back 1.6 c, mark 0.17 h0 up, the rest 0.4 h0 further", "A^oBC", 1,
+      {"overline: back 1.6 c, mark 0.17 h0 up, the rest 0.4 h0 further",
+       "A^oBC",
+       1,
        {{"A", 0, 0, 10}, {"B", c - 1.6 * c, 1.7, 6}, {"C", c - 1.6 * c + c / 2 + 4, 0, 10}}},
       {"a digit only ends the run", "AB^1CD", 1, {{"AB", 0, 0, 10}, {"CD", 2 * c, 0, 10}}},
-      {"overwrite after a half-width character steps back c / 1.7", "A^bB", 1,
+      {"overwrite after a half-width character steps back c / 1.7",
+       "A^bB",
+       1,
        {{"A", 0, 0, 10}, {"B", c - c / 1.7, 0, 10}}},
       {"overwrite after a run ending in a double-byte character steps back 1.2 c",
-       "\x93\xFA\x96\x7B^b\x81\x9B", 1,
+       "\x93\xFA\x96\x7B^b\x81\x9B",
+       1,
        {{"\x93\xFA\x96\x7B", 0, 0, 10}, {"\x81\x9B", 4 * c - 1.2 * c, 0, 10}}},
       {"a run of one double-byte character is not more than 2 bytes: c / 1.7",
-       "\x93\xFA^c\x81\x9B", 1, {{"\x93\xFA", 0, 0, 10}, {"\x81\x9B", 2 * c - c / 1.7, 0, 10}}},
-      {"the width factor stretches every advance", "ab^uc^1d", 2,
+       "\x93\xFA^c\x81\x9B",
+       1,
+       {{"\x93\xFA", 0, 0, 10}, {"\x81\x9B", 2 * c - c / 1.7, 0, 10}}},
+      {"the width factor stretches every advance",
+       "ab^uc^1d",
+       2,
        {{"ab", 0, 0, 10}, {"c", 4 * c, 2, 6}, {"d", 4 * c + c - 1, 0, 10}}},
-      {"a marked double-byte character advances by its two bytes", "^u\x93\xFA" "A", 1,
+      {"a marked double-byte character advances by its two bytes",
+       "^u\x93\xFA"
+       "A",
+       1,
        {{"\x93\xFA", 0, 2, 6}, {"A", c - 1, 0, 10}}},
       {"a caret that is the trail byte of a character is no code",
-       "\x83\x5E" "uA", 1, {{"\x83\x5E" "uA", 0, 0, 10}}},
+       "\x83\x5E"
+       "uA",
+       1,
+       {{"\x83\x5E"
+         "uA",
+         0, 0, 10}}},
       {"a caret without a code letter is a character", "A^xB^", 1, {{"A^xB^", 0, 0, 10}}},
       {"a code at the end marks nothing", "AB^u", 1, {{"AB", 0, 0, 10}}},
       {"no text, no pieces", "", 1, {}},
@@ -135,11 +155,21 @@ TEST(SpreadText, FillersWidenTheGaps) {
     std::vector<double> x;
   };
   const std::vector<Case> cases = {
-      {"two full-width middle dots: r 4, n 3, step c + 4c / 2 = 3c", "ABC\x81\x45\x81\x45", "ABC",
+      {"two full-width middle dots: r 4, n 3, step c + 4c / 2 = 3c",
+       "ABC\x81\x45\x81\x45",
+       "ABC",
        {0, 3 * c, 6 * c}},
       {"a half-width dot last, a full-width one before it: r 3; a double-byte character adds c",
-       "\x93\xFA" "A\x81\x45\xA5", "\x93\xFA" "A", {0, 4 * c + c}},
-      {"no fillers: characters at their own width", "A\x93\xFA" "B", "A\x93\xFA" "B",
+       "\x93\xFA"
+       "A\x81\x45\xA5",
+       "\x93\xFA"
+       "A",
+       {0, 4 * c + c}},
+      {"no fillers: characters at their own width",
+       "A\x93\xFA"
+       "B",
+       "A\x93\xFA"
+       "B",
        {0, c, 3 * c}},
       {"caret codes are removed", "A^uB\x81\x45", "AB", {0, 3 * c}},
       {"one character: at its place, no step", "A\x81\x45\x81\x45", "A", {0}},

@@ -132,7 +132,8 @@ DRAWINGS = [
     # reason is not the walk: the reader keeps DXF points on a hidden layer of their own (so
     # only the peer's dots show), widths of polylines are not read as widths, splines are read as
     # B-splines with the fit points as control points, hatches are not read, dimension ends
-    # are drawn in the program's own style and the texts are not drawn yet.
+    # are drawn in the program's own style, and texts (dimension texts too) are drawn in the
+    # IPA faces that stand in for the drawings' faces, not in the peer's.
     ("lines_and_points", lines_and_points, 0.95, 0.95),
     ("points_in_modes", points_in_modes, 0.85, 0.95),
     ("circles_arcs_ellipses", circles_arcs_ellipses, 0.95, 0.95),
@@ -140,8 +141,8 @@ DRAWINGS = [
     ("splines", splines, 0.1, 0.15),
     ("solids_and_hatches", solids_and_hatches, 0.55, 0.95),
     ("block_inserts", block_inserts, 0.85, 0.85),
-    ("dimensions_and_leaders", dimensions_and_leaders, 0.5, 0.85),
-    ("texts", texts, 0.0, 0.4),
+    ("dimensions_and_leaders", dimensions_and_leaders, 0.5, 0.75),
+    ("texts", texts, 0.2, 0.55),
 ]
 
 
