@@ -142,7 +142,7 @@ DRAWINGS = [
     ("solids_and_hatches", solids_and_hatches, 0.55, 0.95),
     ("block_inserts", block_inserts, 0.85, 0.85),
     ("dimensions_and_leaders", dimensions_and_leaders, 0.5, 0.75),
-    ("texts", texts, 0.2, 0.55),
+    ("texts", texts, 0.15, 0.35),
 ]
 
 
