@@ -343,6 +343,37 @@ TEST_F(TextDrawingTest, MirroredTextsInBlocksMoveBySinOfTheirOwnAngle) {
   EXPECT_EQ(QxInsertTransform.QxMirroredTextSeen, 1);
 }
 
+TEST_F(TextDrawingTest, LabelsShowTheirLayerFileAndBlockNames) {
+  // Label records carry no text of their own: the layer's name, the source file's name and
+  // extension, and the name of the block whose 0-based index is in align_h.
+  d_.blocks = {Block("FIRST", 0, 0), Block("SECOND", 0, 0)};
+  QxEntityRecord layer = Text("", 100, 100, 20);
+  layer.type = kEntLabelLayer;
+  layer.layer = 2;
+  QxEntityRecord file = Text("", 100, 150, 20);
+  file.type = kEntLabelFrame;
+  QxEntityRecord block = Text("", 100, 200, 20);
+  block.type = kEntLabelBlock;
+  block.align_h = 1;
+  d_.entities = {layer, file, block};
+  QxWalk.QxLayerFilter = 1;
+  d_.text_count = 0;
+  ASSERT_EQ(d_.Write(), 0);
+  {
+    DrawingFile f;
+    QxDrawingHeader h;
+    ASSERT_EQ(f.Open(DrawingFilePath(), "r+b", &h), DrawingFile::kOk);
+    std::strcpy(h.source_path, "/data/plans/floor.dxf");
+    ASSERT_EQ(f.WriteHeader(h), 0);
+  }
+  Attach();
+  WalkOnUnitWindow(view_, device_);
+  EXPECT_EQ(Calls("TextOut"),
+            (std::vector<std::string>{"TextOut 100 180 \"locked\"", "TextOut 100 130 \"floor.dxf\"",
+                                      "TextOut 100 80 \"SECOND\""}))
+      << device_.Text();
+}
+
 TEST_F(TextDrawingTest, DebugLogShowsEachDrawnText) {
   ProgramSettings.sKDLG = 1;
   d_.entities = {Text(Sj("表示"), 100, 100, 20)};
