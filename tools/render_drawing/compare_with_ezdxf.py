@@ -142,6 +142,8 @@ DRAWINGS = [
     ("solids_and_hatches", solids_and_hatches, 0.55, 0.95),
     ("block_inserts", block_inserts, 0.85, 0.85),
     ("dimensions_and_leaders", dimensions_and_leaders, 0.5, 0.75),
+    # The texts at x 1100 and beyond lie outside the paper the reader chooses from the texts'
+    # insertion points, so they are outside our window; the peer's face has no Japanese glyphs.
     ("texts", texts, 0.15, 0.35),
 ]
 
