@@ -374,6 +374,18 @@ TEST_F(TextDrawingTest, LabelsShowTheirLayerFileAndBlockNames) {
       << device_.Text();
 }
 
+TEST_F(TextDrawingTest, TextsOutsideTheStringSectionStopTheWalkAsDamage) {
+  // A damaged record names bytes beyond the pool: no stale text is drawn, the file is
+  // reported once, and the records after it are not drawn.
+  QxEntityRecord bad = Text("AB", 100, 100, 20);
+  bad.text_offset = 1000;
+  d_.entities = {bad, Text("CD", 100, 150, 20)};
+  Walk();
+  EXPECT_TRUE(Calls("TextOut").empty()) << device_.Text();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("壊れています"), std::string::npos) << Shown()[0];
+}
+
 TEST_F(TextDrawingTest, DebugLogShowsEachDrawnText) {
   ProgramSettings.sKDLG = 1;
   d_.entities = {Text(Sj("表示"), 100, 100, 20)};

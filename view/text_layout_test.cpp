@@ -130,6 +130,10 @@ TEST(CodedText, CaretCodesSplitTheTextIntoPieces) {
        {{"\x83\x5E"
          "uA",
          0, 0, 10}}},
+      {"a character whose trail byte is a backslash stays whole",
+       "\x83\x5C^u2",
+       1,
+       {{"\x83\x5C", 0, 0, 10}, {"2", 2 * c, 2, 6}}},
       {"a caret without a code letter is a character", "A^xB^", 1, {{"A^xB^", 0, 0, 10}}},
       {"a code at the end marks nothing", "AB^u", 1, {{"AB", 0, 0, 10}}},
       {"no text, no pieces", "", 1, {}},
