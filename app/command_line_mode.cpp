@@ -36,9 +36,13 @@ bool IsLetter(const char* token, char letter) {
          (token[0] == letter || token[0] == letter - 'A' + 'a');
 }
 
-int OutputKindOfLetter(const char* token) {
+// The output kind of the letter; J writes JWC for a target named .jwc, else JWW.
+int OutputKindOfLetter(const char* token, const char* target) {
   if (IsLetter(token, 'D')) return kSingleOutputDxf;
-  if (IsLetter(token, 'J')) return kSingleOutputJww;
+  if (IsLetter(token, 'J')) {
+    const bool jwc = plat::fs::EqualsCaseBlind(plat::fs::SplitPath(target).ext, ".jwc");
+    return jwc ? kSingleOutputJwc : kSingleOutputJww;
+  }
   if (IsLetter(token, 'P')) return kSingleOutputPdf;
   return -1;
 }
@@ -140,7 +144,7 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
     ConvertDwgOnCommandLine(source);
     args.given[0] = plat::text::DisplayText(source);
   }
-  const int kind = OutputKindOfLetter(letter);
+  const int kind = OutputKindOfLetter(letter, output);
   LocateProgramFolder();
   if (SniffDrawingFileType(source) == kSniffOther) return ReportWrongKind(args, options);
   if (FileExists(source) == 0) return ReportNoSource(args, options);

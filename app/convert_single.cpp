@@ -8,6 +8,8 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "dxf/writer.h"
+#include "jwcad/jwc_writer.h"
+#include "settings/output/output_option_record.h"
 #include "settings/output/template_store.h"
 #include "store/output_target.h"
 #include "store/store_state.h"
@@ -19,7 +21,7 @@ void ResetViewAfterLoad() {
   QxDrawingMode.QxFitPending = 1;
 }
 
-// The JWC, JWW and PDF writers come with their own subsystems; until then these outputs are
+// The JWW and PDF writers come with their own subsystems; until then these outputs are
 // refused with a message.
 int ReportWriterMissing(const char* format, const char* output) {
   ShowErrorBox(format, output);
@@ -29,7 +31,8 @@ int ReportWriterMissing(const char* format, const char* output) {
 int WriteByKind(int kind, const char* output) {
   switch (kind) {
     case kSingleOutputJwc:
-      return ReportWriterMissing("JWCファイルの書込みはまだできません\n(%s)", output);
+      LoadGlobalOptionRecord();
+      return WriteJwc(0);
     case kSingleOutputDxf:
       OpenDxfTemplateFile();
       return WriteDxfFile(0);

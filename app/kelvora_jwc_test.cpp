@@ -84,6 +84,78 @@ TEST(KelvoraJwc, AJwcDrawingConvertsToADxfThatAnIndependentReaderAccepts) {
   EXPECT_EQ(dxf.OfType("POINT").size() + dxf.OfType("POLYLINE").size(), 1u);
 }
 
+// The reference headers the build made, staged into the sandbox's program folder.
+void StageReferenceHeaders(const KelvoraSandbox& box) {
+  for (const char* name : {"JW_D_HED.DAT", "JW_D_HE2.DAT"}) {
+    const std::string staged =
+        plat::testing::ReadFileOrEmpty(std::string(ORDAVIN_BINARY_DIR) + "/app/share/" + name);
+    ASSERT_EQ(staged.size(), 2029u) << name;
+    ASSERT_TRUE(plat::testing::WriteFile(box / ("program/" + std::string(name)), staged));
+  }
+}
+
+// Entities of a kind with their numbers moved by (dx, dy) where they are coordinates.
+std::vector<std::vector<double>> Placed(const Report& r, const std::string& type, double dx,
+                                        double dy) {
+  std::vector<std::vector<double>> out;
+  for (const Report::Entity& e : r.OfType(type)) {
+    std::vector<double> n = e.n;
+    n[0] += dx;
+    n[1] += dy;
+    if (type == "LINE") {
+      n[2] += dx;
+      n[3] += dy;
+    }
+    if (type == "ARC") {
+      for (size_t i = 3; i < 5; ++i) n[i] = std::fmod(n[i] + 360, 360.0);
+    }
+    out.push_back(n);
+  }
+  return out;
+}
+
+// Regression guard of the whole way: a DXF drawing made by an independent writer, to JWC and
+// back to DXF on the command line. The drawing may move as a whole (it is placed on the
+// Jw_cad paper); every line, circle, arc and point keeps its shape and place relative to the
+// others within what the JWC file's float32 record units and the reader's 0.01 rounding keep.
+TEST(KelvoraJwc, ADxfDrawingGoesToJwcAndBack) {
+  if (!HaveEzdxf()) GTEST_SKIP() << "no " << dxf_writer_test::kPython;
+  KelvoraSandbox box;
+  StageReferenceHeaders(box);
+  const std::string source = box / "in/plan.dxf";
+  ASSERT_EQ(dxf_writer_test::RunPython(
+                {plat::testing::SourcePath("app/testdata/make_jwc_roundtrip.py"), source}),
+            0);
+  RunResult r = box.Run({source, "J", box / "out/plan.jwc"});
+  ASSERT_EQ(r.exit_code, 0) << r.error_text;
+  EXPECT_EQ(r.error_text, "");
+  r = box.Run({box / "out/plan.jwc", "D", box / "out/back.dxf"});
+  ASSERT_EQ(r.exit_code, 0) << r.error_text;
+
+  const Report before = Check(source, box / "before.txt");
+  const Report after = Check(box / "out/back.dxf", box / "after.txt");
+  ASSERT_EQ(after.load_error, "");
+  EXPECT_TRUE(after.errors.empty()) << after.errors.front();
+  ASSERT_FALSE(after.OfType("LINE").empty());
+  const double dx = before.OfType("LINE")[0].n[0] - after.OfType("LINE")[0].n[0];
+  const double dy = before.OfType("LINE")[0].n[1] - after.OfType("LINE")[0].n[1];
+  for (const char* type : {"LINE", "CIRCLE", "ARC"}) {
+    SCOPED_TRACE(type);
+    const auto want = Placed(before, type, 0, 0);
+    const auto got = Placed(after, type, dx, dy);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      ASSERT_EQ(got[i].size(), want[i].size());
+      for (size_t k = 0; k < want[i].size(); ++k) {
+        EXPECT_NEAR(got[i][k], want[i][k], 0.02) << "entity " << i << " number " << k;
+      }
+    }
+  }
+  // Points come back as the writer's filled circles (or as points).
+  EXPECT_EQ(after.OfType("POINT").size() + after.OfType("POLYLINE").size(),
+            before.OfType("POINT").size());
+}
+
 TEST(KelvoraJwc, ADamagedJwcEndsWithoutOutput) {
   KelvoraSandbox box;
   const std::string good = SmallDrawing();

@@ -1,0 +1,250 @@
+#include "jwcad/jwc_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/colour_tables.h"
+#include "core/folders.h"
+#include "core/geometry.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "jwcad/jwc_format.h"
+#include "jwcad/jwc_reference_header.h"
+#include "jwcad/layer_map.h"
+#include "platform/text/cp932.h"
+#include "settings/output/output_option_record.h"
+#include "store/drawing_reader.h"
+#include "store/output_shift.h"
+#include "store/output_target.h"
+#include "store/paper.h"
+#include "store/record_buffers.h"
+#include "store/store_state.h"
+#include "view/qx_view.h"
+#include "view/walk_output.h"
+
+JwcWriterState QxJwcWriter;
+
+void ResetJwcWriter() {
+  QxJwcWriter = JwcWriterState{};
+}
+
+namespace {
+
+constexpr const char* kWorkFileNames[kJwcWorkFileCount] = {
+    "$J_HED$.TMP", "$J_LINE$.TMP", "$J_ARC$.TMP", "$J_STR$.TMP",
+    "$J_STR2$.TMP", "$J_POIN$.TMP", "$J_LAY$.TMP"};
+// The widest paper of JWC files: larger papers are written as this one at a larger scale.
+constexpr double kJwcWidestPaper = 10000;
+
+JwcWriterState& W() {
+  return QxJwcWriter;
+}
+
+// The walk's output of mode 1: the primitives of this writer.
+class JwcOutput : public JwcWalkOutput {
+ public:
+  int WriteJwcLine() override { return ::WriteJwcLine(); }
+  int WriteJwcPoint() override { return ::WriteJwcPoint(); }
+  int WriteJwcArc() override { return ::WriteJwcArc(); }
+  int WriteJwcText(int kind, plat::gdi::ColorRef /*colour*/, double h, double a, double x,
+                   double y, std::string_view text) override {
+    return ::WriteJwcText(kind, h, a, x, y, text);
+  }
+};
+
+// Undoes the output shift however the write ends.
+struct ShiftBack {
+  ~ShiftBack() { ShiftDrawingForOutput(0); }
+};
+
+// Paper and scale of the file (FitPaperAndScale(1)) and the unit divisor. JWC files know no
+// paper beyond 10 m: a larger paper is written as 10 m at a scale as many times larger,
+// which keeps every record unit where it was.
+void InitJwcWrite() {
+  const int32_t dust_box = ProgramSettings.s74UT;
+  QxJwcReference.header = {};
+  ProgramSettings.s74UT = dust_box;
+  W().lines = W().arcs = W().texts = W().points = 0;
+  W().text_offset = 0;
+  W().text_area_full = W().write_failed = false;
+  QxDrawingHeader& h = QxRecordBuffers.header;
+  int code = FitPaperAndScale(1);
+  double scale = h.scale;
+  std::string paper(h.paper_name, strnlen(h.paper_name, sizeof h.paper_name));
+  double width = h.paper_width;
+  if (code > kJwcLargestPaperCode || width > kJwcWidestPaper) {
+    scale *= width / kJwcWidestPaper;
+    width = kJwcWidestPaper;
+    code = kJwcLargestPaperCode;
+    paper = plat::text::Cp932Literal(JwcPaperOfCode(code).name_utf8);
+  }
+  W().scale = scale;
+  W().paper_code = code;
+  W().paper_name = paper;
+  W().unit = scale * width / kJwcWrittenUnitsAcross;
+}
+
+void CloseWorkFiles() {
+  for (plat::fs::File& f : W().files) f.Close();
+}
+
+bool OpenWorkFiles() {
+  for (int i = 0; i < kJwcWorkFileCount; ++i) {
+    char path[kMaxPath];
+    WorkFolderPath(path, kWorkFileNames[i]);
+    W().files[i] = plat::fs::File::Open(path, "wb");
+    if (!W().files[i]) {
+      ShowErrorBox("ファイルオープンに失敗しました(WriteJwc)");
+      CloseWorkFiles();
+      return false;
+    }
+  }
+  const std::string central = DrawingFilePath();
+  DrawingFile f;
+  QxDrawingHeader h;
+  if (f.Open(central, "rb", &h) != DrawingFile::kOk) {
+    ShowErrorBox("%s をオープンできない(str_fp)", central.c_str());
+    CloseWorkFiles();
+    return false;
+  }
+  return true;
+}
+
+// The text heights (0.1 mm on paper) a pass of make_str meets: step 1 as they are, others
+// rounded down to multiples of the step. Keeps at most ten in the order met (an eleventh
+// and later value takes the tenth place) and returns how many different ones it met.
+int CollectTextHeights(const std::vector<QxEntityRecord>& records, int step,
+                       std::vector<int>* kept) {
+  kept->clear();
+  std::vector<int> met;
+  const double factor = QxDrawingMode.QxTextSizeFactor;
+  for (const QxEntityRecord& e : records) {
+    if (e.type != kEntText || !(e.y2 > 0) || (step == 1 && e.text_len <= 0)) continue;
+    const double raw = std::round(e.y2 * 10 / W().scale);
+    if (!std::isfinite(raw) || std::fabs(raw) > 1e9) continue;
+    int v = static_cast<int>(raw);
+    v = v / step * step;
+    if (factor != 1) v = static_cast<int>(std::round(v * factor));
+    if (v < 1) v = 1;
+    if (std::find(met.begin(), met.end(), v) != met.end()) continue;
+    met.push_back(v);
+    if (kept->size() < 10) {
+      kept->push_back(v);
+    } else {
+      kept->back() = v;
+    }
+  }
+  return static_cast<int>(met.size());
+}
+
+// The copy of the text types that make_str changes, put back after the write.
+struct TextTypeCopy {
+  int16_t rows[4][kJwcTextTypeCount];
+};
+TextTypeCopy g_saved_types;
+
+constexpr int kTextRows[4] = {kJwTextPen, kJwTextWidth, kJwTextHeight, kJwTextSpacing};
+
+void SaveTextTypes() {
+  for (int r = 0; r < 4; ++r) {
+    std::memcpy(g_saved_types.rows[r], ProgramSettings.JwTextTypeTable[kTextRows[r]],
+                sizeof g_saved_types.rows[r]);
+  }
+}
+
+void RestoreTextTypes() {
+  for (int r = 0; r < 4; ++r) {
+    std::memcpy(ProgramSettings.JwTextTypeTable[kTextRows[r]], g_saved_types.rows[r],
+                sizeof g_saved_types.rows[r]);
+  }
+}
+
+}  // namespace
+
+const char* JwcWorkFileName(int file) {
+  return kWorkFileNames[file];
+}
+
+void make_str() {
+  SaveTextTypes();
+  const std::string central = DrawingFilePath();
+  DrawingFile f;
+  QxDrawingHeader h;
+  if (f.Open(central, "rb", &h) != DrawingFile::kOk) {
+    ShowErrorBox("%s をオープンできない(in make_str)", central.c_str());
+    return;
+  }
+  std::vector<QxEntityRecord> records;
+  for (QxSection section : {QxSection::kBda, QxSection::kEnt}) {
+    const int64_t n = f.records(section);
+    const size_t at = records.size();
+    records.resize(at + static_cast<size_t>(n));
+    if (n > 0 && f.ReadRecords(section, 0, n, records.data() + at) != 0) records.resize(at);
+  }
+  std::vector<int> kept;
+  int met = CollectTextHeights(records, 1, &kept);
+  for (int step : {2, 3, 4, 5, 10, 20}) {
+    if (met <= 10) break;
+    met = CollectTextHeights(records, step, &kept);
+  }
+  auto& t = ProgramSettings.JwTextTypeTable;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const auto v = static_cast<int16_t>(std::min(kept[i], 32767));
+    t[kJwTextWidth][i + 1] = t[kJwTextHeight][i + 1] = v;
+    t[kJwTextSpacing][i + 1] = 0;
+  }
+  SortJwcTextSizes();
+}
+
+int WriteJwc(int flag) {
+  if (ShiftDrawingForOutput(1) != 0) {
+    ShowErrorBox("%s をオープンできない(str_fp)", DrawingFilePath().c_str());
+    ShowErrorBox("open error");
+    return -1;
+  }
+  ShiftBack shift_back;
+  InitJwcWrite();
+  if (!OpenWorkFiles()) {
+    ShowErrorBox("open error");
+    return -1;
+  }
+
+  LoadJwcReferenceHeader();
+  QxJwLayerMap.JwLongLayerNames = 0;  // JWC names are 8 bytes
+  BuildJwLayerMap(0);
+  const bool own_text_types = QxJwOutputOptions.JwcTextSizeMode == 0;
+  if (own_text_types) make_str();
+
+  JwcOutput output;
+  QxWalkOutputs.jwc = &output;
+  QxCulling.QxOutputMode = kOutputModeJwc;
+  {
+    CQxView view;
+    view.RedrawAll(0);
+  }
+  QxCulling.QxOutputMode = kOutputModeScreen;
+  QxWalkOutputs.jwc = nullptr;
+
+  int result = 0;
+  if (W().text_area_full) {
+    CloseWorkFiles();
+    ShowErrorBox(
+        "文字の合計が65535バイトを超えるため、JWCファイルに保存できません\n(%s)",
+        QxOutputTarget.QxOutputPath);
+    result = -1;
+  } else if (!WriteJwcHeader() || !WriteJwcLayerNames() || W().write_failed) {
+    CloseWorkFiles();
+    ShowErrorBox("ファイルオープンに失敗しました(WriteJwc)");
+    result = -1;
+  } else {
+    result = JoinJwcFiles();
+  }
+  CloseWorkFiles();
+  if (own_text_types) RestoreTextTypes();
+  if (result == 0 && flag != 0) {
+    ShowInfoBox("%sの名前で保存しました", QxOutputTarget.QxOutputPath);
+  }
+  return result;
+}

@@ -1,0 +1,73 @@
+// The JWC writer: the drawing of the central file as a JWC drawing file at QxOutputPath.
+// It does not read the entity records itself: it runs the drawing walk in output mode 1,
+// whose drawers hand every line, point, arc and text to the four primitives below; they
+// append records to work files, which WriteJwc joins behind the header and before the name
+// table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/fs/fs.h"
+
+// The work files of a write, in the order they are joined (work folder).
+enum JwcWorkFile : int {
+  kJwcHeaderFile = 0,  // "$J_HED$.TMP"
+  kJwcLineFile,        // "$J_LINE$.TMP"
+  kJwcArcFile,         // "$J_ARC$.TMP"
+  kJwcTextFile,        // "$J_STR$.TMP"
+  kJwcCharsFile,       // "$J_STR2$.TMP"
+  kJwcPointFile,       // "$J_POIN$.TMP"
+  kJwcNameFile,        // "$J_LAY$.TMP"
+  kJwcWorkFileCount,
+};
+const char* JwcWorkFileName(int file);
+
+// The text area of a JWC file is described by "%04X:%04X" pointers: it holds at most this
+// many bytes.
+inline constexpr int64_t kJwcMaxTextArea = 0xFFFF;
+
+struct JwcWriterState {
+  double unit = 1;          // U: drawing units per record unit (scale x paper width / 678)
+  double scale = 1;         // the drawing scale of the file
+  int32_t paper_code = 2;   // Jw_cad paper code of block 1
+  std::string paper_name;   // CP932, for the memo line
+  int32_t lines = 0, arcs = 0, texts = 0, points = 0;
+  int64_t text_offset = 0;  // running offset in the text area
+  bool text_area_full = false;  // a text would pass kJwcMaxTextArea
+  bool write_failed = false;    // a work file could not be written
+  plat::fs::File files[kJwcWorkFileCount];
+};
+extern JwcWriterState QxJwcWriter;
+void ResetJwcWriter();
+
+// Writes the JWC file. flag not 0 reports "%sの名前で保存しました". 0, or -1 after the
+// messages ("open error" when a file cannot be opened); a failed write leaves an existing
+// output file as it was. The drawing shift of the output is undone on every way out.
+int WriteJwc(int flag);
+
+// The walk's primitives of output mode 1, on the current record (QxRecordBuffers.entity,
+// its layer in QxRecordBuffers.layer). Each returns the running count of its kind; the text
+// primitive the next offset in the text area.
+int WriteJwcLine();
+int WriteJwcPoint();
+int WriteJwcArc();
+int WriteJwcText(int code, double height, double angle, double x, double y,
+                 std::string_view text);
+
+// The pen a record is written with: its own Jw_cad pen when it carries one (1-9), else the
+// pen of its colour (by layer where the layer decides), mapped by MapJwcPen. Also left in
+// QxJwPen.QxJwPenColour.
+int JwcRecordPen();
+
+// The ten text types from the text heights of the drawing (JwcTextSizeMode 0).
+void make_str();
+
+// The header (2389 or 2421 bytes) into its work file, and the name table into its own.
+// False when a work file cannot be written.
+bool WriteJwcHeader();
+bool WriteJwcLayerNames();
+// Joins the work files into QxOutputPath, put in place only when complete. 0, or -1 after
+// "%s を作成できない" with the path that failed.
+int JoinJwcFiles();
