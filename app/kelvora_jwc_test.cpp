@@ -154,6 +154,26 @@ TEST(KelvoraJwc, ADxfDrawingGoesToJwcAndBack) {
   // Points come back as the writer's filled circles (or as points).
   EXPECT_EQ(after.OfType("POINT").size() + after.OfType("POLYLINE").size(),
             before.OfType("POINT").size());
+
+  // Texts keep their characters and their place. Their size follows the JWC text types made
+  // from the drawing's heights. Both are held against the direct conversion DXF -> DXF, which
+  // takes the same corrections of the DXF reader.
+  r = box.Run({source, "D", box / "out/direct.dxf"});
+  ASSERT_EQ(r.exit_code, 0) << r.error_text;
+  const Report direct = Check(box / "out/direct.dxf", box / "direct.txt");
+  const std::vector<Report::Entity> want = direct.OfType("TEXT");
+  const std::vector<Report::Entity> got = after.OfType("TEXT");
+  ASSERT_EQ(want.size(), 2u);
+  ASSERT_EQ(got.size(), want.size());
+  const double tx = direct.OfType("LINE")[0].n[0] - after.OfType("LINE")[0].n[0];
+  const double ty = direct.OfType("LINE")[0].n[1] - after.OfType("LINE")[0].n[1];
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].name);
+    EXPECT_EQ(got[i].name, want[i].name);
+    EXPECT_NEAR(got[i].n[7] + tx, want[i].n[7], 0.02);  // the text's reference point
+    EXPECT_NEAR(got[i].n[8] + ty, want[i].n[8], 0.02);
+    EXPECT_NEAR(got[i].n[2] / want[i].n[2], 1, 0.05);  // height
+  }
 }
 
 TEST(KelvoraJwc, ADamagedJwcEndsWithoutOutput) {

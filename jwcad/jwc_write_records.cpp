@@ -14,6 +14,7 @@
 #include "jwcad/jwc_reference_header.h"
 #include "jwcad/jwc_writer.h"
 #include "jwcad/layer_map.h"
+#include "settings/output/output_option_record.h"
 #include "store/record_buffers.h"
 #include "view/view_state.h"
 
@@ -75,6 +76,19 @@ int RecordColour() {
 }
 
 }  // namespace
+
+int JwcTextTypeOf(double height) {
+  const JwcWriterState& w = W();
+  if (QxJwOutputOptions.JwcTextSizeMode != 0) return TextTypeByWidth(height, w.scale);
+  // The text types were made from the drawing's heights: the one nearest to this height.
+  const double v = height * 10 / w.scale;
+  const auto& heights = ProgramSettings.JwTextTypeTable[kJwTextHeight];
+  int best = 1;
+  for (int k = 2; k <= 10; ++k) {
+    if (std::fabs(heights[k] - v) < std::fabs(heights[best] - v)) best = k;
+  }
+  return best;
+}
 
 int JwcRecordPen() {
   const QxEntityRecord& e = QxRecordBuffers.entity;
@@ -180,7 +194,7 @@ int WriteJwcText(int code, double height, double angle, double x, double y,
     e.text_len = static_cast<int16_t>(text.size());
   }
   const auto& types = ProgramSettings.JwTextTypeTable;
-  const int k = TextTypeByWidth(height, w.scale);
+  const int k = JwcTextTypeOf(height);
   const double length = (types[kJwTextWidth][k] + types[kJwTextSpacing][k]) *
                         static_cast<double>(text.size()) / 10 / 2 * w.scale / w.unit;
   const double a = angle * kDegreesToRadians;

@@ -63,6 +63,9 @@ int JwcRecordPen();
 
 // The ten text types from the text heights of the drawing (JwcTextSizeMode 0).
 void make_str();
+// The text type (1-10) of a text of `height` drawing units: with the drawing's own text types
+// (JwcTextSizeMode 0) the type of the nearest height, else by the thresholds 75M2-75MA.
+int JwcTextTypeOf(double height);
 
 // The header (2389 or 2421 bytes) into its work file, and the name table into its own.
 // False when a work file cannot be written.

@@ -284,20 +284,38 @@ TEST_F(JwcWriterTest, AFailedWriteKeepsTheDrawingAndTheOutput) {
   EXPECT_NE(Shown()[0].find("を作成できない"), std::string::npos) << Shown()[0];
   EXPECT_EQ(store_test::ReadBack<QxEntityRecord>(QxSection::kEnt, 0).x1, 1000);
 
-  // Texts beyond what the text-area pointers can describe are noticed (WriteJwc then
-  // refuses the file).
-  QxJwcWriter.text_offset = 0;
-  for (int i = 0; i < kJwcWorkFileCount; ++i) {
-    QxJwcWriter.files[i] = plat::fs::File::Open(work_ / JwcWorkFileName(i), "wb");
-  }
-  QxJwcWriter.scale = 100;
-  QxJwcWriter.unit = 1;
+  // Texts beyond what the text area's "%04X:%04X" pointers can describe: the write is
+  // refused with a message and the file that was there stays.
+  view_test::WalkDrawing texts = OneLine(100, 37800, 26730, 1000, 1000, 2000, 2000);
   const std::string text(200, 'A');
-  for (int i = 0; i < 326; ++i) WriteJwcText(0, 250, 0, 0, 0, text);
-  EXPECT_FALSE(QxJwcWriter.text_area_full) << "65 526 bytes of text";
-  WriteJwcText(0, 250, 0, 0, 0, text);
-  EXPECT_TRUE(QxJwcWriter.text_area_full) << "65 727 bytes of text";
-  for (plat::fs::File& f : QxJwcWriter.files) f.Close();
+  for (int i = 0; i < 327; ++i) {  // 327 x 201 bytes: 65 727
+    QxEntityRecord t = store_test::Entity(kEntText, 1000, 1000 + 100 * i, 1, 250);
+    t.text_offset = static_cast<int32_t>(texts.pool.size());
+    t.text_len = 200;
+    t.layer = 1;
+    t.colour = 7;
+    texts.pool += text;
+    texts.entities.push_back(t);
+  }
+  texts.text_count = 327;
+  ASSERT_EQ(texts.Write(), 0);
+  plat::testing::Ui().Reset();
+  ASSERT_TRUE(plat::testing::WriteFile(output_, "previous"));
+  std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%s", output_.c_str());
+  EXPECT_EQ(WriteJwc(1), -1);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("65535バイトを超える"), std::string::npos) << Shown()[0];
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(output_), "previous");
+
+  texts.entities.resize(1 + 326);  // the line and 65 526 bytes of text: written
+  texts.pool.resize(326 * 200);
+  texts.text_count = 326;
+  ASSERT_EQ(texts.Write(), 0);
+  plat::testing::Ui().Reset();
+  EXPECT_EQ(WriteJwc(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+  const std::string b = plat::testing::ReadFileOrEmpty(output_);
+  EXPECT_EQ(QxJwcWriter.texts, 326);
+  EXPECT_EQ(TextOfBlock(b, 600).substr(0, 20), "2000:0000,2000:FFF6,");
 }
 
 }  // namespace
