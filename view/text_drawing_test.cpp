@@ -326,21 +326,40 @@ TEST_F(TextDrawingTest, WritersGetTheTextAtItsInsertionPointOrAsStrokes) {
 }
 
 TEST_F(TextDrawingTest, MirroredTextsInBlocksMoveBySinOfTheirOwnAngle) {
-  // A block text "AB" of height 10 at (10, 0), angle 30, inserted at (200, 100) mirrored in
-  // x. The expansion first moves it by h x len / 2 (to x 20), mirrors it (x -20, then +200)
-  // and moves it back by sin(30) x h x len / 2 = 5: its insertion point is (175, 100), its
-  // angle stays 30. Top-left: (175 - 5, 200 - cos 30 x 10) = (170, 191.3).
-  QxEntityRecord text = Text("AB", 10, 0, 10, 30);
-  d_.blocks = {Block("B", 0, 1)};
-  d_.contents = {text};
-  QxEntityRecord insert = Entity(kEntBlock, 200, 100, -1, 1);
-  insert.block = 1;
-  insert.layer = 1;
-  insert.colour = 7;
-  d_.entities = {insert};
-  Walk();
-  EXPECT_EQ(Calls("TextOut"), std::vector<std::string>{"TextOut 170 191 \"AB\""}) << device_.Text();
-  EXPECT_EQ(QxInsertTransform.QxMirroredTextSeen, 1);
+  // A block text "AB" of height 10 at (10, 0), angle 30, inserted at (200, 100). Mirrored
+  // in x, the expansion first moves it by h x len / 2 (to x 20), mirrors it (x -20, +200)
+  // and moves it back by sin(30) x h x len / 2 = 5: (175, 100), its angle kept. Mirrored in
+  // y it first moves up by h (y 10), mirrors (y -10, +100) and moves down by sin(30) x h = 5:
+  // (210, 85). Turned by 90 it lands at (200, 110) with angle 120.
+  struct Case {
+    const char* what;
+    double sx, sy, angle;
+    const char* font;
+    const char* text_out;
+    int32_t mirrored;
+  };
+  const Case cases[] = {
+      {"mirrored in x", -1, 1, 0, "10 5 300 300", "TextOut 170 191 \"AB\"", 1},
+      {"mirrored in y", 1, -1, 0, "10 5 300 300", "TextOut 205 206 \"AB\"", 1},
+      {"turned", 1, 1, 90, "10 5 1200 1200", "TextOut 191 195 \"AB\"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d_.pool.clear();
+    d_.blocks = {Block("B", 0, 1)};
+    d_.contents = {Text("AB", 10, 0, 10, 30)};
+    QxEntityRecord insert = Entity(kEntBlock, 200, 100, c.sx, c.sy);
+    insert.angle = c.angle;
+    insert.block = 1;
+    insert.layer = 1;
+    insert.colour = 7;
+    d_.entities = {insert};
+    QxInsertTransform.QxMirroredTextSeen = 0;
+    Walk();
+    EXPECT_EQ(Calls("SetFont")[0], std::string("SetFont \"ＭＳ ゴシック\" ") + c.font + " 400 0 1");
+    EXPECT_EQ(Calls("TextOut"), std::vector<std::string>{c.text_out}) << device_.Text();
+    EXPECT_EQ(QxInsertTransform.QxMirroredTextSeen, c.mirrored);
+  }
 }
 
 TEST_F(TextDrawingTest, LabelsShowTheirLayerFileAndBlockNames) {
