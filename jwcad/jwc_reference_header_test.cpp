@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "platform/headless/headless_dialogs.h"
 #include "jwcad/jwc_test_builder.h"
 #include "jwcad/test_support.h"
 #include "store/store_state.h"
@@ -161,6 +162,29 @@ TEST_F(JwcReferenceTest, TheHeaderOfAJwcDrawingBecomesTheReference) {
   ASSERT_EQ(ReadJwcReferenceFile(path.c_str()), 0);
   EXPECT_EQ(At<int32_t>(Current(), 0), 0);
   EXPECT_EQ(At<float>(Current(), 1405 + 4 * 15), 115.0f);
+}
+
+TEST_F(JwcReferenceTest, TheReferenceIsChosenInAFileDialog) {
+  plat::headless::HeadlessDialogs dialogs;
+  jwcad_test::JwcDrawingSpec d;
+  d.block1 = jwcad_test::Block1Text(0, 0, 0, 0, "100", 0, 3);
+  const std::string path = work_ / "ref.jwc";
+  ASSERT_TRUE(plat::testing::WriteFile(path, d.Build()));
+  std::snprintf(ProgramSettings.sNRJC, sizeof ProgramSettings.sNRJC, "%s", work_.path().c_str());
+
+  dialogs.AnswerFileDialog({});  // Cancel
+  EXPECT_EQ(ChooseJwcReferenceFile(), -1);
+  EXPECT_FALSE(plat::fs::Exists(work_ / "JW_D_HED.DAT"));
+  dialogs.AnswerFileDialog({path});
+  EXPECT_EQ(ChooseJwcReferenceFile(), 0);
+  ASSERT_EQ(dialogs.file_requests().size(), 2u);
+  const plat::ui::FileDialogRequest& r = dialogs.file_requests()[1];
+  EXPECT_EQ(r.title, "基準とするＪＷ_ＣＡＤのデータファイルを指定します");
+  EXPECT_EQ(r.filter, "JWCﾌｧｲﾙ(*.JWC)|*.JWC|全てのﾌｧｲﾙ(*.*)|*.*||");
+  EXPECT_EQ(r.folder, work_.path());
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], path + "を読取りました");
+  EXPECT_EQ(Current().size(), 2029u);
 }
 
 // Regression: a symbol file was taken with the drawing layout, though it holds none of
