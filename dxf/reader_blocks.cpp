@@ -43,16 +43,21 @@ int ReadContentEntity(bool write, const char* name) {
   if (std::strcmp(name, "LWPOLYLINE") == 0) return ReadLwPolyline(w);
   if (std::strcmp(name, "SPLINE") == 0) return ReadSpline(w);
   if (std::strcmp(name, "POLYLINE") == 0) return ReadPolyline(w);
+  if (std::strcmp(name, "INSERT") == 0) return ReadInsert(w);
+  // ATTRIB and TEXT: one record, or one per cell of the array insert before them.
+  if (std::strcmp(name, "ATTRIB") == 0 || std::strcmp(name, "TEXT") == 0) {
+    if (write) return ReadTextEntity();
+    return std::strcmp(name, "ATTRIB") == 0 ? QxDxfReader.insert_array.copies() : 1;
+  }
   // Single-record entities: counted by the pre-scan, read by the content pass.
   struct Single {
     const char* name;
     void (*read)();
   };
   static constexpr Single kSingles[] = {
-      {"LINE", ReadLine},         {"XLINE", ReadXLine},     {"CIRCLE", ReadCircleArc},
-      {"ARC", ReadCircleArc},     {"ELLIPSE", ReadEllipse}, {"POINT", ReadPoint},
-      {"ATTRIB", ReadTextEntity}, {"TEXT", ReadTextEntity}, {"TRACE", ReadSolid},
-      {"SOLID", ReadSolid},       {"INSERT", ReadInsert},   {"DIMENSION", ReadDimension},
+      {"LINE", ReadLine},     {"XLINE", ReadXLine},     {"CIRCLE", ReadCircleArc},
+      {"ARC", ReadCircleArc}, {"ELLIPSE", ReadEllipse}, {"POINT", ReadPoint},
+      {"TRACE", ReadSolid},   {"SOLID", ReadSolid},     {"DIMENSION", ReadDimension},
   };
   for (const Single& s : kSingles) {
     if (std::strcmp(name, s.name) != 0) continue;
@@ -73,6 +78,8 @@ class BlocksWalk {
     while (NextDxfLine()) {
       if (s.at_code) continue;
       if (s.group_code == 0) {
+        // An array insert's cells are over once something else than its ATTRIBs follows.
+        if (s.insert_array.copies() != 1 && !DxfValueIs("ATTRIB")) s.insert_array = {};
         // A section without ENDSEC ends with the file.
         if (DxfValueIs("ENDSEC") || DxfValueIs("EOF")) break;
         if (DxfValueIs("ENDBLK")) {

@@ -14,11 +14,15 @@ void ReadPoint();
 void ReadSolid();      // SOLID and TRACE
 void ReadCircleArc();  // CIRCLE and ARC
 void ReadEllipse();
-void ReadTextEntity();  // TEXT, ATTDEF and ATTRIB
+int ReadTextEntity();  // TEXT, ATTDEF and ATTRIB
 int ReadMText(int write);
 int ReadPolyline(int write);
 int ReadLwPolyline(int write);
-void ReadInsert();
+// An array insert (MINSERT) gives one record per copy; the ATTRIBs after it are copied
+// to every cell too (DxfReaderState::insert_array). Both return their record count.
+int ReadInsert(int write);
+// Appends the entity buffer once more for each further copy of the last insert's array.
+void WriteArrayCopies();
 void ReadDimension();
 int ReadSpline(int write);
 int ReadLeader(int write);

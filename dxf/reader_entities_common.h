@@ -71,16 +71,23 @@ void FinishEntityRecord();
 // The screen colour (RGB) of an AutoCAD colour number.
 int32_t ScreenColour(int32_t aci);
 
+// Group 101 ("Embedded Object") ends an entity's own groups: what follows it up to the next
+// group 0 (the column and frame data of an MTEXT, the text of a multi-line attribute)
+// repeats codes such as 10, 40 and 1 with other meanings.
+inline constexpr int32_t kEmbeddedObjectGroup = 101;
+
 // Reads the pairs of an entity up to the code line of the next group 0, calling take() on
-// each value line.
+// each value line of the entity's own groups.
 template <typename Take>
 void ForEachEntityValue(Take take) {
   const DxfReaderState& s = QxDxfReader;
+  bool embedded = false;
   while (NextDxfLine()) {
     if (s.at_code) {
       if (s.group_code == 0) return;
+      if (s.group_code == kEmbeddedObjectGroup) embedded = true;
       continue;
     }
-    take(s.group_code);
+    if (!embedded) take(s.group_code);
   }
 }

@@ -1,6 +1,8 @@
 // INSERT and DIMENSION: block references (types 6 and 7).
+#include <cmath>
 #include <cstring>
 
+#include "core/geometry.h"
 #include "dxf/reader_entities.h"
 #include "dxf/reader_entities_common.h"
 #include "dxf/reader_names.h"
@@ -53,11 +55,38 @@ int32_t ResolveBlockNumber(const char* name) {
   return s.block_cache_number;
 }
 
-void ReadInsert() {
+int ReadInsert(int write) {
   EntityFrame f = BeginEntity(kEntBlock);
   QxEntityRecord& e = Ent();
   e.x2 = e.y2 = 1.0;
+  // An array insert (MINSERT): columns (70) and rows (71), their spacings (44, 45).
+  int32_t columns = 1, rows = 1;
+  double column_spacing = 0, row_spacing = 0;
   ForEachEntityValue([&](int32_t code) {
+    switch (code) {
+      case 70:
+        columns = DxfInt();
+        return;
+      case 71:
+        rows = DxfInt();
+        return;
+      case 44:
+        column_spacing = DxfReal();
+        return;
+      case 45:
+        row_spacing = DxfReal();
+        return;
+      case 50:
+        e.angle = DxfReal();
+        return;
+      case 230:
+        f.z = DxfReal();
+        return;
+      default:
+        break;
+    }
+    // Counting needs the array alone; the block names are not all known yet.
+    if (write != 1) return;
     if (TakePoint(f, 10, &e.x1, &e.y1)) return;
     switch (code) {
       case 2:
@@ -70,14 +99,28 @@ void ReadInsert() {
       case 42:
         e.y2 = DxfReal();
         break;
-      case 50:
-        e.angle = DxfReal();
-        break;
       default:
-        TakeCommonGroup(&f, kGroup6 | kGroup8 | kGroup62 | kGroup230);
+        TakeCommonGroup(&f, kGroup6 | kGroup8 | kGroup62);
         break;
     }
   });
+
+  // The array's steps turn with the insert and are not scaled; seen from below they are
+  // mirrored with it. Spacings of 0 put the copies of a row or column on one another:
+  // those are one copy.
+  DxfInsertArray& a = QxDxfReader.insert_array;
+  a = DxfInsertArray{};
+  if (columns > 1 && column_spacing != 0) a.columns = columns;
+  if (rows > 1 && row_spacing != 0) a.rows = rows;
+  const double c = std::cos(e.angle * kDegreesToRadians);
+  const double s = std::sin(e.angle * kDegreesToRadians);
+  const double mirror = f.z < 0 ? -1 : 1;
+  a.column_dx = mirror * column_spacing * c;
+  a.column_dy = column_spacing * s;
+  a.row_dx = -mirror * row_spacing * s;
+  a.row_dy = row_spacing * c;
+  if (write != 1) return a.copies();
+
   if (f.z < 0) {
     // Seen from below: the reference is mirrored.
     e.x1 = -(e.x1 + f.off_x) - f.off_x;
@@ -85,6 +128,23 @@ void ReadInsert() {
     e.angle = -e.angle;
   }
   WriteEntityRecord();
+  WriteArrayCopies();
+  return a.copies();
+}
+
+void WriteArrayCopies() {
+  const DxfInsertArray& a = QxDxfReader.insert_array;
+  QxEntityRecord& e = Ent();
+  const double x = e.x1, y = e.y1;
+  for (int32_t k = 1; k < a.copies(); ++k) {
+    double dx = 0, dy = 0;
+    a.Offset(k, &dx, &dy);
+    e.x1 = x + dx;
+    e.y1 = y + dy;
+    AppendEntityBuffer();
+  }
+  e.x1 = x;
+  e.y1 = y;
 }
 
 void ReadDimension() {

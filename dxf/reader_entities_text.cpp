@@ -208,8 +208,10 @@ void ShiftStackedLine(std::string_view text, double* x, double* y) {
   }
 }
 
-void ReadTextEntity() {
+int ReadTextEntity() {
   const bool attdef = DxfValueIs("ATTDEF");
+  // The attributes of an array insert stand at its first copy; each copy has them.
+  const int32_t copies = DxfValueIs("ATTRIB") ? QxDxfReader.insert_array.copies() : 1;
   EntityFrame f = BeginEntity(kEntText);
   QxEntityRecord& e = Ent();
   e.x2 = e.width_factor = 1.0;
@@ -320,6 +322,11 @@ void ReadTextEntity() {
   }
   DropTenthOfHeight(e, h);
   AppendEntityBuffer();
+  if (copies > 1) {
+    WriteArrayCopies();
+    if (e.text_len != 0) H().text_count += copies - 1;
+  }
+  return copies;
 }
 
 int ReadMText(int write) {
@@ -406,6 +413,7 @@ int ReadMText(int write) {
   char* buffer = raw.data();
   ConvertDxfText(buffer, raw.size());
   if (H().dxf_origin == 2) ParseTextControlCodes(buffer, raw.size());
+  RemoveMTextLayoutCodes(buffer);
   const int cleaned = CleanDxfText(buffer);
   std::string_view text(buffer);
   text = text.substr(0, plat::text::SafeCutLength(text, kMaxMTextBytes));
@@ -435,21 +443,29 @@ int ReadMText(int write) {
   const double insert_x = e.x1, insert_y = e.y1;
   if (attachment_given && stacked) AlignTextToBaseline(line_text(0), e.x1, e.y1);
 
+  // A line that holds nothing gives no record; the lines after it keep their places.
+  size_t records = 0;
+  for (size_t i = 0; i < line_count; ++i) {
+    if (lines[i].length != 0) ++records;
+  }
+
   if (write == 1) {
     const bool leader = s.leader_text_countdown > 0;
     const bool by_reference = have_k && !text.empty() && (style_factor == 0 || style_factor == 1.0);
     if (!have_k) e.width_factor = style_factor;
     if (line_count == 1) {
-      PoolText(line_text(0));
-      ++H().text_count;
-      if (attachment_given) AlignTextToBaseline(line_text(0), e.x1, e.y1);
-      DropTenthOfHeight(e, h);
-      if (by_reference) e.width_factor = e.x2 = ReferenceWidthFactor(k, text.size(), h);
-      if (leader) {
-        e.x1 = s.leader_text_x;
-        e.y1 = s.leader_text_y;
+      if (records != 0) {
+        PoolText(line_text(0));
+        ++H().text_count;
+        if (attachment_given) AlignTextToBaseline(line_text(0), e.x1, e.y1);
+        DropTenthOfHeight(e, h);
+        if (by_reference) e.width_factor = e.x2 = ReferenceWidthFactor(k, text.size(), h);
+        if (leader) {
+          e.x1 = s.leader_text_x;
+          e.y1 = s.leader_text_y;
+        }
+        AppendEntityBuffer();
       }
-      AppendEntityBuffer();
     } else {
       if (by_reference) e.width_factor = e.x2 = ReferenceWidthFactor(k, text.size(), h);
       if (f.z != 0) e.x1 = MirrorByExtrusion(f, e.x1);
@@ -458,8 +474,10 @@ int ReadMText(int write) {
       double qx = 0, qy = 0;  // the stack point
       for (size_t i = 0; i < line_count; ++i) {
         const std::string_view line = line_text(i);
-        PoolText(line);
-        ++H().text_count;
+        if (!line.empty()) {
+          PoolText(line);
+          ++H().text_count;
+        }
         if (!stacked) {
           e.x1 += sin_a * step;
           e.y1 -= cos_a * step;
@@ -476,7 +494,7 @@ int ReadMText(int write) {
           e.x1 = s.leader_text_x;
           if (i == 0) e.y1 = s.leader_text_y;
         }
-        AppendEntityBuffer();
+        if (!line.empty()) AppendEntityBuffer();
       }
     }
 
@@ -500,5 +518,5 @@ int ReadMText(int write) {
     WidenExtents(0, xb, yb, xb + n * h, yb + h);
   }
   s.leader_text_countdown = 0;
-  return static_cast<int>(line_count);
+  return static_cast<int>(records);
 }

@@ -118,12 +118,14 @@ void OnGroup0() {
   DxfReaderState& s = QxDxfReader;
   if (s.leader_text_countdown > 0) --s.leader_text_countdown;
   const char* v = DxfValue();
+  // An array insert's cells are over once something else than its ATTRIBs follows.
+  if (s.insert_array.copies() != 1 && std::strcmp(v, "ATTRIB") != 0) s.insert_array = {};
   s.section_pending = std::strcmp(v, "SECTION") == 0;
   if (s.section_pending) return;
   switch (v[0]) {
     case 'A':
       if (DxfValueIs("ARC")) return ReadCircleArc();
-      if (DxfValueIs("ATTDEF") || DxfValueIs("ATTRIB")) return ReadTextEntity();
+      if (DxfValueIs("ATTDEF") || DxfValueIs("ATTRIB")) ReadTextEntity();
       return;
     case 'C':
       if (DxfValueIs("CIRCLE")) return ReadCircleArc();
@@ -135,7 +137,7 @@ void OnGroup0() {
       if (DxfValueIs("ELLIPSE")) return ReadEllipse();
       return;
     case 'I':
-      if (DxfValueIs("INSERT")) return ReadInsert();
+      if (DxfValueIs("INSERT")) ReadInsert(1);
       return;
     case 'L':
       if (DxfValueIs("LINE")) return ReadLine();

@@ -11,3 +11,14 @@ void ResetDxfReaderState() {
   }
   QxDxfReader = DxfReaderState{};
 }
+
+int32_t DxfInsertArray::copies() const {
+  const int64_t n = int64_t{columns} * rows;
+  return static_cast<int32_t>(n < kMaxArrayCopies ? n : kMaxArrayCopies);
+}
+
+void DxfInsertArray::Offset(int32_t k, double* dx, double* dy) const {
+  const int32_t row = k / columns, column = k % columns;
+  *dx = column * column_dx + row * row_dx;
+  *dy = column * column_dy + row * row_dy;
+}

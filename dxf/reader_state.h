@@ -47,6 +47,10 @@ inline constexpr int64_t kMinBytesPerSplinePoint = 10;  // "10\n0\n20\n0\n"
 // Concentric circles written for one donut half (the outermost are kept).
 inline constexpr int32_t kMaxDonutRings = 1000;
 
+// Copies one array insert (MINSERT) gives: its columns times its rows, those beyond are
+// not written (each copy is a record of its own, as are its attributes).
+inline constexpr int32_t kMaxArrayCopies = 100000;
+
 // Block records that the references keep read (slots chosen by block number).
 inline constexpr size_t kBlockRecordCacheSlots = 256;
 
@@ -62,6 +66,18 @@ struct DxfBlockRecordSlot {
   int32_t number = 0;  // block number (1-based); 0: empty
   uint32_t generation = 0;
   QxBlockRecord record = {};
+};
+
+// The array of the INSERT just read (a MINSERT): its copies in columns and rows, and the
+// drawing's step from one column and from one row to the next. The ATTRIBs that follow the
+// INSERT are copied to every cell as well. One copy when the INSERT is no array.
+struct DxfInsertArray {
+  int32_t columns = 1, rows = 1;
+  double column_dx = 0, column_dy = 0;
+  double row_dx = 0, row_dy = 0;
+  int32_t copies() const;
+  // Offset of copy k (0 the insert itself, then row by row).
+  void Offset(int32_t k, double* dx, double* dy) const;
 };
 
 // What the caller tells the reader about the run.
@@ -158,6 +174,7 @@ struct DxfReaderState {
   double small_circle_radius = 0;
   int32_t leader_text_countdown = 0;
   double leader_text_x = 0, leader_text_y = 0;
+  DxfInsertArray insert_array;  // of the last INSERT, while its ATTRIBs follow
   // Work buffers kept between entities, so that reading allocates only as they grow.
   std::string mtext;                       // an MTEXT's text (groups 3 and 1)
   std::vector<double> spline_x, spline_y;  // a SPLINE's points

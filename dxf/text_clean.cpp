@@ -43,6 +43,16 @@ void AppendBlankAfterMiddleDot(char* text) {
   }
 }
 
+// The end of a code's value that starts at p: after the ';' that closes it. A code whose
+// ';' is missing ends before the next backslash, brace or the end of the text, which no
+// code's value holds, so that it never takes the text behind it.
+const char* SkipCodeValue(const char* p) {
+  while (*p != '\0' && *p != ';' && *p != '\\' && *p != '{' && *p != '}') {
+    p += IsLead(p) ? 2 : 1;
+  }
+  return *p == ';' ? p + 1 : p;
+}
+
 // Step 2: paragraph codes \px... and \pi...; up to and including the next ';'.
 void RemoveParagraphCodes(char* text) {
   if (text[0] != '\\' || (text[1] != 'p' && text[1] != 'P')) return;
@@ -56,9 +66,7 @@ void RemoveParagraphCodes(char* text) {
     }
     if (r[0] == '\\' && (r[1] == 'p' || r[1] == 'P') && std::strchr("xXiI", r[2]) != nullptr &&
         r[2] != '\0') {
-      r += 2;
-      while (*r != '\0' && *r != ';') r += IsLead(r) ? 2 : 1;
-      if (*r == ';') ++r;
+      r = SkipCodeValue(r + 2);
       continue;
     }
     *w++ = *r++;
@@ -153,9 +161,7 @@ int CleanDxfText(char* text) {
       ++r;
     } else if (c == '\\' && n != '\0' && std::strchr("CFHTQWAf", n) != nullptr) {
       if (n == 'A' && (r[2] == '1' || r[2] == '2')) result = r[2] - '0';
-      r += 2;
-      while (*r != '\0' && *r != ';') r += IsLead(r) ? 2 : 1;
-      if (*r == ';') ++r;
+      r = SkipCodeValue(r + 2);
     } else if (c == '\\' && n != '\0' && std::strchr("OoLl", n) != nullptr) {
       r += 2;
     } else if (c == '\\' && n == '\\') {
@@ -210,4 +216,27 @@ int CleanDxfText(char* text) {
     }
   }
   return result;
+}
+
+void RemoveMTextLayoutCodes(char* text) {
+  char* w = text;
+  const char* r = text;
+  while (*r != '\0') {
+    if (IsLead(r)) {
+      *w++ = *r++;
+      *w++ = *r++;
+    } else if (r[0] == '\\' && r[1] == 'p') {
+      r = SkipCodeValue(r + 2);
+    } else if (r[0] == '\\' && r[1] == 'N') {
+      *w++ = '\\', *w++ = 'P', r += 2;
+    } else if (r[0] == '\\' && r[1] != '\0' && !IsLead(r + 1)) {
+      // Any other code or escaped character is the cleaning's: kept whole, so that an
+      // escaped backslash is not taken for the start of a code.
+      *w++ = *r++;
+      *w++ = *r++;
+    } else {
+      *w++ = *r++;
+    }
+  }
+  *w = '\0';
 }

@@ -7,3 +7,8 @@
 // place. The result is never longer than the text plus one blank. Returns 1 or 2 when an
 // alignment code \A1 or \A2 was met (the last one counts), else 0.
 int CleanDxfText(char* text);
+
+// The layout codes of an MTEXT that its lines do not show, before CleanDxfText: paragraph
+// settings (\p up to its ';') wherever they stand are removed, and a column break \N
+// becomes a line break \P, so that the next column's text starts a line of its own.
+void RemoveMTextLayoutCodes(char* text);

@@ -69,6 +69,13 @@ TEST(CleanDxfText, CodesAndSpecialCharacters) {
       {"cp932 with backslash trail bytes", Sjis("表ソ能"), Sjis("表ソ能")},
       {"trail byte is no escape", Sjis("表") + "%%d" + Sjis("ソ") + "{x}",
        Sjis("表") + "\xDF" + Sjis("ソ") + "x"},
+      // A code without its ';' ends before the next code, brace or the end: it used to
+      // take the text up to the next ';', paragraphs and words with it.
+      {"colour code closed by its run", "{\\C1}RED\\PSECOND; LINE", "RED\\PSECOND; LINE"},
+      {"colour code before a line break", "A\\C1\\PB;C", "A\\PB;C"},
+      {"font code before a brace", "{\\fArial|b0}X;Y", "X;Y"},
+      {"code at the end", "AB\\H2", "AB"},
+      {"code with a double-byte value", "\\f" + Sjis("ソ") + ";X", "X"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +94,26 @@ TEST(CleanDxfText, TrailingMiddleDotGetsABlankWhen6DkiIsOn) {
     EXPECT_EQ(Clean("A" + Sjis("・")).first, "A" + Sjis("・") + blank);
     EXPECT_EQ(Clean("A\xA5").first, "A\xA5" + blank);
     EXPECT_EQ(Clean(Sjis("表")).first, Sjis("表"));
+  }
+}
+
+// What an MTEXT's lines do not show: paragraph settings wherever they stand, and column
+// breaks, which start a line of their own.
+TEST(RemoveMTextLayoutCodes, ParagraphCodesGoAndColumnBreaksBreakLines) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"\\pxqr;ONE\\P\\pi0;TWO\\P\\pq*;THREE\\NFOUR", "ONE\\PTWO\\PTHREE\\PFOUR"},
+      {"A\\pxi-3,l3", "A"},              // without its ';'
+      {"A\\pxq\\PB", "A\\PB"},           // ends before the next code
+      {"\\\\pA\\\\N", "\\\\pA\\\\N"},    // escaped backslashes are no codes
+      {"\\C1;\\H2x;X", "\\C1;\\H2x;X"},  // the cleaning's codes stay
+      {Sjis("ソ") + "p;" + Sjis("表"), Sjis("ソ") + "p;" + Sjis("表")},  // a trail byte 0x5C
+  };
+  for (const auto& c : cases) {
+    std::string buffer = c.in;
+    RemoveMTextLayoutCodes(buffer.data());
+    EXPECT_EQ(std::string(buffer.c_str()), c.out) << c.in;
   }
 }
 

@@ -31,6 +31,7 @@ struct Report {
   std::string version;
   std::string load_error;
   std::vector<std::string> errors;
+  std::vector<std::string> fixes;  // what the audit repaired
   std::vector<std::string> layers;
   std::vector<std::string> linetypes;
   struct Entity {
@@ -40,7 +41,11 @@ struct Report {
     std::string name;  // text or block name (UTF-8), when the entity has one
   };
   std::vector<Entity> entities;
+  // LINEs, TEXTs and ATTRIBs with every insert and dimension expanded (by ezdxf).
+  std::vector<Entity> flat;
   std::map<std::string, std::vector<Entity>> blocks;  // by block name
+  // Extents of the model space's shapes (min x, min y, max x, max y); empty without any.
+  std::vector<double> extents;
 
   std::vector<Entity> OfType(const std::string& type) const {
     std::vector<Entity> out;
@@ -70,7 +75,8 @@ inline Report Check(const std::string& dxf, const std::string& report_path) {
   Report r;
   std::stringstream in(plat::testing::ReadFileOrEmpty(report_path));
   std::string line;
-  std::vector<Report::Entity>* list = &r.entities;
+  std::vector<Report::Entity>* list = &r.entities;   // where "bentity" lines go
+  std::vector<Report::Entity>* list_last = nullptr;  // where the last entity went
   while (std::getline(in, line)) {
     const std::vector<std::string> f = SplitTabs(line);
     if (f.empty()) continue;
@@ -78,14 +84,23 @@ inline Report Check(const std::string& dxf, const std::string& report_path) {
     if (f[0] == "version") r.version = rest;
     if (f[0] == "load_error") r.load_error = rest;
     if (f[0] == "error") r.errors.push_back(rest);
+    if (f[0] == "fix") r.fixes.push_back(rest);
+    if (f[0] == "extents") {
+      for (size_t i = 1; i < f.size(); ++i) r.extents.push_back(std::strtod(f[i].c_str(), nullptr));
+    }
     if (f[0] == "layer") r.layers.push_back(rest);
     if (f[0] == "linetype") r.linetypes.push_back(rest);
     if (f[0] == "block" && f.size() >= 2) list = &r.blocks[f[1]];
-    if (f[0] == "name" && !list->empty()) list->back().name = rest;
-    if ((f[0] == "entity" || f[0] == "bentity") && f.size() >= 5) {
+    if (f[0] == "name" && list_last != nullptr && !list_last->empty()) {
+      list_last->back().name = rest;
+    }
+    if ((f[0] == "entity" || f[0] == "bentity" || f[0] == "flat") && f.size() >= 5) {
       Report::Entity e{f[1], f[2], f[3], std::atoi(f[4].c_str()), {}, {}};
       for (size_t i = 5; i < f.size(); ++i) e.n.push_back(std::strtod(f[i].c_str(), nullptr));
-      (f[0] == "entity" ? r.entities : *list).push_back(e);
+      std::vector<Report::Entity>* into = f[0] == "entity" ? &r.entities : list;
+      if (f[0] == "flat") into = &r.flat;
+      into->push_back(e);
+      list_last = into;
     }
   }
   return r;

@@ -20,6 +20,7 @@ namespace {
 
 const char* const kTextSources[] = {"texts_r12.dxf", "texts_r2000.dxf", "texts_r2010.dxf"};
 const char* const kBlockSources[] = {"blocks_r12.dxf", "blocks_r2000.dxf", "blocks_r2010.dxf"};
+const char* const kArraySources[] = {"arrays_r12.dxf", "arrays_r2000.dxf"};
 const int32_t kDialects[] = {kDxfGeneric, kDxfR12, kDxfR13, kDxf2000};
 
 // Texts are printed with three decimals, insert scales too.
@@ -77,6 +78,17 @@ void ExpandLines(const Report& r, const std::vector<Report::Entity>& entities, c
       ExpandLines(r, r.blocks.at(e.name), m.Then(inner), depth + 1, lines);
     }
   }
+}
+
+// The line of `lines` that has the ends of `line` (within 1e-6).
+std::vector<std::array<double, 4>>::iterator FindLine(std::vector<std::array<double, 4>>& lines,
+                                                      const std::array<double, 4>& line) {
+  return std::find_if(lines.begin(), lines.end(), [&](const std::array<double, 4>& g) {
+    for (int k = 0; k < 4; ++k) {
+      if (std::fabs(g[k] - line[k]) > 1e-6) return false;
+    }
+    return true;
+  });
 }
 
 // Where the reading put the drawing: the move of the reference line.
@@ -294,20 +306,51 @@ TEST_F(RoundTripTest, ExplodedInsertsHoldTheMappedMembers) {
           got.push_back({e.n[0], e.n[1], e.n[2], e.n[3]});
         // The model space's own reference line and every mapped member line, in any order.
         for (const auto& w : want) {
-          const auto found =
-              std::find_if(got.begin(), got.end(), [&](const std::array<double, 4>& g) {
-                for (int k = 0; k < 4; ++k) {
-                  if (std::fabs(g[k] - w[k]) > 1e-6) return false;
-                }
-                return true;
-              });
-          EXPECT_NE(found, got.end()) << w[0] << " " << w[1] << " " << w[2] << " " << w[3];
+          EXPECT_NE(FindLine(got, w), got.end())
+              << w[0] << " " << w[1] << " " << w[2] << " " << w[3];
         }
         // INNER's text four times (once nested in each OUTER, once alone) and the
         // dimensions' texts.
         EXPECT_EQ(after.OfType("TEXT").size(), 4u + before.OfType("DIMENSION").size());
       },
       [](DxfTemplateRecord& t) { t.explode_blocks = 1; });
+}
+
+// Array inserts (MINSERT) give every copy: in the model space, inside a block and in the
+// explosion, the lines and attributes that ezdxf finds by expanding the output are those
+// it finds by expanding the source (the array itself expanded by ezdxf).
+TEST_F(RoundTripTest, ArrayInsertsGiveEveryCopy) {
+  for (const int explode : {0, 1}) {
+    SCOPED_TRACE(explode != 0 ? "exploded" : "as inserts");
+    EachConversion(
+        kArraySources, kDialects,
+        [&](const Report& before, const Report& after, int32_t, double dx, double dy) {
+          auto lines = [](const Report& r, double mx, double my) {
+            std::vector<std::array<double, 4>> out;
+            for (const Report::Entity& e : r.flat) {
+              if (e.type != "LINE") continue;
+              out.push_back({e.n[0] + mx, e.n[1] + my, e.n[2] + mx, e.n[3] + my});
+            }
+            return out;
+          };
+          const auto want = lines(before, dx, dy);
+          auto got = lines(after, 0, 0);
+          // The reference line, 6 copies of two lines, 4 copies of two lines in the block.
+          ASSERT_EQ(want.size(), 1u + 12u + 8u);
+          ASSERT_EQ(got.size(), want.size());
+          // Each line of the source once in the output, in any order.
+          for (const auto& w : want) {
+            const auto found = FindLine(got, w);
+            ASSERT_NE(found, got.end()) << w[0] << " " << w[1] << " " << w[2] << " " << w[3];
+            got.erase(found);
+          }
+          // The attribute of each of the six copies.
+          size_t attributes = 0;
+          for (const Report::Entity& e : after.flat) attributes += e.name == "X" ? 1 : 0;
+          EXPECT_EQ(attributes, 6u);
+        },
+        [&](DxfTemplateRecord& t) { t.explode_blocks = explode; });
+  }
 }
 
 }  // namespace

@@ -63,19 +63,23 @@ TEST_F(WriteDxfFileTest, ObjectsAreTheFixedDictionaries) {
       "ACAD_MLINESTYLE\n350\nE\n";
   const std::string lines =
       "51\n90.0\n52\n90.0\n71\n2\n49\n0.5\n62\n256\n6\nBYLAYER\n49\n-0.5\n62\n256\n6\nBYLAYER\n";
-  EXPECT_EQ(SectionText(WriteText(d, kDxfR13), "OBJECTS"),
-            dictionaries +
-                " 0\nDICTIONARY\n  5\nD\n100\nAcDbDictionary\n"
-                " 0\nDICTIONARY\n  5\nE\n100\nAcDbDictionary\n  3\nSTANDARD\n350\n13\n"
-                "0\nMLINESTYLE\n  5\n13\n100\nAcDbMlineStyle\n  2\nSTANDARD\n 70\n    0\n3\n\n"
-                "62\n256\n" +
-                lines + "0\nENDSEC\n");
+  EXPECT_EQ(
+      SectionText(WriteText(d, kDxfR13), "OBJECTS"),
+      dictionaries +
+          " 0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
+          " 0\nDICTIONARY\n  5\nE\n330\nC\n100\nAcDbDictionary\n  3\nSTANDARD\n350\n13\n"
+          "0\nMLINESTYLE\n  5\n13\n330\nE\n100\nAcDbMlineStyle\n  2\nSTANDARD\n 70\n    0\n3\n\n"
+          "62\n256\n" +
+          lines + "0\nENDSEC\n");
   EXPECT_EQ(SectionText(WriteText(d, kDxf2000), "OBJECTS"),
             dictionaries +
-                " 0\nDICTIONARY\n  5\nD\n102\n{ACAD_REACTORS\n102\n}\n100\nAcDbDictionary\n"
-                " 0\nDICTIONARY\n  5\nE\n102\n{ACAD_REACTORS\n102\n}\n100\nAcDbDictionary\n"
+                " 0\nDICTIONARY\n  5\nD\n102\n{ACAD_REACTORS\n102\n}\n330\nC\n100\n"
+                "AcDbDictionary\n"
+                " 0\nDICTIONARY\n  5\nE\n102\n{ACAD_REACTORS\n102\n}\n330\nC\n100\n"
+                "AcDbDictionary\n"
                 "  3\nSTANDARD\n350\n13\n"
-                "0\nMLINESTYLE\n  5\n13\n102\n{ACAD_REACTORS\n102\n}\n100\nAcDbMlineStyle\n  2\n"
+                "0\nMLINESTYLE\n  5\n13\n102\n{ACAD_REACTORS\n102\n}\n330\nE\n100\n"
+                "AcDbMlineStyle\n  2\n"
                 "STANDARD\n 70\n    0\n3\n\n62\n256\n" +
                 lines + "0\nACDBPLACEHOLDER\n  5\n14\n102\n{ACAD_REACTORS\n102\n}\n0\nENDSEC\n");
 }

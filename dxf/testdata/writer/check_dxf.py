@@ -15,6 +15,15 @@ The report is UTF-8 text, one finding a line, fields separated by tabs:
   name <text>                          after an entity that has one: the text of a TEXT,
                                        ATTDEF, ATTRIB or MTEXT (MTEXT: its plain text, lines
                                        joined by "|"), the block of an INSERT or DIMENSION
+  extents <min x> <min y> <max x> <max y>
+                                       the extents of the model space's shapes (ezdxf's
+                                       own measure, blocks and dimensions expanded; texts
+                                       and points left out, whose size depends on fonts
+                                       and point marks)
+  flat <type> <layer> <linetype> <colour> <numbers...>
+                                       each LINE, TEXT and ATTRIB of the model space with
+                                       its inserts (arrays too) and dimensions expanded by
+                                       ezdxf, in the format of "entity"
   block <name> <entity count>          each block definition but the layout blocks, then
                                        its entities as "bentity" lines (with their "name"
                                        lines), in the format of "entity"
@@ -27,6 +36,14 @@ attachment; INSERT x y xscale yscale rotation; DIMENSION x y of its definition p
 import sys
 
 import ezdxf
+from ezdxf import bbox
+from ezdxf.disassemble import recursive_decompose
+
+# Texts are measured with ezdxf's plain font: no font files are looked up.
+ezdxf.options.use_matplotlib = False
+
+# Entity kinds left out of the extents.
+UNMEASURED = ("TEXT", "MTEXT", "ATTRIB", "ATTDEF", "POINT")
 
 
 def numbers(e):
@@ -113,6 +130,14 @@ def main():
             if e.dxftype() == "INSERT":
                 for attrib in e.attribs:
                     lines += describe("entity", attrib)
+        for e in recursive_decompose(doc.modelspace()):
+            if e.dxftype() in ("LINE", "TEXT", "ATTRIB"):
+                lines += describe("flat", e)
+        shapes = [e for e in doc.modelspace() if e.dxftype() not in UNMEASURED]
+        box = bbox.extents(shapes)
+        if box.has_data:
+            lines.append("extents\t%r\t%r\t%r\t%r" % (box.extmin.x, box.extmin.y,
+                                                      box.extmax.x, box.extmax.y))
         for block in doc.blocks:
             if block.name.upper() in ("*MODEL_SPACE", "*PAPER_SPACE") or block.is_any_layout:
                 continue

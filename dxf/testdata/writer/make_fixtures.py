@@ -13,6 +13,9 @@ layer REF):
   - block INNER (two lines, a circle, a text), block OUTER holding an INSERT of INNER and a
     line; INSERTs of OUTER plain, scaled and rotated, and mirrored (negative x scale);
   - a linear and an aligned DIMENSION (their anonymous *D blocks rendered by ezdxf).
+For R12 and R2000 one drawing "arrays_<release>.dxf" (starting with the same LINE) with array
+inserts (MINSERT): one of 3 x 2 copies, rotated, with an attribute, and one of 4 x 1 inside
+a block that the model space inserts rotated.
 """
 import sys
 
@@ -99,11 +102,33 @@ def blocks(release, folder):
     doc.saveas("%s/blocks_%s.dxf" % (folder, release.lower()))
 
 
+def arrays(release, folder):
+    doc = new_doc(release)
+    msp = doc.modelspace()
+    cell = doc.blocks.new("CELL", base_point=(0, 0))
+    cell.add_line((0, 0), (10, 0))
+    cell.add_line((0, 0), (0, 5))
+    cell.add_attdef("NO", (1, 1), dxfattribs={"height": 2})
+    grid = msp.add_blockref("CELL", (100, 100), dxfattribs={"rotation": 30})
+    grid.add_auto_attribs({"NO": "X"})
+    grid.grid(size=(2, 3), spacing=(8, 15))  # rows, columns; row and column spacing
+    row = doc.blocks.new("ROW", base_point=(0, 0))
+    row.add_blockref("CELL", (0, 0)).grid(size=(1, 4), spacing=(0, 12))
+    # Not scaled: ezdxf's expansion, which judges the output, keeps a nested array's
+    # spacing unscaled.
+    msp.add_blockref("ROW", (300, 100), dxfattribs={"rotation": 90})
+    msp.dxf.extmin = (0, 0, 0)
+    msp.dxf.extmax = (420, 297, 0)
+    doc.saveas("%s/arrays_%s.dxf" % (folder, release.lower()))
+
+
 def main():
     folder = sys.argv[1]
     for release in RELEASES:
         texts(release, folder)
         blocks(release, folder)
+    for release in ["R12", "R2000"]:
+        arrays(release, folder)
 
 
 if __name__ == "__main__":

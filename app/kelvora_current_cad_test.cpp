@@ -1,0 +1,122 @@
+// Drawings as current CAD releases write them (made by ezdxf at test time), converted to DXF
+// on the command line: each output passes ezdxf's strict loader and its audit without a
+// repair, and keeps every text line, the copies of an array and the extents of the shapes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/kelvora_test_support.h"
+#include "dxf/writer_ezdxf_support.h"
+#include "platform/testing/testing.h"
+
+namespace kelvora_test {
+namespace {
+
+using dxf_writer_test::Report;
+
+// The texts of the model space in file order (MTEXT lines joined by "|").
+std::vector<std::string> Texts(const Report& r) {
+  std::vector<std::string> texts;
+  for (const Report::Entity& e : r.entities) {
+    if (e.type == "TEXT" || e.type == "MTEXT" || e.type == "ATTRIB") texts.push_back(e.name);
+  }
+  return texts;
+}
+
+// The size of the shapes: the width and height of their extents.
+void ExpectSameExtents(const Report& source, const Report& output, double tolerance) {
+  ASSERT_EQ(source.extents.size(), 4u);
+  ASSERT_EQ(output.extents.size(), 4u);
+  EXPECT_NEAR(output.extents[2] - output.extents[0], source.extents[2] - source.extents[0],
+              tolerance);
+  EXPECT_NEAR(output.extents[3] - output.extents[1], source.extents[3] - source.extents[1],
+              tolerance);
+}
+
+struct Case {
+  const char* name;
+  std::function<void(const Report& source, const Report& output)> check;
+};
+
+const Case kCases[] = {
+    // The column data after the "Embedded Object" marker repeats the groups of the insertion
+    // point, height and width; the MTEXT keeps its own, and the columns' texts their lines.
+    {"mtext_embedded",
+     [](const Report& source, const Report& output) {
+       EXPECT_EQ(Texts(output),
+                 (std::vector<std::string>{"FIRST COLUMN", "SECOND COLUMN", "PLAIN MTEXT"}));
+       const auto in = source.OfType("MTEXT");
+       const auto out = output.OfType("TEXT");
+       ASSERT_EQ(in.size(), 2u);
+       ASSERT_EQ(out.size(), 3u);
+       // The two MTEXT stand apart as in the source, within the lines' steps below their
+       // insertion points (two heights).
+       EXPECT_NEAR(out[0].n[0] - out[2].n[0], in[0].n[0] - in[1].n[0], 5.0);
+       EXPECT_NEAR(out[0].n[1] - out[2].n[1], in[0].n[1] - in[1].n[1], 5.0);
+     }},
+    // Paragraph codes, a column break and a colour code without its ';' show nothing; an
+    // empty line gives no TEXT.
+    {"mtext_codes",
+     [](const Report&, const Report& output) {
+       EXPECT_EQ(Texts(output),
+                 (std::vector<std::string>{"ONE", "TWO", "THREE", "FOUR", "RED WORDS",
+                                           "SECOND; LINE", "THIRD", "FOURTH", "A", "B"}));
+     }},
+    // Every copy of the array with its attribute.
+    {"minsert",
+     [](const Report& source, const Report& output) {
+       EXPECT_EQ(output.OfType("INSERT").size(), 25u);
+       EXPECT_EQ(Texts(output), std::vector<std::string>(25, "X"));
+       ExpectSameExtents(source, output, 1e-6);
+     }},
+    // Wide segments become solids (two triangles each), when polyline widths are
+    // read (last: the setting stays on).
+    {"wide",
+     [](const Report& source, const Report& output) {
+       EXPECT_EQ(output.OfType("SOLID").size(), 2u * 4u);
+       ExpectSameExtents(source, output, 1e-6);
+     }},
+};
+
+// Turns the reading of polyline widths on in the settings file of the sandbox.
+void ReadPolylineWidths(const KelvoraSandbox& box) {
+  for (const char* place : {"work/Mirk.CFG", "program/Mirk.CFG"}) {
+    const std::string path = box / place;
+    std::string settings = plat::testing::ReadFileOrEmpty(path);
+    const size_t at = settings.find("\n6RPL=1");
+    if (at == std::string::npos) continue;
+    settings[at + 6] = '0';
+    ASSERT_TRUE(plat::testing::WriteFile(path, settings));
+    return;
+  }
+  FAIL() << "no settings file with 6RPL";
+}
+
+TEST(KelvoraCurrentCad, DrawingsOfCurrentReleasesKeepTheirTextsArraysAndShapes) {
+  if (!plat::fs::IsFile(dxf_writer_test::kPython)) GTEST_SKIP() << "no python";
+  KelvoraSandbox box;
+  ASSERT_EQ(
+      dxf_writer_test::RunPython(
+          {plat::testing::SourcePath("app/testdata/make_current_cad_drawings.py"), box / "in"}),
+      0);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = box / ("in/" + std::string(c.name) + ".dxf");
+    const std::string output = box / ("out/" + std::string(c.name) + ".dxf");
+    if (std::string(c.name) == "wide") ReadPolylineWidths(box);
+    const RunResult run = box.Run({source, "D", output});
+    ASSERT_EQ(run.exit_code, 0) << run.error_text;
+    const Report in = dxf_writer_test::Check(source, box / "source.txt");
+    const Report out = dxf_writer_test::Check(output, box / "output.txt");
+    ASSERT_EQ(out.load_error, "");
+    for (const std::string& e : out.errors) ADD_FAILURE() << "audit error: " << e;
+    for (const std::string& f : out.fixes) ADD_FAILURE() << "audit repair: " << f;
+    c.check(in, out);
+  }
+}
+
+}  // namespace
+}  // namespace kelvora_test
