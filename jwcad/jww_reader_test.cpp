@@ -268,3 +268,42 @@ TEST_F(JwwReaderTest, AJwsSymbolFileReadsAs351) {
 
 }  // namespace
 }  // namespace jwcad_test
+
+namespace jwcad_test {
+namespace {
+
+// Past archive index 0x7FFE a class's later objects carry the long tag (0x7FFF and a 32-bit
+// index), here the block definitions after 33,000 lines; so does the object count.
+TEST_F(JwwReaderTest, LongIndexesAndCounts) {
+  jww_test::JwwFile f(600);
+  for (int i = 0; i < 33000; ++i) f.Line(jww_test::Head(), 0, 0, 1, 1);
+  for (uint32_t b = 0; b < 3; ++b) {
+    f.BeginBlock(b, "b");
+    f.Line(jww_test::Head(), 0, 0, 1, 1);
+    f.EndBlock();
+  }
+  f.long_count = true;
+  std::string bytes = f.Bytes();
+  ASSERT_EQ(ReadBytes(bytes), 0);
+  EXPECT_TRUE(Shown().empty());
+  Central c;
+  Load(&c);
+  EXPECT_EQ(c.entities.size(), 33000u);
+  ASSERT_EQ(c.blocks.size(), 3u);
+  EXPECT_EQ(c.contents.size(), 3u);
+  // The long tag is also taken with its bytes swapped (0xFF7F).
+  const size_t tag = bytes.rfind(std::string("\xFF\x7F", 2));
+  ASSERT_NE(tag, std::string::npos);
+  bytes[tag] = '\x7F';
+  bytes[tag + 1] = '\xFF';
+  plat::testing::Ui().Reset();
+  ASSERT_EQ(ReadBytes(bytes), 0);
+  EXPECT_TRUE(Shown().empty());
+  Central swapped;
+  Load(&swapped);
+  EXPECT_EQ(swapped.blocks.size(), 3u);
+  EXPECT_EQ(swapped.contents.size(), 3u);
+}
+
+}  // namespace
+}  // namespace jwcad_test

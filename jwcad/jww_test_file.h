@@ -219,7 +219,7 @@ class JwwFile {
     index_ = 0;
     list_offset = f.str().size();
     const uint32_t count = static_cast<uint32_t>(static_cast<int64_t>(objects_.size()) + count_delta);
-    if (long_count) {
+    if (long_count || count >= 0xFFFF) {
       f.U16(0xFFFF);
       f.U32(count);
     } else {
@@ -317,8 +317,12 @@ class JwwFile {
       f.U16(static_cast<uint16_t>(o.cls.size()));
       f.Text(o.cls);
       class_index_[o.cls] = ++index_;
-    } else {
+    } else if (it->second < 0x7FFF) {
       f.U16(static_cast<uint16_t>(0x8000 | it->second));
+    } else {
+      // A class introduced beyond index 0x7FFE: the long form.
+      f.U16(0x7FFF);
+      f.U32(0x80000000u | it->second);
     }
     ++index_;
     f.Text(o.body);
