@@ -229,8 +229,11 @@ TEST_F(TextDrawingTest, CaretCodesAndSpreadTextsAreDrawnPieceByPiece) {
     std::string text;
     int16_t kind;
     std::vector<std::string> text_outs;
+    double width_factor = 1;
+    int32_t vstf = 0;
   };
-  // Height 20 at (100, 100): one byte advances c = 10.
+  WriteStrokeFont();
+  // Height 20 at (100, 100): one byte advances c = 10 x the width factor.
   const Case cases[] = {
       {"raised c at 0.6 of the height, d moved back 0.1 h",
        "ab^ucd",
@@ -248,11 +251,23 @@ TEST_F(TextDrawingTest, CaretCodesAndSpreadTextsAreDrawnPieceByPiece) {
        Sj("表") + "^uA" + Sj("・"),
        20,
        {"TextOut 100 180 \"表\"", "TextOut 140 180 \"A\""}},
+      {"spread with width factor 2: c = 20, step 3c",
+       "AB" + Sj("・"),
+       20,
+       {"TextOut 100 180 \"A\"", "TextOut 160 180 \"B\""},
+       2},
+      {"spread while a stroke-font switch is on: every width factor 1",
+       "AB" + Sj("・"),
+       20,
+       {"TextOut 100 180 \"A\"", "TextOut 130 180 \"B\""},
+       2,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    ProgramSettings.sVSTF = c.vstf;
     d_.pool.clear();
-    d_.entities = {Text(c.text, 100, 100, 20, c.kind == 11 ? -90 : 0, c.kind)};
+    d_.entities = {Text(c.text, 100, 100, 20, c.kind == 11 ? -90 : 0, c.kind, c.width_factor)};
     Walk();
     EXPECT_EQ(Calls("TextOut"), c.text_outs) << device_.Text();
   }
