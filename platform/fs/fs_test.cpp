@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -91,6 +92,38 @@ TEST(FsNames, LinuxNameWithoutCp932FormIsSkippedByList) {
   EXPECT_EQ(Names(List(t.path(), "*.txt")), (std::vector<std::string>{"ok.txt"}));
 }
 
+// Some characters share their CP932 form with another one and come back as that one: a
+// name holding them would lead to another file ("a〜b.dxf" to "a～b.dxf"), so it is refused
+// like a name without a CP932 form, and List skips it. The characters they come back as
+// are names of their own and work.
+TEST(FsNames, NamesThatComeBackAsOtherCharactersAreRefused) {
+  TempFolder t;
+  const char* const kChanged[] = {"a〜b.dxf", "s〜.dxf", "x−1.dxf", "¢.txt",
+                                  "£.txt",    "¬.txt",   "¥.txt",   "a‖b.txt"};
+  const char* const kExact[] = {"a～b.dxf", "x－1.dxf", "￠.txt", "￡.txt", "￢.txt", "∥.txt"};
+  for (const char* name : kChanged) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WriteFile(t / name, "other"));
+    std::string path;
+    errno = 0;
+    EXPECT_FALSE(FromNative(t / name, &path));
+    EXPECT_EQ(errno, EILSEQ);
+  }
+  std::vector<std::string> exact;
+  for (const char* name : kExact) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WriteFile(t / name, name));
+    std::string path, native;
+    ASSERT_TRUE(FromNative(t / name, &path));
+    ASSERT_TRUE(ToNative(path, &native));
+    EXPECT_EQ(native, t / name);
+    EXPECT_EQ(ReadCp932File(path), name);
+    exact.push_back(Cp932Literal(name));
+  }
+  std::sort(exact.begin(), exact.end());
+  EXPECT_EQ(Names(List(t.path(), "*")), exact);
+}
+
 struct Lookup {
   const char* what;
   const char* asked;  // relative to the folder
@@ -115,7 +148,12 @@ TEST(FsCaseBlind, ComponentsResolveToTheOneCaseVariant) {
       {"double-byte names compare exactly", "図面/plan.jww", "図面/Plan.JWW"},
       {"trailing slash", "work/", "Work/"},
       {"dot components", "work/./../WORK/mirk.cfg", "Work/./../Work/Mirk.CFG"},
+      // Only ASCII letters fold: a name that differs in another character is another name.
+      {"wave dash is no tilde", "Work/A～B.DXF", "Work/A～B.DXF"},
+      {"full-width letters do not fold", "Work/ｍｉｒｋ.cfg", "Work/ｍｉｒｋ.cfg"},
   };
+  ASSERT_TRUE(WriteFile(t / "Work/a〜b.dxf", ""));
+  ASSERT_TRUE(WriteFile(t / "Work/ＭＩＲＫ.cfg", ""));
   for (const Lookup& l : kLookups) {
     SCOPED_TRACE(l.what);
     std::string native;

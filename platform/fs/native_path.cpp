@@ -78,7 +78,8 @@ bool ToNative(std::string_view path, std::string* native) {
 }
 
 bool FromNative(std::string_view native, std::string* path) {
-  text::Converted cp932 = text::Utf8ToCp932(native);
+  // A name that would come back as another name is refused like one without a CP932 form.
+  text::Converted cp932 = text::Utf8ToCp932Exact(native);
   if (!cp932.ok()) {
     errno = EILSEQ;
     return false;

@@ -125,7 +125,8 @@ bool RegistryRead(Hive hive, std::string_view key, std::string_view name, std::s
   if (RegistrySection* section = FindSection(&doc, path)) {
     for (const RegistryLine& line : section->lines) {
       if (!IsValue(line, utf8_name)) continue;
-      text::Converted cp932 = text::Utf8ToCp932(line.value);
+      // Values are often paths: one that would come back as other characters is refused.
+      text::Converted cp932 = text::Utf8ToCp932Exact(line.value);
       if (!cp932.ok()) {
         errno = EILSEQ;
         return false;

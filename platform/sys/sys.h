@@ -116,8 +116,9 @@ std::string UserName();
 // configuration folder when it is missing.
 //
 // All functions return false with errno set on failure: ENOENT for a key or value that does
-// not exist, EILSEQ for a text without a UTF-8 (or, when read, a CP932) form, EINVAL for a
-// key that is empty or holds control characters.
+// not exist, EILSEQ for a text without a UTF-8 (or, when read, an exact CP932) form (a value
+// whose CP932 form reads back as other characters is not read: values are often paths),
+// EINVAL for a key that is empty or holds control characters.
 inline constexpr size_t kMaxRegistryBytes = 1 << 20;
 enum class Hive { kCurrentUser, kLocalMachine };
 bool RegistryRead(Hive hive, std::string_view key, std::string_view name, std::string* value);

@@ -207,6 +207,18 @@ Converted Utf8ToCp932(std::string_view utf8) {
   return r;
 }
 
+Converted Utf8ToCp932Exact(std::string_view utf8) {
+  Converted r = Utf8ToCp932(utf8);
+  if (!r.ok()) return r;
+  const Converted back = Cp932ToUtf8(r.text);
+  if (back.ok() && back.text == utf8) return r;
+  // The first character that came back different: its start in `utf8`.
+  size_t i = 0;
+  while (i < utf8.size() && i < back.text.size() && utf8[i] == back.text[i]) ++i;
+  while (i > 0 && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) --i;
+  return {std::string(), CodecError::kUnmappable, i};
+}
+
 Converted16 Utf8ToUtf16(std::string_view utf8) {
   Converted16 r;
   if (!CheckUtf8(utf8, &r)) return r;

@@ -53,6 +53,12 @@ size_t SafeCutLength(std::string_view s, size_t max_bytes);
 
 Converted Cp932ToUtf8(std::string_view cp932);
 Converted Utf8ToCp932(std::string_view utf8);
+// As Utf8ToCp932, for names (of files, folders, keys): a text whose CP932 form reads back as
+// other characters is kUnmappable too, at the first character that changes. Several
+// characters share a CP932 form with another one and come back as that one (U+301C WAVE
+// DASH as U+FF5E, U+2212 MINUS SIGN as U+FF0D, U+00A5 YEN SIGN as '\\', U+00A2, U+00A3,
+// U+00AC, U+2016, U+2014...); such a name would lead to another file.
+Converted Utf8ToCp932Exact(std::string_view utf8);
 Converted16 Cp932ToUtf16(std::string_view cp932);
 Converted Utf16ToCp932(std::u16string_view utf16);
 Converted16 Utf8ToUtf16(std::string_view utf8);
