@@ -1,6 +1,7 @@
 #include "dxf/writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,18 @@ void ReportOutputFailure(const char* path) {
       "内部処理(copy)に問題が発生しました。\n(%s)\n一括変換時にこのメッセージが表示された場合は\n"
       "個別変換を実行してから、再度一括変換を試して\nください。",
       path);
+}
+
+// The output cannot be opened: the refusals of an output that is no regular file or that
+// its owner protected get their own message, everything else the general one.
+void ReportOutputOpenFailure(const char* path, int err) {
+  if (err == ENOTSUP || err == EISDIR) {
+    ShowErrorBox("%s\nは通常のファイルではないため出力できません", path);
+  } else if (err == EACCES || err == EPERM || err == EROFS) {
+    ShowErrorBox("%s\nは書込みが禁止されているため出力できません", path);
+  } else {
+    ReportOutputFailure(path);
+  }
 }
 
 void FillLinetypeNames() {
@@ -133,7 +146,7 @@ int OpenDxfWriterFiles(const char* output_path) {
   }
   // Read and write: a handle seed that needs more digits copies the file anew.
   if (!w.Output.Open(output_path, "w+b")) {
-    ReportOutputFailure(output_path);
+    ReportOutputOpenFailure(output_path, errno);
     return -1;
   }
   w.OutputPath = output_path;

@@ -283,13 +283,15 @@ TEST_F(WriteDxfFileTest, FailuresReportAndKeepWhatWasThere) {
   EXPECT_EQ(WriteDxfFile(0), -1);
   EXPECT_TRUE(plat::fs::IsFolder(folder));
   ASSERT_EQ(Shown().size(), 4u);
-  EXPECT_NE(Shown()[3].find("内部処理(copy)"), std::string::npos);
-  std::vector<std::string> files_after = WorkFiles();
-  // The header templates made on the way are the only new files.
-  files_after.erase(std::remove_if(files_after.begin(), files_after.end(),
-                                   [](const std::string& n) { return n.rfind("ZQ_HED", 0) == 0; }),
-                    files_after.end());
-  EXPECT_EQ(files_after, files_before);
+  EXPECT_EQ(Shown()[3], folder + "\nは通常のファイルではないため出力できません");
+  // The header templates, which a write makes on its way, may be new; nothing else.
+  const auto without_templates = [](std::vector<std::string> files) {
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::string& n) { return n.rfind("ZQ_HED", 0) == 0; }),
+                files.end());
+    return files;
+  };
+  EXPECT_EQ(without_templates(WorkFiles()), files_before);
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(CentralPath()).substr(kHeaderSize),
             central.substr(kHeaderSize));
 
@@ -307,7 +309,7 @@ TEST_F(WriteDxfFileTest, FailuresReportAndKeepWhatWasThere) {
   ASSERT_EQ(Shown().size(), 5u);
   EXPECT_NE(Shown()[4].find("内部処理(copy)"), std::string::npos);
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(Output()), "the previous file");
-  EXPECT_EQ(WorkFiles(), files_before_limit);
+  EXPECT_EQ(without_templates(WorkFiles()), without_templates(files_before_limit));
 
   // A successful write replaces the previous file.
   EXPECT_EQ(WriteDxfFile(0), 0);

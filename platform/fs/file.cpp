@@ -12,12 +12,15 @@
 #include <cstring>
 
 #include "platform/fs/descriptor_io.h"
+#include "platform/fs/own_files.h"
 
 namespace plat::fs {
 namespace {
 
-// Prefix of the temporary files of ReplacementFile; mkostemp adds six random characters.
-constexpr const char* kTempPrefix = ".~ordavin-";
+// Links followed one after another before a target counts as a loop.
+constexpr int kMaxLinks = 40;
+// Attempts at a temporary file that a sweep of another run removed before it was locked.
+constexpr int kTempAttempts = 8;
 // Longest stdio mode we pass on ("w+b" and the close-on-exec flag).
 constexpr size_t kMaxModeLength = 8;
 
@@ -64,6 +67,66 @@ void SyncFolderOf(const std::string& native) {
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+// The folder part of a Linux path, ending in '/'; empty for a bare name.
+std::string FolderPart(const std::string& native) {
+  const size_t slash = native.rfind('/');
+  return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+}
+
+// Follows symbolic links from `native` to the name that is no link (a relative link counts
+// from the folder of the link). A name that does not exist ends the walk: it is created.
+bool FollowLinks(std::string* native) {
+  for (int i = 0; i < kMaxLinks; ++i) {
+    struct stat st;
+    if (lstat(native->c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode)) return true;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(native->c_str(), link.data(), link.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) >= link.size()) continue;  // grew meanwhile: read again
+    link.resize(static_cast<size_t>(n));
+    *native = link.front() == '/' ? link : FolderPart(*native) + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Why an existing target may not be replaced (0 when it may): a folder, another kind of
+// file than a regular one, a file protected from writing.
+int RefusalOfTarget(const std::string& native) {
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return ENOTSUP;
+  // The superuser passes every permission check: the owner's write bit tells what the
+  // owner meant.
+  if (geteuid() == 0 ? (st.st_mode & S_IWUSR) == 0
+                     : faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) {
+    return errno == EROFS ? EROFS : EACCES;
+  }
+  return 0;
+}
+
+// Makes the locked temporary file of ReplacementFile in `folder`; its descriptor, or -1
+// (errno set). Locks that the file system does not offer leave the file unlocked.
+int MakeTempFile(const std::string& folder, std::string* templ) {
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    *templ = folder + kTempFilePrefix + "XXXXXX";
+    const int fd = mkostemp(templ->data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (LockDescriptor(fd)) {
+      if (DescriptorIsNamed(fd, *templ)) return fd;
+    } else if (errno != EWOULDBLOCK) {
+      return fd;  // no locks on this file system
+    }
+    // A sweep of another run that came between the creation and the lock holds the file or
+    // removed it.
+    close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -269,10 +332,16 @@ bool ReplacementFile::Open(std::string_view target, const char* mode) {
     errno = EISDIR;
     return false;
   }
-  size_t slash = native.rfind('/');
-  std::string templ = native.substr(0, slash == std::string::npos ? 0 : slash + 1);
-  templ.append(kTempPrefix).append("XXXXXX");
-  int fd = mkostemp(templ.data(), O_CLOEXEC);
+  // A link is written through: the file it leads to is replaced.
+  if (!FollowLinks(&native)) return false;
+  if (const int refusal = RefusalOfTarget(native); refusal != 0) {
+    errno = refusal;
+    return false;
+  }
+  const std::string folder = FolderPart(native);
+  RemoveStaleTempFiles(folder);
+  std::string templ;
+  int fd = MakeTempFile(folder, &templ);
   if (fd < 0) return false;
   FILE* f = fdopen(fd, mode);
   if (!f) {
@@ -308,11 +377,15 @@ int ReplacementFile::Finish(bool durable) {
   if (err == 0 && std::fflush(file_.get()) != 0) err = errno;
   if (err == 0 && durable && fsync(fd) != 0) err = errno;
   if (err == 0 && fchmod(fd, ReplacementMode(target_native_)) != 0) err = errno;
+  // The lock stays on the file until it has its name: a second descriptor keeps it.
+  const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (file_.Close() != 0 && err == 0) err = errno;
   if (err == 0 && !(durable ? RenameOver(temp_native_, target_native_)
                             : ExchangeAndDropOld(temp_native_, target_native_))) {
     err = errno;
   }
+  if (err != 0 && !temp_native_.empty()) unlink(temp_native_.c_str());
+  if (held >= 0) close(held);
   if (err != 0) {
     Discard();
     errno = err;
@@ -387,8 +460,9 @@ void ReplacementFile::Discard() {
   writer_.reset();     // the writes and the flush must end before their descriptor closes
   AwaitFlushBehind();
   flush_error_ = 0;
-  file_ = File();
+  // Removed while the file still holds its lock, so no sweep takes it meanwhile.
   if (!temp_native_.empty()) unlink(temp_native_.c_str());
+  file_ = File();
   temp_native_.clear();
   target_native_.clear();
   errno = saved;

@@ -23,7 +23,9 @@ namespace plat::fs {
 // CP932 path -> Linux name (after the case-blind lookup). False (errno EILSEQ) when the
 // path has no UTF-8 form.
 bool ToNative(std::string_view path, std::string* native);
-// Linux name -> CP932 path. False when the name has no CP932 form.
+// Linux name -> CP932 path. False (errno EILSEQ) when the name has no CP932 form, or one
+// that converts back to another name (U+301C WAVE DASH and U+FF5E FULLWIDTH TILDE share one
+// CP932 form, Utf8ToCp932Exact): such a name is not taken, so that no other file is reached.
 bool FromNative(std::string_view native, std::string* path);
 
 // RAII owner of a stdio stream. Close() reports whether everything written reached the
@@ -94,7 +96,17 @@ File OpenWriteBehind(std::string_view path);
 // Commit() the temporary file is removed.
 //
 // The temporary file is ".~ordavin-" and six random characters, made with O_EXCL, so it
-// never takes the place of another file. The target is looked up case-blind at Open().
+// never takes the place of another file, and locked while it lives: Open() removes the
+// temporary files of runs that ended before their commit (killed, crashed) from the
+// target's folder, never one that a living run holds. The target is looked up case-blind
+// at Open().
+//
+// The target must be a regular file or not exist. A symbolic link is written through: the
+// file it leads to is replaced whole and the link stays. Open() refuses a target that is a
+// folder (errno EISDIR), another kind of file, such as a FIFO, a device or a socket
+// (ENOTSUP), or a file its owner protected from writing (EACCES: no write permission for
+// this process, or, for the superuser, whom permissions do not stop, no write bit for the
+// file's owner); the rename would otherwise need only the folder's permission.
 class ReplacementFile {
  public:
   ReplacementFile();
@@ -147,6 +159,57 @@ class ReplacementFile {
   // The writer of WriteBehind, started by its first block.
   std::unique_ptr<BackgroundWriter> writer_;
 };
+
+// An exclusive advisory lock on a lock file, held until Release() or the object's end; the
+// system drops it when the process ends, however it ends. Only programs that ask for the
+// lock respect it. The lock file itself stays.
+class LockFile {
+ public:
+  LockFile() = default;
+  LockFile(LockFile&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  LockFile& operator=(LockFile&& o) noexcept;
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+  ~LockFile() { Release(); }
+
+  // Takes the lock on the file `path` (created when missing) without waiting. False when
+  // another holds it (errno EWOULDBLOCK), when the file cannot be made, or when its file
+  // system has no locks (errno set).
+  bool TryLock(std::string_view path);
+  void Release();
+  bool held() const { return fd_ >= 0; }
+  // Whether `path` names the file whose lock this holds (another name for the same folder).
+  bool Covers(std::string_view path) const;
+
+ private:
+  int fd_ = -1;
+};
+
+// A folder of the run's own inside `parent`, named ".~ordavin-run-" and six characters and
+// held by a lock on a file inside it, until Remove() or the object's end removes it with
+// all it holds. Folders of this kind whose run has ended are removed by
+// RemoveStalePrivateFolders; a held one or one of another user never is.
+class PrivateFolder {
+ public:
+  PrivateFolder() = default;
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  ~PrivateFolder() { Remove(); }
+
+  // Makes the folder (0700) in the CP932 folder `parent`; false (errno set) on failure.
+  bool Make(std::string_view parent);
+  // The folder as a CP932 path ending in '/'; empty when none is held.
+  const std::string& path() const { return path_; }
+  void Remove();
+
+ private:
+  std::string path_;
+  LockFile lock_;
+};
+
+// Removes from the CP932 folder `parent` the private folders (PrivateFolder) whose run has
+// ended.
+void RemoveStalePrivateFolders(std::string_view parent);
 
 struct Entry {
   std::string name;  // CP932

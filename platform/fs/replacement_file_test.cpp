@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -105,19 +107,26 @@ TEST_F(ReplacementFileTest, FailedWriteKeepsTheOldContent) {
   ExpectOldTargetOnly();
 }
 
-// Both commits refuse a folder in the target's place; the work-file commit exchanges the
-// names, and a folder must not trade places with the file.
+// Both commits refuse a folder that took the target's place after Open(); the work-file
+// commit exchanges the names, and a folder must not trade places with the file.
 TEST_F(ReplacementFileTest, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
-  ASSERT_TRUE(MakeFolder(t_ / "dir"));
-  ASSERT_TRUE(WriteFile(t_ / "dir/inside", "kept"));
   for (bool work_file : {false, true}) {
     ReplacementFile f;
     ASSERT_TRUE(f.Open(t_ / "dir"));
     ASSERT_TRUE(Put(f, "new"));
+    if (work_file) {
+      ASSERT_TRUE(MakeFolder(t_ / "dir"));
+      ASSERT_TRUE(WriteFile(t_ / "dir/inside", "kept"));
+    }
+    if (!work_file) {
+      ASSERT_TRUE(MakeFolder(t_ / "dir"));
+      ASSERT_TRUE(WriteFile(t_ / "dir/inside", "kept"));
+    }
     EXPECT_EQ(work_file ? f.CommitWorkFile() : f.Commit(), -1);
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(ReadFileOrEmpty(t_ / "dir/inside"), "kept");
     EXPECT_EQ(DiskNames(t_.path()), (std::vector<std::string>{"Mirk.CFG", "dir"}));
+    ASSERT_EQ(std::filesystem::remove_all(t_ / "dir"), 2u);
   }
 }
 
@@ -247,6 +256,125 @@ TEST_F(ReplacementFileTest, FailedWriteBehindFailsTheCommitAndDiscardDropsTheQue
   }
   discarded.Discard();
   EXPECT_EQ(DiskNames(t_.path()), std::vector<std::string>{"Mirk.CFG"});
+}
+
+// The output's name may stand for something else than a file of its own: a link is
+// written through (the file it leads to is replaced whole and the link stays), whatever is
+// no regular file, and a file its owner protected from writing, are refused at Open().
+// The superuser is refused a protected file too.
+TEST_F(ReplacementFileTest, TargetsThatAreNoPlainFileOfTheUserAreRefused) {
+  ASSERT_TRUE(MakeFolder(t_ / "dir"));
+  ASSERT_EQ(mkfifo((t_ / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", (t_ / "device").c_str()), 0);
+  ASSERT_TRUE(WriteFile(t_ / "protected", "mine"));
+  ASSERT_EQ(chmod((t_ / "protected").c_str(), 0444), 0);
+  ASSERT_EQ(symlink("protected", (t_ / "to_protected").c_str()), 0);
+  ASSERT_EQ(symlink("loop_b", (t_ / "loop_a").c_str()), 0);
+  ASSERT_EQ(symlink("loop_a", (t_ / "loop_b").c_str()), 0);
+  const std::vector<std::string> before = DiskNames(t_.path());
+  const struct {
+    const char* name;
+    int error;
+  } kRefused[] = {
+      {"dir", EISDIR},     {"fifo", ENOTSUP},         {"device", ENOTSUP},
+      {"protected", EACCES}, {"to_protected", EACCES}, {"loop_a", ELOOP},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.name);
+    ReplacementFile f;
+    errno = 0;
+    EXPECT_FALSE(f.Open(t_ / c.name));  // a FIFO must not make this wait for a reader
+    EXPECT_EQ(errno, c.error);
+  }
+  EXPECT_EQ(DiskNames(t_.path()), before);
+  EXPECT_EQ(ReadFileOrEmpty(t_ / "protected"), "mine");
+  EXPECT_EQ(PermissionBits(t_ / "protected"), 0444u);
+}
+
+TEST_F(ReplacementFileTest, LinksAreWrittenThroughToTheFileTheyLeadTo) {
+  ASSERT_TRUE(MakeFolder(t_ / "real"));
+  ASSERT_TRUE(WriteFile(t_ / "real/plan.dxf", "old plan"));
+  ASSERT_EQ(chmod((t_ / "real/plan.dxf").c_str(), 0600), 0);
+  ASSERT_EQ(symlink((t_ / "real/plan.dxf").c_str(), (t_ / "absolute.dxf").c_str()), 0);
+  ASSERT_EQ(symlink("real/plan.dxf", (t_ / "relative.dxf").c_str()), 0);
+  ASSERT_EQ(symlink("relative.dxf", (t_ / "chain.dxf").c_str()), 0);
+  ASSERT_EQ(symlink("real/new.dxf", (t_ / "dangling.dxf").c_str()), 0);
+  const struct {
+    const char* link;
+    const char* file;
+  } kLinks[] = {{"absolute.dxf", "real/plan.dxf"},
+                {"relative.dxf", "real/plan.dxf"},
+                {"chain.dxf", "real/plan.dxf"},
+                {"dangling.dxf", "real/new.dxf"}};
+  for (const auto& c : kLinks) {
+    SCOPED_TRACE(c.link);
+    ReplacementFile f;
+    ASSERT_TRUE(f.Open(t_ / c.link));
+    ASSERT_TRUE(Put(f, std::string("through ") + c.link));
+    ASSERT_EQ(f.Commit(), 0);
+    struct stat st;
+    ASSERT_EQ(lstat((t_ / c.link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadFileOrEmpty(t_ / c.file), std::string("through ") + c.link);
+  }
+  EXPECT_EQ(PermissionBits(t_ / "real/plan.dxf"), 0600u);
+  EXPECT_EQ(DiskNames(t_ / "real"), (std::vector<std::string>{"new.dxf", "plan.dxf"}));
+  EXPECT_EQ(DiskNames(t_.path()),
+            (std::vector<std::string>{"Mirk.CFG", "absolute.dxf", "chain.dxf", "dangling.dxf",
+                                      "real", "relative.dxf"}));
+}
+
+// Names in `after` that are not in `before`.
+std::vector<std::string> Added(const std::vector<std::string>& before,
+                               const std::vector<std::string>& after) {
+  std::vector<std::string> added;
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(added));
+  return added;
+}
+
+// A run killed during its write leaves its temporary file behind; the next Open() in that
+// folder removes it. Files of the same naming that a living run holds, that belong to
+// another user, or that are no regular files, and names that only look alike, stay.
+TEST_F(ReplacementFileTest, TemporaryFilesOfEndedRunsAreRemovedAndNoOthers) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReplacementFile f;
+    if (!f.Open(t_ / "killed.dxf") || !Put(f, "half") || fflush(f.get()) != 0) _exit(1);
+    _exit(0);  // no destructor runs, as in a killed run
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(DiskNames(t_.path()).size(), 2u);  // Mirk.CFG and the dead run's file
+  ASSERT_TRUE(WriteFile(t_ / ".~ordavin-Stale1", "left by an older run"));
+
+  std::vector<std::string> kept = {"Mirk.CFG", ".~ordavin-abc", ".~ordavin-abcdefg",
+                                   ".~ordavin-folder"};
+  ASSERT_TRUE(WriteFile(t_ / kept[1], ""));
+  ASSERT_TRUE(WriteFile(t_ / kept[2], ""));
+  ASSERT_TRUE(MakeFolder(t_ / kept[3]));
+  if (geteuid() == 0) {
+    kept.push_back(".~ordavin-Other1");
+    ASSERT_TRUE(WriteFile(t_ / kept.back(), "another user's"));
+    ASSERT_EQ(chown((t_ / kept.back()).c_str(), 4242, 4242), 0);
+  }
+  std::vector<std::string> before = DiskNames(t_.path());
+  ReplacementFile living;
+  ASSERT_TRUE(living.Open(t_ / "living.dxf"));
+  const std::vector<std::string> living_temp = Added(before, DiskNames(t_.path()));
+  ASSERT_EQ(living_temp.size(), 1u);
+  kept.push_back(living_temp[0]);
+
+  before = DiskNames(t_.path());
+  ReplacementFile next;
+  ASSERT_TRUE(next.Open(target_));
+  const std::vector<std::string> next_temp = Added(before, DiskNames(t_.path()));
+  ASSERT_EQ(next_temp.size(), 1u);
+  kept.push_back(next_temp[0]);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(DiskNames(t_.path()), kept);
 }
 
 }  // namespace
