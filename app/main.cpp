@@ -1,7 +1,12 @@
 // Kelvora, the viewer and converter: the process entry.
+#include <csignal>
+
 #include "app/application.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) fails with EFBIG and is reported like any
+  // failed write, instead of the signal ending the program in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   CQxApp app;
   return app.InitInstance(argc, argv);
 }

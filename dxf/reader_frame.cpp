@@ -489,7 +489,11 @@ int ReadDxfFile(const char* path, const DxfReadOptions& options) {
   BeginRead(options);
   int result = ReadAfterChecks(path);
   CloseAllStreams();
-  if (result != 0) RestoreSnapshot(snapshot);
+  if (result != 0) {
+    RestoreSnapshot(snapshot);
+    // What the refused read wrote is of no use; on a full disk it would keep the disk full.
+    RemoveSectionFiles();
+  }
   QxTextLines.LineEndMode = kLineEndCrLf;
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "dxf/reader_test_support.h"
 #include "platform/fs/fs.h"
+#include "store/section_files.h"
 
 namespace dxf_test {
 namespace {
@@ -210,6 +211,10 @@ TEST_F(ReaderTest, AWorkFileThatCannotBeWrittenRefusesTheRead) {
   EXPECT_EQ(rc, -1);
   EXPECT_NE(Shown().find("$QX_ENT$.TMP を作成できない"), std::string::npos) << Shown();
   EXPECT_EQ(ReadFileOrEmpty(CentralPath()), before);
+  // The refused read's work files used to stay (on a full disk, keeping it full).
+  for (int i = 0; i < kSectionCount; ++i) {
+    EXPECT_FALSE(plat::fs::Exists(SectionFilePath(static_cast<QxSection>(i)))) << i;
+  }
 }
 
 TEST_F(ReaderTest, AFileThatCannotBeOpenedIsReported) {

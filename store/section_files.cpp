@@ -165,7 +165,15 @@ int FinishDxfRead() {
   return 0;
 }
 
-int AssembleDrawingFile(int flag) {
+void RemoveSectionFiles() {
+  for (int i = 0; i < kSectionCount; ++i) {
+    plat::fs::Remove(SectionFilePath(static_cast<QxSection>(i)));
+  }
+}
+
+namespace {
+
+int AssembleFromSectionFiles(int flag) {
   if (flag == 0) DecidePaperAndScale();
 
   const std::string central_path = DrawingFilePath();
@@ -232,4 +240,12 @@ int AssembleDrawingFile(int flag) {
   }
   for (const std::string& path : copied) plat::fs::Remove(path);
   return 0;
+}
+
+}  // namespace
+
+int AssembleDrawingFile(int flag) {
+  const int result = AssembleFromSectionFiles(flag);
+  if (result != 0) RemoveSectionFiles();
+  return result;
 }

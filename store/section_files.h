@@ -32,6 +32,10 @@ std::string SectionFilePath(QxSection section);
 // empty and errno tells why.
 plat::fs::File OpenSectionFile(QxSection section, const char* mode);
 
+// Deletes the seven section work files (missing ones are passed over). A read that fails
+// calls it, so that its files do not stay behind (on a full disk, they would keep it full).
+void RemoveSectionFiles();
+
 // Builds "$QX_DAT$.QOV" from the header buffer and the section files. flag 0 (DXF reader):
 // paper and scale are decided first; flag 1 (JWC and JWW readers): they set them.
 // Returns 0, or -1 after its message when the file cannot be created, a present section's
@@ -40,8 +44,8 @@ plat::fs::File OpenSectionFile(QxSection section, const char* mode);
 // kMaxDimRecords; readers must stop below them). A missing "$QX_BDA$.TMP" is reported and
 // the blocks are kept without contents (first, last, count 0; BDA empty). A failed assembly leaves
 // the previous central file as it was: the new file is written under a temporary name and renamed
-// over it only when complete. The caller's section files must be closed (complete on disk) before
-// the call.
+// over it only when complete; the section files are deleted (RemoveSectionFiles) after a failure
+// too. The caller's section files must be closed (complete on disk) before the call.
 int AssembleDrawingFile(int flag);
 
 // Called by the DXF reader right after the assembly; does nothing.

@@ -125,8 +125,9 @@ TEST_F(AssemblyTest, FailureLeavesThePreviousDrawing) {
     EXPECT_EQ(CentralBytes(), good);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_NE(Shown()[0].find(c.message), std::string::npos) << Shown()[0];
-    // No temporary file is left beside it.
+    // No temporary file is left beside it, no section file in the work folder.
     EXPECT_EQ(plat::fs::List(program_.path(), "*").size(), 1u);
+    EXPECT_FALSE(plat::fs::Exists(SectionFilePath(QxSection::kLay)));
   }
 }
 
@@ -180,8 +181,10 @@ TEST_F(AssemblyTest, CentralFileThatCannotBeCreated) {
   EXPECT_EQ(d.Assemble(), -1);
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_NE(Shown()[0].find("missing/$QX_DAT$.QOV を作成できない"), std::string::npos);
-  // The section files stay for DeleteTempFiles.
-  EXPECT_TRUE(plat::fs::Exists(SectionFilePath(QxSection::kEnt)));
+  // The section files of a failed assembly used to stay behind (a full disk stayed full).
+  for (int i = 0; i < kSectionCount; ++i) {
+    EXPECT_FALSE(plat::fs::Exists(SectionFilePath(static_cast<QxSection>(i)))) << i;
+  }
 }
 
 // The paper decision of DXF reads (flag 0).
