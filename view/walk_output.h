@@ -10,7 +10,7 @@
 //   QxCulling.QxOutputMode = kOutputModeScreen;
 //   QxWalkOutputs.jwc = nullptr;      // then close and join the work files
 //
-// A walk in modes 1-3 whose output is not registered draws nothing and reports it.
+// A walk in modes 1-3 whose output is not registered hands nothing over.
 //
 // What the primitives may read besides their arguments: the entity buffer (the drawers set
 // its `type` to the kind they hand over: 1 line, 2 circle/arc/ellipse, 3 point, 8 solid);
