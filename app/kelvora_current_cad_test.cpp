@@ -36,6 +36,16 @@ void ExpectSameExtents(const Report& source, const Report& output, double tolera
               tolerance);
 }
 
+// Straight pieces: LINEs and the segments of 2D polylines.
+size_t Segments(const Report& r) {
+  size_t n = r.OfType("LINE").size();
+  for (const Report::Entity& p : r.OfType("POLYLINE")) {
+    const size_t vertices = (p.n.size() - 3) / 3;
+    n += p.n[0] != 0 ? vertices : vertices - 1;
+  }
+  return n;
+}
+
 struct Case {
   const char* name;
   std::function<void(const Report& source, const Report& output)> check;
@@ -70,6 +80,13 @@ const Case kCases[] = {
      [](const Report& source, const Report& output) {
        EXPECT_EQ(output.OfType("INSERT").size(), 25u);
        EXPECT_EQ(Texts(output), std::vector<std::string>(25, "X"));
+       ExpectSameExtents(source, output, 1e-6);
+     }},
+    // The face edges of both meshes: four and three edges of the faces (one shared) and
+    // the twelve of a 3 x 3 grid, beside the line; nothing runs to the origin.
+    {"meshes",
+     [](const Report& source, const Report& output) {
+       EXPECT_EQ(Segments(output), 6u + 12u + 1u);
        ExpectSameExtents(source, output, 1e-6);
      }},
     // Wide segments become solids (two triangles each), when polyline widths are

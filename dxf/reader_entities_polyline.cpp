@@ -1,7 +1,12 @@
 // POLYLINE (with its VERTEX entities and SEQEND) and LWPOLYLINE: one record per segment.
 // Count mode (write 0) runs the same segment logic without writing, so that both modes
 // give the same number.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "core/geometry.h"
 #include "core/settings.h"
@@ -187,6 +192,111 @@ void TakeWidth(Polyline* p, double value) {
   p->wide = true;
 }
 
+// Reads the pairs of a POLYLINE's VERTEX entities and its SEQEND up to the code line of the
+// group 0 after SEQEND, calling take() on each value line (group 0 with the VERTEX and
+// SEQEND names too).
+template <typename Take>
+void ForEachVertexValue(Take take) {
+  const DxfReaderState& s = QxDxfReader;
+  bool seqend = false;
+  while (NextDxfLine()) {
+    if (s.at_code) {
+      if (s.group_code == 0 && seqend) return;
+      continue;
+    }
+    if (s.group_code == 0 && DxfValueIs("SEQEND")) seqend = true;
+    take(s.group_code);
+  }
+}
+
+// POLYLINE flags of the meshes, and the vertex flags of a polyface mesh.
+constexpr int32_t kPolygonMeshFlag = 16;
+constexpr int32_t kPolyfaceMeshFlag = 64;
+constexpr int32_t kFaceRecordFlag = 128;    // a polyface's face record (with 71-74)...
+constexpr int32_t kMeshVertexFlag = 64;     // ...unless it also has this: a vertex
+constexpr int32_t kMeshClosedInMFlag = 1;   // polygon mesh closed in its M direction
+constexpr int32_t kMeshClosedInNFlag = 32;  // ... and in its N direction
+
+// One VERTEX of a mesh: its point, flags and (face records) its vertex indices.
+struct MeshVertex {
+  Point p;
+  int32_t flags = 0;
+  int32_t index[4] = {0, 0, 0, 0};
+};
+
+// The edges of a mesh as pairs of vertex numbers (0-based): the visible edges of every
+// face of a polyface mesh (an edge that two faces share once), the grid lines of an M x N
+// polygon mesh.
+std::vector<std::pair<int32_t, int32_t>> MeshEdges(const std::vector<MeshVertex>& records,
+                                                   std::vector<Point>* points, int32_t flags,
+                                                   int32_t m, int32_t n) {
+  std::vector<std::pair<int32_t, int32_t>> edges;
+  if ((flags & kPolyfaceMeshFlag) != 0) {
+    std::set<std::pair<int32_t, int32_t>> seen;
+    for (const MeshVertex& v : records) {
+      if ((v.flags & kFaceRecordFlag) != 0 && (v.flags & kMeshVertexFlag) != 0) {
+        points->push_back(v.p);
+      }
+    }
+    const auto count = static_cast<int32_t>(points->size());
+    for (const MeshVertex& v : records) {
+      if ((v.flags & kFaceRecordFlag) == 0 || (v.flags & kMeshVertexFlag) != 0) continue;
+      int32_t corners[4];
+      int k = 0;
+      for (const int32_t i : v.index) {
+        if (i != 0) corners[k++] = i;
+      }
+      for (int c = 0; c < k && k >= 2; ++c) {
+        // A negative number hides the edge that starts at that corner.
+        if (corners[c] < 0) continue;
+        const int32_t a = std::abs(corners[c]) - 1;
+        const int32_t b = std::abs(corners[(c + 1) % k]) - 1;
+        if (a == b || a >= count || b >= count) continue;
+        if (k == 2 && c == 1) break;  // a two-corner face is one edge
+        if (seen.insert({std::min(a, b), std::max(a, b)}).second) edges.push_back({a, b});
+      }
+    }
+    return edges;
+  }
+  for (const MeshVertex& v : records) points->push_back(v.p);
+  if (m < 1 || n < 1 || int64_t{m} * n > static_cast<int64_t>(points->size())) return edges;
+  const auto at = [n](int32_t i, int32_t j) { return i * n + j; };
+  for (int32_t i = 0; i < m; ++i) {
+    for (int32_t j = 0; j + 1 < n; ++j) edges.push_back({at(i, j), at(i, j + 1)});
+    if ((flags & kMeshClosedInNFlag) != 0 && n > 2) edges.push_back({at(i, n - 1), at(i, 0)});
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t i = 0; i + 1 < m; ++i) edges.push_back({at(i, j), at(i + 1, j)});
+    if ((flags & kMeshClosedInMFlag) != 0 && m > 2) edges.push_back({at(m - 1, j), at(0, j)});
+  }
+  return edges;
+}
+
+// The VERTEX entities of a mesh up to the group-0 code line after SEQEND, then a line
+// record for each edge of its faces (a mesh is no chain of segments). Returns the count.
+int ReadMeshPolyline(const EntityFrame& f, Polyline* p, int32_t flags, int32_t m, int32_t n) {
+  std::vector<MeshVertex> records;
+  ForEachVertexValue([&](int32_t code) {
+    if (code == 0) {
+      if (DxfValueIs("VERTEX") && records.size() < kMaxMeshVertices) records.emplace_back();
+      return;
+    }
+    if (records.empty()) return;
+    MeshVertex& v = records.back();
+    if (code == 10 || code == 20) TakeVertex(f, code, &v.p);
+    if (code == 70) v.flags = DxfInt();
+    if (code >= 71 && code <= 74) v.index[code - 71] = DxfInt();
+  });
+  std::vector<Point> points;
+  for (const auto& [a, b] : MeshEdges(records, &points, flags, m, n)) {
+    const Point& u = points[static_cast<size_t>(a)];
+    const Point& v = points[static_cast<size_t>(b)];
+    if (u.x == v.x && u.y == v.y) continue;  // seen end-on: nothing to draw
+    p->count += WriteSingle(p, u, v, 0, false);
+  }
+  return p->count;
+}
+
 }  // namespace
 
 void WideSegmentToSolid(double h) {
@@ -249,6 +359,7 @@ int ReadPolyline(int write) {
   QxEntityRecord& e = Ent();
   e.align_v = ++s.polyline_number;
   bool closed = false, spline_fit = false;
+  int32_t flags = 0, mesh_m = 0, mesh_n = 0;
   // The POLYLINE's own pairs, up to the first VERTEX.
   ForEachEntityValue([&](int32_t code) {
     switch (code) {
@@ -259,12 +370,17 @@ int ReadPolyline(int write) {
       case 41:
         TakeWidth(&p, DxfReal());
         break;
-      case 70: {
-        const int32_t flags = DxfInt();
+      case 70:
+        flags = DxfInt();
         closed = (flags & 1) != 0;
         spline_fit = (flags & 4) != 0;
         break;
-      }
+      case 71:
+        mesh_m = DxfInt();
+        break;
+      case 72:
+        mesh_n = DxfInt();
+        break;
       default:
         TakeCommonGroup(&f, kGroup67 | kGroup230 | kGroup6 | kGroup8 | kGroup62 | kGroup370);
         break;
@@ -272,20 +388,20 @@ int ReadPolyline(int write) {
   });
   p.base = e;
   p.base.type = 0;
+  if ((flags & (kPolygonMeshFlag | kPolyfaceMeshFlag)) != 0) {
+    // Meshes have no widths: their faces' edges are lines.
+    p.wide = false;
+    ReadMeshPolyline(f, &p, flags, mesh_m, mesh_n);
+    Ent().align_v = 0;
+    return p.count;
+  }
 
   // The vertices, up to the group-0 code line after SEQEND.
-  bool have_first = false, skip_next = false, seqend = false, written_any = false;
+  bool have_first = false, skip_next = false, written_any = false;
   Point previous, first, vertex;
   double bulge = 0;
-  while (NextDxfLine()) {
-    if (s.at_code) {
-      if (s.group_code == 0 && seqend) break;
-      continue;
-    }
-    switch (s.group_code) {
-      case 0:
-        if (DxfValueIs("SEQEND")) seqend = true;
-        break;
+  ForEachVertexValue([&](int32_t code) {
+    switch (code) {
       case 42: {
         double b = DxfReal();
         if (std::fabs(b) < kStraightBulge) b = 0;
@@ -296,7 +412,7 @@ int ReadPolyline(int write) {
       }
       case 10:
       case 20:
-        if (!TakeVertex(f, s.group_code, &vertex)) break;
+        if (!TakeVertex(f, code, &vertex)) break;
         if (!have_first) {
           have_first = true;
           first = vertex;
@@ -319,7 +435,7 @@ int ReadPolyline(int write) {
       default:
         break;
     }
-  }
+  });
 
   if (closed && !p.donut && have_first) {
     if (spline_fit && written_any) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -219,6 +220,68 @@ TEST_F(PolylineTest, VerticesSeenFromBelowAreMirrored) {
   EXPECT_EQ(d.entities[0].x2, -3);
   const Central p = ReadBoth(Polyline({{70, "0"}, {230, "-1"}}, {{1, 2}, {3, 4}}));
   EXPECT_EQ(p.entities[0].x1, -1);
+}
+
+// Meshes used to be read as 2D polylines: their vertices an open zig-zag, their face
+// records a line to the origin. They give the edges of their faces.
+TEST_F(PolylineTest, MeshesGiveTheEdgesOfTheirFaces) {
+  auto vertex = [](double x, double y, int flags, std::vector<Pair> more = {}) {
+    std::vector<Pair> v = {{0, "VERTEX"},           {8, "0"},  {10, std::to_string(x)},
+                           {20, std::to_string(y)}, {30, "0"}, {70, std::to_string(flags)}};
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+  };
+  auto mesh = [](std::vector<Pair> head, const std::vector<std::vector<Pair>>& vertices) {
+    std::vector<Pair> p = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}};
+    p.insert(p.end(), head.begin(), head.end());
+    for (const auto& v : vertices) p.insert(p.end(), v.begin(), v.end());
+    p.insert(p.end(), {{0, "SEQEND"}, {8, "0"}});
+    return Pairs(p);
+  };
+  // A square and a triangle that share the edge 2-3; the triangle's edge from corner 5
+  // is hidden (a negative number).
+  const std::string polyface =
+      mesh({{70, "64"}, {71, "5"}, {72, "2"}},
+           {vertex(0, 0, 192), vertex(10, 0, 192), vertex(10, 10, 192), vertex(0, 10, 192),
+            vertex(20, 0, 192), vertex(0, 0, 128, {{71, "1"}, {72, "2"}, {73, "3"}, {74, "4"}}),
+            vertex(0, 0, 128, {{71, "2"}, {72, "-5"}, {73, "3"}})});
+  // A 2 x 3 polygon mesh closed in its N direction: 2 x 3 edges along N, 3 along M.
+  std::vector<std::vector<Pair>> grid;
+  for (int m = 0; m < 2; ++m) {
+    for (int n = 0; n < 3; ++n) grid.push_back(vertex(100 + 10 * m, 10 * n, 64));
+  }
+  const std::string polygon = mesh({{70, "48"}, {71, "2"}, {72, "3"}}, grid);
+  struct Case {
+    const char* name;
+    std::string entity;
+    std::vector<std::array<double, 4>> lines;
+  };
+  const Case cases[] = {
+      {"polyface mesh",
+       polyface,
+       {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}, {10, 0, 20, 0}}},
+      {"polygon mesh",
+       polygon,
+       {{100, 0, 100, 10},
+        {100, 10, 100, 20},
+        {100, 20, 100, 0},
+        {110, 0, 110, 10},
+        {110, 10, 110, 20},
+        {110, 20, 110, 0},
+        {100, 0, 110, 0},
+        {100, 10, 110, 10},
+        {100, 20, 110, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Central d = ReadBoth(c.entity);
+    ASSERT_EQ(d.entities.size(), c.lines.size());
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const QxEntityRecord& e = d.entities[i];
+      EXPECT_EQ(e.type, kEntLine);
+      EXPECT_EQ((std::array<double, 4>{e.x1, e.y1, e.x2, e.y2}), c.lines[i]) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ inline constexpr size_t kMaxMTextBytes = 32767;
 // also bounded by what the rest of the file can hold (kMinBytesPerSplinePoint each).
 inline constexpr int32_t kMaxSplinePoints = 100000;
 inline constexpr int64_t kMinBytesPerSplinePoint = 10;  // "10\n0\n20\n0\n"
+// VERTEX entities kept of one polyface or polygon mesh (its edges need them all at once).
+inline constexpr size_t kMaxMeshVertices = 1000000;
 // Concentric circles written for one donut half (the outermost are kept).
 inline constexpr int32_t kMaxDonutRings = 1000;
 

@@ -58,7 +58,7 @@ doc = ezdxf.new("R2018")
 msp = doc.modelspace()
 faces = msp.add_polyface()
 faces.append_face([(10, 10, 0), (20, 10, 0), (20, 20, 0), (10, 20, 0)])
-faces.append_face([(20, 10, 0), (30, 10, 0), (30, 20, 0)])
+faces.append_face([(20, 10, 0), (30, 10, 0), (20, 20, 0)])  # shares an edge
 grid = msp.add_polymesh(size=(3, 3))
 for m in range(3):
     for n in range(3):
