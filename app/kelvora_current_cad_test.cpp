@@ -15,6 +15,7 @@
 namespace kelvora_test {
 namespace {
 
+using dxf_writer_test::ExpectNumbers;
 using dxf_writer_test::Report;
 
 // The texts of the model space in file order (MTEXT lines joined by "|").
@@ -88,6 +89,14 @@ const Case kCases[] = {
      [](const Report& source, const Report& output) {
        EXPECT_EQ(Segments(output), 6u + 12u + 1u);
        ExpectSameExtents(source, output, 1e-6);
+     }},
+    // No header, and a circle does not widen the drawn extents: no offset is taken from
+    // extents nobody stated (it was -1e18), the circle keeps its place and size.
+    {"no_header",
+     [](const Report&, const Report& output) {
+       const auto circles = output.OfType("CIRCLE");
+       ASSERT_EQ(circles.size(), 1u);
+       ExpectNumbers(circles[0], {200, 300, 5});
      }},
     // Wide segments become solids (two triangles each), when polyline widths are
     // read (last: the setting stays on).

@@ -56,8 +56,16 @@ bool ScaleOutOfRange(double scale, double upper) {
   return scale < 1e-6 || scale > upper || scale == 0 || !std::isfinite(scale);
 }
 
+// The drawn extents become the window and the drawing is moved to their corner. Drawn
+// extents that nothing widened (a drawing of circles and texts only) still hold their start
+// values: the window is then the origin and nothing is moved, since an offset is taken only
+// from extents the drawing really has (the start values once moved a drawing by -1e18).
 void TakeDrawnExtentsAsWindow() {
   const QxExtents& d = QxReadingExtents.QxDrawnExtents;
+  if (!(d.min_x <= d.max_x && d.min_y <= d.max_y)) {
+    H().ext_min_x = H().ext_min_y = H().ext_max_x = H().ext_max_y = 0;
+    return;
+  }
   H().ext_min_x = d.min_x;
   H().ext_min_y = d.min_y;
   H().ext_max_x = d.max_x;
