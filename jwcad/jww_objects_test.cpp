@@ -257,3 +257,43 @@ TEST_F(JwwReaderTest, TheReadOptionsOfTheOpenDialog) {
 
 }  // namespace
 }  // namespace jwcad_test
+
+namespace jwcad_test {
+namespace {
+
+// From version 420 the extended colours' names tell whether the file's colours are AutoCAD
+// colours ("Ac..." names for colours 17 to 255); the settings word 14 gives the dimension
+// digit flag (its sixth digit).
+TEST_F(JwwReaderTest, ColourNamesAndDimensionFlagOfTheHeader) {
+  struct Case {
+    int version;
+    bool ac_names;
+    int32_t settings;
+    int32_t flag;
+    int32_t digit;
+  };
+  const Case cases[] = {
+      {420, true, 2102111, 1, 1}, {700, true, 2002111, 1, 0},
+      {600, false, 2002111, 0, 0}, {351, true, 2102111, 0, 1},  // no extended table before 420
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    jww_test::JwwFile f(c.version);
+    f.dimension_settings = c.settings;
+    for (int n = 17; n <= 255 && c.ac_names; ++n) {
+      f.sxf_colour_names[static_cast<size_t>(n)] = n % 2 ? "AcRed" : "xc" + std::to_string(n);
+    }
+    ASSERT_EQ(Read(f), 0);
+    EXPECT_EQ(QxJwwColour.JwwAciColourFlag, c.flag);
+    EXPECT_EQ(QxRecordBuffers.header.dim_arrow_ends, c.digit);
+  }
+  // One name with neither "A" first nor "c" second clears the flag.
+  jww_test::JwwFile f(420);
+  for (int n = 17; n <= 255; ++n) f.sxf_colour_names[static_cast<size_t>(n)] = "Ac";
+  f.sxf_colour_names[200] = "blue";
+  ASSERT_EQ(Read(f), 0);
+  EXPECT_EQ(QxJwwColour.JwwAciColourFlag, 0);
+}
+
+}  // namespace
+}  // namespace jwcad_test
