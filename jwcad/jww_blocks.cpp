@@ -78,7 +78,7 @@ void ScanJwwBlockDefinitions() {
     b.last = b.count > 0 ? b.first + b.count - 1 : b.first;
     content += b.count;
     s.blocks.push_back(b);
-    s.block_numbers.push_back(number);
+    s.block_by_number.emplace(number, static_cast<int32_t>(s.blocks.size()));
     const int64_t tag_at = in.Tell();
     const int code = ReadJwwObjectTag();
     if (code == jww::kList) continue;

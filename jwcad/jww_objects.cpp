@@ -343,14 +343,8 @@ int ReadJwwBlockInsert(int mode) {
   e.angle = Degrees(v[4]);
   // The block record of the definition with this number; a number no definition has names
   // no block (it is counted and reported).
-  e.block = 0;
-  const std::vector<uint32_t>& numbers = S().block_numbers;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    if (numbers[i] == number) {
-      e.block = static_cast<int16_t>(i + 1);
-      break;
-    }
-  }
+  const auto found = S().block_by_number.find(number);
+  e.block = found != S().block_by_number.end() ? static_cast<int16_t>(found->second) : 0;
   if (e.block == 0) ++S().unknown_blocks;
   ++S().insert_count;
   return EndObject(h, 44, WriteJwwRecord());

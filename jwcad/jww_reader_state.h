@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "jwcad/jww_archive.h"
@@ -70,9 +71,9 @@ struct JwwReaderState {
   QxLayerRecord slots[kJwSlots] = {};
   int32_t layer_count = 0;
 
-  // Block definitions: their numbers in definition order; per definition its records in
-  // the block content file.
-  std::vector<uint32_t> block_numbers;
+  // Block definitions: their records in definition order, and the record number (1-based)
+  // of the first definition of each block number.
+  std::unordered_map<uint32_t, int32_t> block_by_number;
   std::vector<QxBlockRecord> blocks;
   int32_t inside_block = 0;
 
