@@ -40,6 +40,8 @@ namespace {
 constexpr const char* kBanner = "Ordavin Ver1.00";
 constexpr const char* kReadLogName = "jww_read.txt";
 constexpr size_t kEntityBuffer = 256 * 1024;
+// The buffer of the entity file while the dimension passes read single records from it.
+constexpr size_t kRecordReadBuffer = 8 * kEntityRecordSize;
 // The header field after the entity count: 1 after a JWW read.
 constexpr size_t kJwwReadMarkOffset = 1516;
 
@@ -271,6 +273,23 @@ void WriteSplitGrid() {
   }
 }
 
+// The dimension passes read and rewrite single records of the entity file in any order:
+// through the stream that wrote it (large buffer, writes behind) each read would fetch a
+// whole buffer. The file is closed, so everything is in it, and opened again with a buffer
+// of a few records.
+void ReopenEntityFileForRecords() {
+  JwwReaderState& s = S();
+  if (s.marked_records.empty() && s.dimension_records.empty()) return;
+  if (s.ent.Close() != 0) RememberSectionWriteFailure(QxSection::kEnt);
+  s.ent = OpenSectionFile(QxSection::kEnt, "r+b");
+  if (!s.ent) {
+    RememberSectionWriteFailure(QxSection::kEnt);
+    return;
+  }
+  setvbuf(s.ent.get(), nullptr, _IOFBF, kRecordReadBuffer);
+  s.entity_out = s.ent.get();
+}
+
 // What the read could not take over as it stood, told once at its end.
 void ReportLosses(const char* path) {
   const JwwReaderState& s = S();
@@ -321,6 +340,7 @@ int set_jww(const char* path) {
   WriteJwwLayerRecords();
   ConvertObjects();
   if (QxJwRead.QxJwSplitByGroup != 0) WriteSplitGrid();
+  ReopenEntityFileForRecords();
   RebuildJwwDimensions();
   LinkJwwDimensions();
   ExtractJwwImages();
