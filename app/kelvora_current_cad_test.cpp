@@ -98,6 +98,27 @@ const Case kCases[] = {
        ASSERT_EQ(circles.size(), 1u);
        ExpectNumbers(circles[0], {200, 300, 5});
      }},
+    // Each text spans what the source gives between its two points (as ezdxf measures the
+    // texts; they came out about four times as long).
+    {"aligned_fit",
+     [](const Report& source, const Report& output) {
+       const auto in = source.OfType("TEXT");
+       const auto out = output.OfType("TEXT");
+       ASSERT_EQ(in.size(), 2u);
+       ASSERT_EQ(out.size(), 2u);
+       for (size_t i = 0; i < 2; ++i) {
+         SCOPED_TRACE(in[i].name);
+         EXPECT_EQ(out[i].name, in[i].name);
+         ASSERT_EQ(in[i].size.size(), 2u);
+         ASSERT_EQ(out[i].size.size(), 2u);
+         EXPECT_NEAR(std::hypot(in[i].n[7] - in[i].n[0], in[i].n[8] - in[i].n[1]), 10, 1e-9);
+         const double span = in[i].size[0];
+         const double written = out[i].size[0];
+         EXPECT_GT(written, span * 0.75);
+         EXPECT_LT(written, span * 1.33);
+         EXPECT_NEAR(out[i].n[3], 0, 1e-9);
+       }
+     }},
     // Wide segments become solids (two triangles each), when polyline widths are
     // read (last: the setting stays on).
     {"wide",

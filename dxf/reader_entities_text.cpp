@@ -25,6 +25,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Angles this close to 0 are taken as 0.
 constexpr double kAngleSnap = 0.1;
+// Horizontal alignments (group 72) of texts that fill the span between their two points.
+constexpr int32_t kAlignAligned = 3;
+constexpr int32_t kAlignFit = 5;
 // Texts lower than this are not shown.
 constexpr double kSmallestHeight = 0.001;
 // Width factors of a referenced MTEXT outside this range are not believed.
@@ -165,6 +168,25 @@ double ReferenceWidthFactor(double k, size_t n, double height) {
   if (measured == 0) return 1.0;
   const double factor = k / measured;
   return factor > kMaxReferenceFactor || factor < kMinReferenceFactor ? 1.0 : factor;
+}
+
+// Aligned (72 = 3) and fit (72 = 5) texts fill the span from their first point to their
+// second: the span gives their direction and, for a fitted text, its width factor (its
+// height stays; its height instead while width factors are not read, 6DAS 0), for an
+// aligned one its height (its width factor stays). A text is as wide as everywhere: half
+// its height per byte times its width factor. (They kept their first point alone and came
+// out as long as their letters made them, whatever span the source gave.)
+void FitTextToSpan(std::string_view text, double ax, double ay) {
+  QxEntityRecord& e = Ent();
+  const double n = static_cast<double>(text.size());
+  const double span = std::hypot(ax - e.x1, ay - e.y1);
+  if (n == 0 || !(span > kSmallestHeight) || !std::isfinite(span)) return;
+  e.angle = FoldAngle(std::atan2(ay - e.y1, ax - e.x1) / kDegreesToRadians);
+  if (e.align_h == kAlignFit && ProgramSettings.s6DAS != 0) {
+    e.x2 = e.width_factor = span / (n * e.y2 / 2);
+  } else {
+    e.y2 = span / (n / 2 * e.width_factor);
+  }
 }
 
 }  // namespace
@@ -316,11 +338,14 @@ int ReadTextEntity() {
     e.x2 = e.x2 / kBigFontNarrowing;
     e.width_factor = e.x2;
   }
+  if (second_point && !vertical && (e.align_h == kAlignAligned || e.align_h == kAlignFit)) {
+    FitTextToSpan(text, ax, ay);
+  }
   if (f.z == -1) {
     e.x1 = MirrorByExtrusion(f, e.x1);
     e.angle = FoldAngle(e.angle);
   }
-  DropTenthOfHeight(e, h);
+  DropTenthOfHeight(e, e.y2);
   AppendEntityBuffer();
   if (copies > 1) {
     WriteArrayCopies();

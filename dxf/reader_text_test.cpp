@@ -47,6 +47,43 @@ TEST_F(ReaderTest, TextsArePlacedOnTheirLeftBaseline) {
   }
 }
 
+// Aligned and fit texts used to keep their first point alone and came out as long as their
+// letters made them: they span their two points (a text being half its height per byte
+// times its width factor wide).
+TEST_F(ReaderTest, AlignedAndFitTextsSpanTheirTwoPoints) {
+  struct Case {
+    const char* name;
+    std::vector<Pair> pairs;
+    int32_t das;  // 6DAS: width factors read
+    double height, width, angle;
+  };
+  // "ABCD" of height 10 from (50, 20) to (50, 30): 10 long, straight up.
+  const std::vector<Pair> span = {{11, "50"}, {21, "30"}};
+  auto with = [&](const char* align) {
+    std::vector<Pair> more = span;
+    more.push_back({72, align});
+    return Text("ABCD", more);
+  };
+  const std::vector<Case> cases = {
+      {"aligned: the height", with("3"), 1, 5, 1, 90},
+      {"fit: the width factor", with("5"), 1, 10, 0.5, 90},
+      {"fit without width factors: the height", with("5"), 0, 5, 1, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramSettings.s6DAS = c.das;
+    const Central d = ReadOk(Drawing(Pairs(c.pairs)));
+    const QxEntityRecord& e = d.entities[0];
+    EXPECT_NEAR(e.y2, c.height, 1e-9);
+    EXPECT_NEAR(e.width_factor, c.width, 1e-9);
+    EXPECT_NEAR(4 * e.y2 / 2 * e.width_factor, 10, 1e-9);
+    EXPECT_NEAR(e.angle, c.angle, 1e-9);
+    // The first point, a tenth of the height across the baseline.
+    EXPECT_NEAR(e.x1, 50 + e.y2 * 0.1, 1e-9);
+    EXPECT_NEAR(e.y1, 20, 1e-9);
+  }
+}
+
 TEST_F(ReaderTest, TextsThatShowNothingAndAttributeDefinitions) {
   const std::string body = Pairs(Text("   ")) + Pairs(Text(Sjis("　　"))) +
                            Pairs(Text("tiny", {{40, "0.0001"}})) +
@@ -188,8 +225,14 @@ TEST_F(ReaderTest, Utf8CharactersWithoutACp932FormBecomeEscapes) {
   // Regression: one character without a CP932 form (the diameter sign) left the whole
   // UTF-8 text unconverted, and the drawing showed it garbled.
   const std::string header = FixedHeader(Pairs({{9, "$ACADVER"}, {1, "AC1027"}}));
-  const std::string text = Pairs(
-      {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "\xC3\x98" "50 表"}});
+  const std::string text = Pairs({{0, "TEXT"},
+                                  {8, "0"},
+                                  {10, "0"},
+                                  {20, "0"},
+                                  {40, "1"},
+                                  {1,
+                                   "\xC3\x98"
+                                   "50 表"}});
   const Central d = ReadOk(header + EntitiesFile(text));
   ASSERT_EQ(d.entities.size(), 1u);
   EXPECT_EQ(d.Text(d.entities[0]), "\\U+00D850 " + Sjis("表"));

@@ -38,7 +38,8 @@ struct Report {
     std::string type, layer, linetype;
     int colour = 0;
     std::vector<double> n;
-    std::string name;  // text or block name (UTF-8), when the entity has one
+    std::string name;          // text or block name (UTF-8), when the entity has one
+    std::vector<double> size;  // texts of the model space: width and height of their extents
   };
   std::vector<Entity> entities;
   // LINEs, TEXTs and ATTRIBs with every insert and dimension expanded (by ezdxf).
@@ -91,11 +92,16 @@ inline Report Check(const std::string& dxf, const std::string& report_path) {
     if (f[0] == "layer") r.layers.push_back(rest);
     if (f[0] == "linetype") r.linetypes.push_back(rest);
     if (f[0] == "block" && f.size() >= 2) list = &r.blocks[f[1]];
+    if (f[0] == "size" && list_last != nullptr && !list_last->empty()) {
+      for (size_t i = 1; i < f.size(); ++i) {
+        list_last->back().size.push_back(std::strtod(f[i].c_str(), nullptr));
+      }
+    }
     if (f[0] == "name" && list_last != nullptr && !list_last->empty()) {
       list_last->back().name = rest;
     }
     if ((f[0] == "entity" || f[0] == "bentity" || f[0] == "flat") && f.size() >= 5) {
-      Report::Entity e{f[1], f[2], f[3], std::atoi(f[4].c_str()), {}, {}};
+      Report::Entity e{f[1], f[2], f[3], std::atoi(f[4].c_str()), {}, {}, {}};
       for (size_t i = 5; i < f.size(); ++i) e.n.push_back(std::strtod(f[i].c_str(), nullptr));
       std::vector<Report::Entity>* into = f[0] == "entity" ? &r.entities : list;
       if (f[0] == "flat") into = &r.flat;

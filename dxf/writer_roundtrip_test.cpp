@@ -201,12 +201,21 @@ TEST_F(RoundTripTest, TextsKeepTheirContentsAndPlaces) {
             return e.name == s.name;
           });
           ASSERT_NE(found, texts.end());
-          const double h = s.n[2] * text_factor_;
-          const double angle = s.n[3] * std::acos(-1.0) / 180;
-          const double width = s.n[4];
+          double h = s.n[2] * text_factor_;
+          double degrees = s.n[3];
+          double width = s.n[4];
           const int halign = static_cast<int>(s.n[5]);
           const int valign = static_cast<int>(s.n[6]);
           const double n = static_cast<double>(Cp932Of(s.name).size());
+          if (halign == 3 || halign == 5) {
+            // Aligned and fit texts span their two points: an aligned one by its height, a
+            // fit one by its width factor, each half its height per byte wide.
+            const double span = std::hypot(s.n[7] - s.n[0], s.n[8] - s.n[1]);
+            degrees = std::atan2(s.n[8] - s.n[1], s.n[7] - s.n[0]) * 180 / std::acos(-1.0);
+            if (halign == 3) h = span / (n / 2 * width);
+            if (halign == 5) width = span / (n * h / 2);
+          }
+          const double angle = degrees * std::acos(-1.0) / 180;
           // Aligned, middle and fit texts (72 above 2) keep their first point.
           const double f = halign == 1 ? n * h / 4 * width : halign == 2 ? n * h / 2 * width : 0;
           const double o = halign > 2 ? 0 : valign == 2 ? h / 2 : valign == 3 ? h : 0;
@@ -217,7 +226,7 @@ TEST_F(RoundTripTest, TextsKeepTheirContentsAndPlaces) {
             x += std::sin(angle) * h * 0.1;
             y -= std::cos(angle) * h * 0.1;
           }
-          ExpectNumbers(*found, {x + dx, y + dy, h, s.n[3], width, 0, 0, found->n[7], found->n[8]},
+          ExpectNumbers(*found, {x + dx, y + dy, h, degrees, width, 0, 0, found->n[7], found->n[8]},
                         kTextTolerance);
         }
 

@@ -12,6 +12,11 @@ The report is UTF-8 text, one finding a line, fields separated by tabs:
   entity <type> <layer> <linetype> <colour> <numbers...>
                                        each entity of the model space, in file order (the
                                        ATTRIBs of an INSERT right after it)
+  size <width> <height>                after a TEXT, ATTRIB or MTEXT of the model space: the
+                                       size of its extents as ezdxf measures them (with its
+                                       plain font: each character as wide as the height
+                                       times the width factor; an aligned or fit text spans
+                                       its two points)
   name <text>                          after an entity that has one: the text of a TEXT,
                                        ATTDEF, ATTRIB or MTEXT (MTEXT: its plain text, lines
                                        joined by "|"), the block of an INSERT or DIMENSION
@@ -105,6 +110,10 @@ def describe(kind, e):
               str(e.dxf.get("color", 256))]
     fields += [repr(float(n)) for n in numbers(e)]
     lines = ["\t".join(fields)]
+    if kind == "entity" and e.dxftype() in ("TEXT", "ATTRIB", "MTEXT"):
+        box = bbox.extents([e])
+        if box.has_data:
+            lines.append("size\t%r\t%r" % (box.size.x, box.size.y))
     text = name(e)
     if text is not None:
         lines.append("name\t%s" % text)
