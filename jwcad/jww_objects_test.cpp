@@ -297,3 +297,44 @@ TEST_F(JwwReaderTest, ColourNamesAndDimensionFlagOfTheHeader) {
 
 }  // namespace
 }  // namespace jwcad_test
+
+namespace jwcad_test {
+namespace {
+
+// Circular solids become fans of pieces: kind -1 between the arc and the tangents at its
+// ends (from their meeting point), 5 between the arc and its chord (from the start point),
+// any other kind a sector (from the centre, the second solid kind); line type 111 nothing.
+// Inside a block the block holds exactly the pieces written.
+TEST_F(JwwReaderTest, CircularSolidsBecomeFans) {
+  const double quarter = jww_test::kTestPi / 2;
+  JwwFile f(600);
+  f.Solid(Head().Type(101), {0, 0, 1, 1, 0, 0, quarter, -1.0});
+  f.Solid(Head().Type(101), {0, 0, 1, 1, 0, 0, quarter, 0.0});
+  f.Solid(Head().Type(111), {0, 0, 1, 1, 0, 0, quarter, 0.0});
+  f.BeginBlock(1, "b");
+  f.Solid(Head().Type(101), {0, 0, 1, 1, 0, 0, quarter, 5.0});
+  f.EndBlock();
+  ASSERT_EQ(Read(f), 0);
+  Central c;
+  Load(&c);
+  // ceil((pi / 2) / 0.2) = 8 pieces each.
+  const auto outer = c.OfType(kEntSolid);
+  const auto sectors = c.OfType(kEntSolid2);
+  ASSERT_EQ(outer.size(), 8u);
+  ASSERT_EQ(sectors.size(), 8u);
+  // The tangents at 0 and 90 degrees of a circle of radius 100 meet at (100, 100) from
+  // its centre.
+  EXPECT_NEAR(outer[0]->x1, 21000 + 100, 1e-9);
+  EXPECT_NEAR(outer[0]->y1, 14850 + 100, 1e-9);
+  EXPECT_NEAR(outer[7]->x3, 21000, 1e-9);
+  EXPECT_NEAR(outer[7]->y3, 14850 + 100, 1e-9);
+  EXPECT_EQ(sectors[3]->x1, 21000);
+  EXPECT_EQ(sectors[3]->y1, 14850);
+  EXPECT_EQ(c.header.solid_count, 16);
+  ASSERT_EQ(c.blocks.size(), 1u);
+  EXPECT_EQ(c.blocks[0].count, 8);
+  EXPECT_EQ(c.contents.size(), 8u);
+}
+
+}  // namespace
+}  // namespace jwcad_test
