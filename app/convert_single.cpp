@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "dxf/writer.h"
+#include "export/pdf_writer.h"
 #include "jwcad/jwc_writer.h"
 #include "settings/output/output_option_record.h"
 #include "settings/output/template_store.h"
@@ -21,8 +22,8 @@ void ResetViewAfterLoad() {
   QxDrawingMode.QxFitPending = 1;
 }
 
-// The JWW and PDF writers come with their own subsystems; until then these outputs are
-// refused with a message.
+// The JWW writer comes with its own subsystem; until then this output is refused with a
+// message.
 int ReportWriterMissing(const char* format, const char* output) {
   ShowErrorBox(format, output);
   return -1;
@@ -39,7 +40,7 @@ int WriteByKind(int kind, const char* output) {
     case kSingleOutputJww:
       return ReportWriterMissing("JWWファイルの書込みはまだできません\n(%s)", output);
     case kSingleOutputPdf:
-      return ReportWriterMissing("PDFファイルの書込みはまだできません\n(%s)", output);
+      return SavePdf(0);
     default:
       return 0;  // load only
   }

@@ -9,6 +9,7 @@
 // central file, and the centre of the paper, on which a DXF drawing's window is centred:
 //   window X_LEFT Y_TOP X_RIGHT Y_BOTTOM
 //   paper_centre X Y
+//   paper WIDTH_MM HEIGHT_MM SCALE
 #include <stdlib.h>
 
 #include <QImage>
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
                     w.origin_x + width / w.scale, w.flip_top - w.origin_y - height / w.scale);
         std::printf("paper_centre %.9g %.9g\n", h.paper_width * h.scale / 2,
                     h.paper_height * h.scale / 2);
+        std::printf("paper %.9g %.9g %.9g\n", h.paper_width, h.paper_height, h.scale);
         result = 0;
       }
     }

@@ -1,0 +1,553 @@
+// The page content of the PDF writer: the primitives of output mode 3. Each turns the
+// current record into content operators (user space in points, origin at the lower-left
+// corner of the page): graphics into the line work file, texts into the text work file, so
+// the texts follow all graphics in the stream. Colours, widths and dash patterns are
+// written only when they change.
+#include "export/pdf_writer.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+
+#include "core/colour_tables.h"
+#include "core/settings.h"
+#include "core/text_lines.h"
+#include "core/text_utils.h"
+#include "platform/fs/fs.h"
+#include "store/drawing_file.h"
+#include "store/layer_record.h"
+#include "store/record_buffers.h"
+#include "view/qx_view.h"
+#include "view/view_state.h"
+
+namespace {
+
+constexpr double kPointsPerMm = 2.8346;
+constexpr double kDegToRad = 0.0174532925199433;
+constexpr uint32_t kLockedGrey = 0x606060;
+// A polyline arc never has more steps than this, however large its radius on the page: an
+// arc of a far-away centre would otherwise take billions of steps.
+constexpr double kMostArcSteps = 20000;
+
+// The C locale for number formatting, made once.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+std::string FormatC(const char* format, va_list args) {
+  const locale_t previous = uselocale(CLocale());
+  char buffer[1024];
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+  va_end(copy);
+  std::string out;
+  if (n >= 0 && static_cast<size_t>(n) < sizeof buffer) {
+    out.assign(buffer, static_cast<size_t>(n));
+  } else if (n >= 0) {
+    out.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(n));
+  }
+  uselocale(previous);
+  return out;
+}
+
+PdfWriterState& W() {
+  return QxPdfWriter;
+}
+QxEntityRecord& E() {
+  return QxRecordBuffers.entity;
+}
+const ProgramSettingsState& S() {
+  return ProgramSettings;
+}
+
+bool IsJwSource() {
+  return W().source_kind == kSourceJwc || W().source_kind == kSourceJww;
+}
+bool IsDxfSource() {
+  return W().source_kind == kSourceDxf || W().source_kind == kSourceDwg;
+}
+bool PrinterWidths() {
+  return S().sPDPR != 0 || S().sPJPR != 0;
+}
+bool WidthSource() {
+  return IsJwSource() || IsDxfSource();
+}
+bool GreyPen() {
+  return S().sPCOL != 0 && QxPenState.pen_colour == kLockedGrey;
+}
+// The record takes the grey marker when locked layers are drawn grey.
+void MarkGrey() {
+  if (S().sPCOL != 0 && S().sPCOG != 0 && QxPenState.pen_colour == kLockedGrey) {
+    E().colour = static_cast<int32_t>(kLockedGrey);
+  }
+}
+
+FILE* LineFile() {
+  return W().line_file.get();
+}
+FILE* TextFile() {
+  return W().text_file.get();
+}
+
+// The printer pen of the record: its own Jw_cad pen, else the pen of its colour.
+int PenNumber() {
+  int pen = E().jw_pen;
+  if (pen < 1 || pen > 9) {
+    uint32_t rgb = 0;
+    AciToPenAndColour(E().colour, &pen, &rgb, {true, false});
+  }
+  return pen >= 0 && pen <= 9 ? pen : 0;
+}
+
+double BaseWidth() {
+  return S().sPLIW / 100.0;
+}
+
+// The width of the three cases, before the point factor.
+double WidthOfRecord() {
+  const int pen = PenNumber();
+  if (IsDxfSource() && S().sPDPR != 0) {
+    double w = S().s7WW[pen];
+    if (w > 9) w /= 10;
+    const double f = std::max(E().pen_width, 1);
+    return BaseWidth() * (w / 2 * f);
+  }
+  if (IsJwSource() && S().sPJPR != 0) return BaseWidth() * S().s7WW[pen];
+  return BaseWidth();
+}
+
+void WriteRgb(FILE* f, const int c[3], const char* op) {
+  PdfPutLine(f, "%0.3f %0.3f %0.3f %s", c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, op);
+}
+void WriteGrey(FILE* f, const char* op) {
+  const int grey[3] = {196, 196, 196};
+  WriteRgb(f, grey, op);
+}
+
+void SetStrokeStyle(int kind, uint32_t colour) {
+  PdfStyleMemory& m = W().style;
+  if (W().QxPdaMode != 0) return;
+  if (colour == m.last_stroke && kind == m.last_kind && !PrinterWidths()) return;
+  m.last_kind = kind;
+  if (PrinterWidths() && WidthSource()) PdfPutLine(LineFile(), "%0.3f w", PdfLineWidth());
+  if (GreyPen()) {
+    WriteGrey(LineFile(), "RG");
+    m.last_stroke = kLockedGrey;
+    return;
+  }
+  m.last_stroke = colour;
+  if (S().sPCOL == 0) return;
+  int c[3];
+  PdfElementColour(static_cast<int>(colour), c);
+  WriteRgb(LineFile(), c, "RG");
+}
+
+void SetFillStrokeStyle(int kind, uint32_t colour) {
+  PdfStyleMemory& m = W().style;
+  if (colour == m.last_fill && kind == m.last_kind) return;
+  if (GreyPen()) {
+    WriteGrey(LineFile(), "rg");
+    WriteGrey(LineFile(), "RG");
+    m.last_fill = kLockedGrey;
+    return;
+  }
+  m.last_fill = colour;
+  if (S().sPCOL == 0) return;
+  m.last_kind = kind;
+  int c[3];
+  PdfElementColour(static_cast<int>(colour), c);
+  WriteRgb(LineFile(), c, "rg");
+  WriteRgb(LineFile(), c, "RG");
+}
+
+void SetTextColour(int kind, uint32_t colour) {
+  PdfStyleMemory& m = W().style;
+  if (S().sPCOL == 0) return;
+  if (S().sVMON != 0) {
+    PdfPutLine(TextFile(), "0 0 0 rg");
+    return;
+  }
+  if (colour == m.last_text && kind == m.last_kind) return;
+  m.last_text = colour;
+  if (GreyPen()) {
+    WriteGrey(TextFile(), "rg");
+    return;
+  }
+  m.last_kind = kind;
+  int c[3];
+  PdfElementColour(static_cast<int>(colour), c);
+  WriteRgb(TextFile(), c, "rg");
+}
+
+// The dash pattern of the record's line type, when it differs from the last one.
+void SetDash() {
+  PdfStyleMemory& m = W().style;
+  int code = E().linetype;
+  if (m.last_linetype >= 0 && m.last_linetype == code) return;
+  if (code < 1 || code > 9) code = 1;
+  PdfPutLine(LineFile(), "%s", PdfDashOperator(code).c_str());
+  m.last_linetype = E().linetype;
+}
+
+// The two Bezier curves of a full circle; `end` closes the path ("S" or "B").
+void WriteCircle(double cx, double cy, double r, const char* end) {
+  FILE* f = LineFile();
+  PdfPutLine(f, "%0.3f %0.3f m", cx - r, cy);
+  PdfPutLine(f, "%0.3f %0.3f %0.3f %0.3f %0.3f %0.3f c", cx - 0.93 * r, cy + 1.3333333 * r,
+             cx + 0.93 * r, cy + 1.3333333 * r, cx + r, cy);
+  PdfPutLine(f, "%0.3f %0.3f %0.3f %0.3f %0.3f %0.3f c %s", cx + 0.93 * r, cy - 1.3333333 * r,
+             cx - 0.93 * r, cy - 1.3333333 * r, cx - r, cy, end);
+}
+
+int Dash(int setting) {
+  return static_cast<int>(setting / 5.0 + 0.5);
+}
+
+}  // namespace
+
+std::string PdfFormat(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string out = FormatC(format, args);
+  va_end(args);
+  return out;
+}
+
+void PdfAppend(std::string* out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  *out += FormatC(format, args);
+  va_end(args);
+}
+
+void PdfPutLine(FILE* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = FormatC(format, args);
+  va_end(args);
+  line += "\r\n";
+  if (f == nullptr || std::fwrite(line.data(), 1, line.size(), f) != line.size()) {
+    QxPdfWriter.write_failed = true;
+  }
+}
+
+void PdfStartPage() {
+  W().style = PdfStyleMemory{};
+  const ProgramSettingsState& s = S();
+  auto at_least_1 = [](int v) { return std::max(v, 1); };
+  std::string* t = W().PdfDashTable;
+  t[0] = t[1] = "[] 0 d";
+  t[2] = PdfFormat("[%d %d] 0 d", Dash(s.s6TE1), at_least_1(Dash(s.s6TE3)));
+  t[3] = PdfFormat("[%d %d] 0 d", at_least_1(Dash(s.s6H11)), at_least_1(Dash(s.s6H13)));
+  t[4] = PdfFormat("[%d %d] 0 d", at_least_1(Dash(s.s6H21)), at_least_1(Dash(s.s6H23)));
+  const int c1 = at_least_1(Dash(s.s61S1)), c2 = at_least_1(Dash(s.s61S2)),
+            c3 = at_least_1(Dash(s.s61S3));
+  t[5] = PdfFormat("[%d %d %d %d] 0 d", c1, c3, c2, c3);
+  const int l1 = at_least_1(Dash(s.s61T1)), l2 = at_least_1(Dash(s.s61T2)),
+            l3 = at_least_1(Dash(s.s61T3));
+  t[6] = PdfFormat("[%d %d %d %d] 0 d", l1, l3, l2, l3);
+  const int d1 = at_least_1(Dash(s.s62S1)), d2 = at_least_1(Dash(s.s62S2)),
+            d3 = at_least_1(Dash(s.s62S3));
+  t[7] = PdfFormat("[%d %d %d %d %d %d] 0 d", d1, d3, d2, d3, d2, d3);
+  const int e1 = at_least_1(Dash(s.s62T1)), e2 = at_least_1(Dash(s.s62T2)),
+            e3 = at_least_1(Dash(s.s62T3));
+  t[8] = PdfFormat("[%d %d %d %d %d %d] 0 d", e1, e3, e2, e3, e2, e3);
+  t[9] = PdfFormat("[%d %d] 0 d", at_least_1(Dash(s.s6HO1)), at_least_1(Dash(s.s6HO3)));
+  if (W().QxPdaMode == 0) {
+    PdfPutLine(LineFile(), "%0.3f w", BaseWidth());
+    PdfPutLine(LineFile(), "1 J");
+    PdfPutLine(LineFile(), "1 j");
+  }
+  PdfPutLine(LineFile(), "0 0 0 RG ");
+  PdfPutLine(LineFile(), "0 0 0 rg ");
+}
+
+const std::string& PdfDashOperator(int code) {
+  if (code < 1 || code > 9) code = 1;
+  return W().PdfDashTable[code];
+}
+
+void PdfElementColour(int colour, int out[3]) {
+  const ProgramSettingsState& s = S();
+  // Brightness in per cent; a value outside 1-100 read from the settings file is taken
+  // as the nearest bound (0 would divide by zero).
+  const int brightness = E().src_colour > 100 ? 100 : std::clamp(s.sVMEX, 1, 100);
+  const uint32_t flags = static_cast<uint32_t>(QxRecordBuffers.layer.flags);
+  uint32_t value = 0;
+  int divisor = 10;
+  if (TestFlagBit(flags, kLayerLockedBit) && s.s6LGN != 0) {
+    if (s.s6LGV != 7) {
+      int pen = 0;
+      AciToPenAndColour(s.s6LGV, &pen, &value, {true, false});
+    }
+  } else {
+    divisor = 1000 / brightness;
+    if (colour != 7) {
+      int pen = 0;
+      AciToPenAndColour(colour, &pen, &value, {true, false});
+    }
+  }
+  const int components[3] = {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                             static_cast<int>((value >> 16) & 0xFF)};
+  for (int i = 0; i < 3; ++i) out[i] = components[i] * 10 / divisor;
+}
+
+bool PdfIsAuxiliaryLine(bool solid) {
+  if (solid && S().sPHO2 != 0) return false;
+  if (!IsJwSource()) return false;
+  const QxEntityRecord& e = E();
+  return e.colour == S().ColorMapJwwToDxf[9] || e.jw_pen == 9 || e.linetype == 9;
+}
+
+double PdfLineWidth() {
+  return WidthOfRecord();
+}
+
+double PdfPointRadius() {
+  return WidthOfRecord() * (S().sPPOW / 10);
+}
+
+std::string PdfHexText(std::string_view text) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+void PdfLine() {
+  if (PdfIsAuxiliaryLine()) return;
+  QxEntityRecord& e = E();
+  const double s = W().PdfPageScale;
+  const double x1 = e.x1 * s, y1 = e.y1 * s, x2 = e.x2 * s, y2 = e.y2 * s;
+  ResolveLayerColour();
+  MarkGrey();
+  SetStrokeStyle(1, static_cast<uint32_t>(e.colour));
+  SetDash();
+  if (W().QxPdaMode != 0) {
+    PdfPutLine(LineFile(), "%0.1f %0.1f m %0.1f %0.1f l S", x1, y1, x2, y2);
+  } else {
+    PdfPutLine(LineFile(), "%0.3f %0.3f m %0.3f %0.3f l S", x1, y1, x2, y2);
+  }
+}
+
+void PdfArc() {
+  if (PdfIsAuxiliaryLine()) return;
+  QxEntityRecord& e = E();
+  double rotation = std::fmod(e.angle, 360.0);
+  if (!std::isfinite(rotation)) rotation = 0;
+  if (rotation < 0) rotation += 360;
+  const double ratio = e.x2;
+  if (W().source_kind == kSourceJwc && ratio == 1) rotation = 0;
+  double start = e.start_angle, end = e.end_angle;
+  if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(e.radius)) return;
+  if (start >= 360) {
+    const double turns = std::floor(start / 360);
+    start -= turns * 360;
+    end -= turns * 360;
+  }
+  SetDash();
+  ResolveLayerColour();
+  MarkGrey();
+  SetStrokeStyle(2, static_cast<uint32_t>(e.colour));
+  const double s = W().PdfPageScale;
+  const double cx = e.x1 * s, cy = e.y1 * s, r = e.radius * s;
+  if (end <= start) end += 360 * (std::floor((start - end) / 360) + 1);
+  const bool pda = W().QxPdaMode != 0;
+  if (!pda && ratio == 1 && end - start == 360) {
+    WriteCircle(cx, cy, r, "S");
+    return;
+  }
+  const double a0 = start * kDegToRad, a1 = end * kDegToRad;
+  double step = W().PdfPageSize[0] * kPointsPerMm / std::fabs(r) / 800;
+  if (pda) step *= 5;
+  if (!(step <= 0.8)) step = 0.8;
+  if (pda && step < 0.5) step = 0.5;
+  step = std::max(step, (a1 - a0) / kMostArcSteps);
+  const double rot = rotation * kDegToRad, cr = std::cos(rot), sr = std::sin(rot);
+  auto point = [&](double a, double* x, double* y) {
+    const double u = r * std::cos(a), v = ratio * r * std::sin(a);
+    *x = cx + u * cr - v * sr;
+    *y = cy + u * sr + v * cr;
+  };
+  const char* move = pda ? "%0.1f %0.1f m" : "%0.3f %0.3f m";
+  const char* to = pda ? "%0.1f %0.1f l" : "%0.3f %0.3f l";
+  double x, y;
+  point(a0, &x, &y);
+  PdfPutLine(LineFile(), move, x, y);
+  std::string run;
+  for (double a = a0; a < a1;) {
+    a = std::min(a + step, a1);
+    point(a, &x, &y);
+    PdfAppend(&run, to, x, y);
+    run += "\r\n";
+  }
+  if (!run.empty() && std::fwrite(run.data(), 1, run.size(), LineFile()) != run.size()) {
+    W().write_failed = true;
+  }
+  PdfPutLine(LineFile(), "S");
+}
+
+void PdfFilledCircle() {
+  QxEntityRecord& e = E();
+  if (PdfIsAuxiliaryLine() || e.text_offset != 0 || W().QxPdaMode != 0) return;
+  const double s = W().PdfPageScale;
+  const double cx = e.x1 * s, cy = e.y1 * s;
+  if (PrinterWidths() && WidthSource()) PdfPutLine(LineFile(), "%0.3f w", PdfLineWidth());
+  ResolveLayerColour();
+  const double r = PdfPointRadius();
+  MarkGrey();
+  SetFillStrokeStyle(3, static_cast<uint32_t>(e.colour));
+  WriteCircle(cx, cy, r, "B");
+}
+
+void PdfText(int kind, double height, double angle, double x, double y, std::string_view text) {
+  if (PdfIsAuxiliaryLine()) return;
+  QxEntityRecord& e = E();
+  std::string printable(text);
+  std::vector<char> buffer(printable.size() * kMaxTabBlanks + 2);
+  ExpandTabsPrintable(printable.c_str(), buffer.data(), buffer.size());
+  printable = buffer.data();
+  const double s = W().PdfPageScale;
+  const double h = height * s;
+  const double a = angle * kDegToRad;
+  double px = x * s + h * std::sin(a);
+  const double py = y * s + h * std::cos(a);
+  int tz = 100;
+  const double width_factor = e.width_factor > 0 ? e.width_factor : 1.0;
+  if (e.width_factor > 0) tz = static_cast<int>(std::lround(e.width_factor * 100));
+  const char* font = "F1";
+  if (kind % 10 != 0) {
+    font = "F2";
+    angle += 90;
+    px += h / 2 * width_factor;
+  }
+  ResolveLayerColour();
+  MarkGrey();
+  if (S().s6SCS != 0) e.colour = S().s6SCS;
+  SetTextColour(5, static_cast<uint32_t>(e.colour));
+  const std::string hex = PdfHexText(printable);
+  const double size = h / 0.3528 / kPointsPerMm;
+  FILE* f = TextFile();
+  if (angle == 0) {
+    if (W().QxPdaMode != 0) {
+      PdfPutLine(f, " %d Tz BT /%s %0.2f Tf %0.1f %0.1f Td <%s> Tj ET", tz, font, size, px, py,
+                 hex.c_str());
+    } else {
+      PdfPutLine(f, " %d Tz BT /%s %0.3f Tf %0.3f %0.3f Td <%s> Tj ET", tz, font, size, px, py,
+                 hex.c_str());
+    }
+    return;
+  }
+  const double t = angle * kDegToRad;
+  // A cosine or sine that rounds to nothing is written as 0, not "-0.0000".
+  auto four = [](double v) { return std::fabs(v) < 0.00005 ? 0.0 : v; };
+  const double cos_t = four(std::cos(t)), sin_t = four(std::sin(t));
+  PdfPutLine(f, "%d Tz BT /%s %0.3f Tf 0 0 Td", tz, font, size);
+  PdfPutLine(f, "%0.4f %0.4f %0.4f %0.4f %0.3f %0.3f Tm", cos_t, sin_t, four(-sin_t), cos_t, px,
+             py);
+  PdfPutLine(f, "<%s> Tj ET", hex.c_str());
+}
+
+void PdfSolid(plat::gdi::ColorRef colour) {
+  if (W().QxPdaMode != 0) return;
+  const QxEntityRecord& e = E();
+  const bool dimension_part =
+      QxWalk.arrowhead_active != 0 || QxDimDraw.QxDimensionActive != 0;
+  const bool monochrome = S().sPCOL == 0;
+  if (monochrome && dimension_part) colour = 0;
+  const double red = (colour & 0xFF) / 255.0, green = ((colour >> 8) & 0xFF) / 255.0,
+               blue = ((colour >> 16) & 0xFF) / 255.0;
+  const double s = W().PdfPageScale;
+  FILE* f = LineFile();
+  PdfPutLine(f, "%0.3f %0.3f %0.3f rg", red, green, blue);
+  PdfPutLine(f, "%0.3f %0.3f %0.3f RG", red, green, blue);
+  PdfPutLine(f, "  %0.3f %0.3f m %0.3f %0.3f l %0.3f %0.3f l B", e.x1 * s, e.y1 * s, e.x2 * s,
+             e.y2 * s, e.x3 * s, e.y3 * s);
+  if (monochrome || dimension_part) {
+    PdfPutLine(f, "0 0 0 RG ");
+    PdfPutLine(f, "0 0 0 rg ");
+  }
+  W().style.last_kind = 8;
+}
+
+void PdfPlaceImage() {
+  const QxEntityRecord& e = E();
+  const std::string& path = QxPictureDraw.record_path;
+  int width = 0, height = 0, components = 0;
+  // A picture that no PDF reader could show is left out.
+  if (!ReadJpegFrame(path.c_str(), &width, &height, &components)) return;
+  const plat::fs::PathParts parts = plat::fs::SplitPath(path);
+  const std::string resource = PdfHexText(parts.name + parts.ext);
+  if (resource.size() >= sizeof PdfImageRecord::resource || path.size() >= sizeof PdfImageRecord::path) {
+    return;
+  }
+  // One image object per file, however often it is placed.
+  bool known = false;
+  for (const PdfImageRecord& r : W().images) known = known || resource == r.resource;
+  if (!known) {
+    PdfImageRecord r = {};
+    r.file_size = static_cast<int32_t>(GetFileSizeByFind(path.c_str()));
+    r.shown_width = static_cast<int32_t>(e.x3);
+    r.shown_height = static_cast<int32_t>(e.y3);
+    r.pixel_width = width;
+    r.pixel_height = height;
+    std::snprintf(r.path, sizeof r.path, "%s", path.c_str());
+    std::snprintf(r.resource, sizeof r.resource, "%s", resource.c_str());
+    W().images.push_back(r);
+  }
+  const double s = W().PdfPageScale;
+  FILE* f = LineFile();
+  PdfPutLine(f, "1 0 0 1 %0.3f %0.3f cm", e.x1 * s, e.y1 * s);
+  PdfPutLine(f, "1 0 0 1 0 0 cm");
+  PdfPutLine(f, "q");
+  PdfPutLine(f, "%0.3f 0 0 %0.3f 0 0 cm", e.x3 * s, e.y3 * s);
+  PdfPutLine(f, "/%s Do", resource.c_str());
+  PdfPutLine(f, "Q");
+  PdfPutLine(f, "1 0 0 1 0 0 cm");
+  PdfPutLine(f, "1 0 0 1 %0.3f %0.3f cm", -e.x1 * s, -e.y1 * s);
+  W().style.last_kind = 15;
+}
+
+bool ReadJpegFrame(const char* path, int* width, int* height, int* components) {
+  plat::fs::File f = plat::fs::File::Open(path, "rb");
+  if (!f) return false;
+  FILE* in = f.get();
+  if (std::fgetc(in) != 0xFF || std::fgetc(in) != 0xD8) return false;
+  for (;;) {
+    int c = std::fgetc(in);
+    while (c == 0xFF) c = std::fgetc(in);  // fill bytes
+    if (c == EOF) return false;
+    const int marker = c;
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    const int hi = std::fgetc(in), lo = std::fgetc(in);
+    if (hi == EOF || lo == EOF) return false;
+    const int length = (hi << 8) | lo;
+    if (length < 2) return false;
+    // Frame headers of the baseline, extended, progressive and lossless processes.
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;
+    if (frame) {
+      unsigned char b[6];
+      if (length < 8 || std::fread(b, 1, 6, in) != 6) return false;
+      *height = (b[1] << 8) | b[2];
+      *width = (b[3] << 8) | b[4];
+      *components = b[5];
+      return b[0] == 8 && *width > 0 && *height > 0 &&
+             (*components == 1 || *components == 3 || *components == 4);
+    }
+    if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
+    if (std::fseek(in, length - 2, SEEK_CUR) != 0) return false;
+  }
+}

@@ -1,0 +1,265 @@
+// The page content primitives on single records: the operators they write into the work
+// files, against the figures of the page description.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "export/pdf_test_support.h"
+#include "export/pdf_writer.h"
+#include "store/record_buffers.h"
+
+namespace {
+
+using view_test::Entity;
+
+class PdfContentTest : public pdf_test::PdfTest {
+ protected:
+  void SetUp() override {
+    PdfTest::SetUp();
+    QxPdfWriter.PdfPageScale = 1;
+    QxPdfWriter.PdfPageSize[0] = 420;
+    QxPdfWriter.PdfPageSize[1] = 297;
+    QxPdfWriter.source_kind = kSourceDxf;
+    QxRecordBuffers.layer = view_test::Layer("0");
+    // Widths from the printer pens are looked at on their own.
+    ProgramSettings.sPDPR = ProgramSettings.sPJPR = 0;
+    Restart();
+  }
+  // A fresh page: new work files, the page start written and skipped.
+  void Restart() {
+    QxPdfWriter.line_file = plat::fs::File::Open(work_ / "line.tmp", "w+b");
+    QxPdfWriter.text_file = plat::fs::File::Open(work_ / "text.tmp", "w+b");
+    PdfStartPage();
+    std::fflush(QxPdfWriter.line_file.get());
+    skip_ = plat::testing::ReadFileOrEmpty(work_ / "line.tmp").size();
+  }
+  std::string Graphics() {
+    std::fflush(QxPdfWriter.line_file.get());
+    return plat::testing::ReadFileOrEmpty(work_ / "line.tmp").substr(skip_);
+  }
+  std::string Texts() {
+    std::fflush(QxPdfWriter.text_file.get());
+    return plat::testing::ReadFileOrEmpty(work_ / "text.tmp");
+  }
+  static QxEntityRecord& E() { return QxRecordBuffers.entity; }
+  static QxEntityRecord Circle(double cx, double cy, double r, double start, double end) {
+    QxEntityRecord e = Entity(kEntCircle, cx, cy, 1, 0);
+    e.radius = r;
+    e.start_angle = start;
+    e.end_angle = end;
+    e.colour = 7;
+    e.linetype = 1;
+    return e;
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  size_t skip_ = 0;
+};
+
+TEST_F(PdfContentTest, PageStartAndDashPatternsFollowTheDefaults) {
+  std::fflush(QxPdfWriter.line_file.get());
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(work_ / "line.tmp"),
+            "0.200 w\r\n1 J\r\n1 j\r\n0 0 0 RG \r\n0 0 0 rg \r\n");
+  const char* expected[] = {"[] 0 d",           "[2 4] 0 d",          "[4 6] 0 d",
+                            "[8 12] 0 d",       "[12 6 2 6] 0 d",     "[24 10 4 10] 0 d",
+                            "[10 6 2 6 2 6] 0 d", "[12 10 4 10 4 10] 0 d", "[1 5] 0 d"};
+  for (int code = 1; code <= 9; ++code) EXPECT_EQ(PdfDashOperator(code), expected[code - 1]);
+  // Codes outside 1-9 are continuous.
+  for (int code : {0, 12}) {
+    Restart();
+    E() = Entity(kEntLine, 0, 0, 10, 0);
+    E().linetype = code;
+    E().colour = 7;
+    PdfLine();
+    EXPECT_EQ(Graphics(), "[] 0 d\r\n0.000 0.000 m 10.000 0.000 l S\r\n") << code;
+  }
+  // Handheld mode: no width nor caps at the page start.
+  QxPdfWriter.QxPdaMode = 1;
+  Restart();
+  std::fflush(QxPdfWriter.line_file.get());
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(work_ / "line.tmp"), "0 0 0 RG \r\n0 0 0 rg \r\n");
+}
+
+TEST_F(PdfContentTest, CirclesAndArcs) {
+  // A full circle: one move and two curves.
+  E() = Circle(100, 50, 10, 0, 360);
+  PdfArc();
+  EXPECT_EQ(Graphics(),
+            "[] 0 d\r\n90.000 50.000 m\r\n"
+            "90.700 63.333 109.300 63.333 110.000 50.000 c\r\n"
+            "109.300 36.667 90.700 36.667 90.000 50.000 c S\r\n");
+
+  // The same circle in handheld mode: a polyline of steps of at least 0.5 radians.
+  QxPdfWriter.QxPdaMode = 1;
+  Restart();
+  E() = Circle(100, 50, 10, 0, 360);
+  PdfArc();
+  const std::string pda = Graphics();
+  EXPECT_EQ(Count(pda, " m\r\n"), 1) << pda;
+  EXPECT_LE(Count(pda, " l\r\n"), 13) << pda;
+  EXPECT_GE(Count(pda, " l\r\n"), 8) << pda;
+  EXPECT_NE(pda.find("110.0 50.0 m"), std::string::npos) << pda;
+  QxPdfWriter.QxPdaMode = 0;
+
+  // An end angle below the start: drawn through 0 degrees, from 350 to 370.
+  Restart();
+  E() = Circle(0, 0, 100, 350, 10);
+  PdfArc();
+  const std::string arc = Graphics();
+  EXPECT_EQ(arc.find("[] 0 d\r\n98.481 -17.365 m\r\n"), 0u) << arc;
+  EXPECT_NE(arc.find("98.481 17.365 l\r\nS\r\n"), std::string::npos) << arc;
+
+  // A radius far beyond the page cannot make the arc endless.
+  Restart();
+  E() = Circle(0, 0, 1e12, 0, 180);
+  PdfArc();
+  EXPECT_LE(Count(Graphics(), " l\r\n"), 20001);
+}
+
+TEST_F(PdfContentTest, TextsHorizontalTurnedAndVertical) {
+  struct Case {
+    const char* what;
+    int kind;
+    double angle;
+    std::string expected;
+  } cases[] = {
+      {"angle 0: one line with Td", 0, 0,
+       " 100 Tz BT /F1 10.000 Tf 20.000 30.000 Td <8B8F8AD4> Tj ET\r\n"},
+      {"angle 90: a text matrix", 0, 90,
+       "100 Tz BT /F1 10.000 Tf 0 0 Td\r\n0.0000 1.0000 -1.0000 0.0000 20.000 30.000 Tm\r\n"
+       "<8B8F8AD4> Tj ET\r\n"},
+      {"vertical: F2, turned by 90 more and moved by half the height", 1, 0,
+       "100 Tz BT /F2 10.000 Tf 0 0 Td\r\n0.0000 1.0000 -1.0000 0.0000 25.000 30.000 Tm\r\n"
+       "<8B8F8AD4> Tj ET\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    E() = Entity(kEntText, 20, 30, 1, 10);
+    E().colour = 7;
+    E().width_factor = 1;
+    // The drawer passes the point one height below the insertion point along the angle.
+    const double a = c.angle * M_PI / 180;
+    const double h = 10 * 0.3528 * 2.8346;
+    PdfText(c.kind, h, c.angle, 20 - h * std::sin(a), 30 - h * std::cos(a), "\x8B\x8F\x8A\xD4");
+    std::string texts = Texts();
+    // The size is h / 0.3528 / 2.8346 points.
+    EXPECT_EQ(texts, c.expected);
+  }
+  // A width factor is the horizontal scaling.
+  Restart();
+  E() = Entity(kEntText, 0, 0, 1, 10);
+  E().width_factor = 0.8;
+  PdfText(0, 10, 0, 0, -10, "A");
+  EXPECT_EQ(Texts().rfind(" 80 Tz BT /F1", 0), 0u) << Texts();
+}
+
+TEST_F(PdfContentTest, ColoursByBrightness) {
+  ProgramSettings.sPCOL = 1;
+  struct Case {
+    const char* what;
+    int vmex;
+    uint16_t src_colour;
+    const char* expected;
+  } cases[] = {
+      {"VMEX 66 darkens", 66, 0, "0.667 0.000 0.000 RG\r\n"},
+      {"VMEX 100 keeps", 100, 0, "1.000 0.000 0.000 RG\r\n"},
+      {"a raw Jw_cad colour above 100 is never darkened", 66, 101, "1.000 0.000 0.000 RG\r\n"},
+      {"VMEX 0 from the settings file counts as 1", 0, 0, "0.008 0.000 0.000 RG\r\n"},
+      {"VMEX above 100 counts as 100", 150, 0, "1.000 0.000 0.000 RG\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramSettings.sVMEX = c.vmex;
+    Restart();
+    E() = Entity(kEntLine, 0, 0, 10, 0);
+    E().colour = 1;
+    E().linetype = 1;
+    E().src_colour = c.src_colour;
+    PdfLine();
+    EXPECT_NE(Graphics().find(c.expected), std::string::npos) << Graphics();
+  }
+  // A second line of the same colour writes no colour again.
+  Restart();
+  for (int i = 0; i < 2; ++i) {
+    E() = Entity(kEntLine, 0, 0, 10, i);
+    E().colour = 1;
+    E().linetype = 1;
+    PdfLine();
+  }
+  EXPECT_EQ(Count(Graphics(), " RG\r\n"), 1) << Graphics();
+  EXPECT_EQ(Count(Graphics(), " d\r\n"), 1) << Graphics();
+  // With the printer pens' widths every line writes its width and colour.
+  ProgramSettings.sPDPR = 1;
+  ProgramSettings.sVMEX = 66;
+  for (int32_t& w : ProgramSettings.s7WW) w = 4;
+  Restart();
+  for (int i = 0; i < 2; ++i) {
+    E() = Entity(kEntLine, 0, 0, 10, i);
+    E().colour = 1;
+    E().linetype = 1;
+    E().pen_width = 3;
+    PdfLine();
+  }
+  // 0.2 x (4 / 2 x 3) points.
+  EXPECT_EQ(Count(Graphics(), "1.200 w\r\n0.667 0.000 0.000 RG\r\n"), 2) << Graphics();
+}
+
+TEST_F(PdfContentTest, TemporaryPointsLeaveNoTraceAndPointsAreFilledDots) {
+  E() = Entity(kEntPoint, 10, 10);
+  E().text_offset = 1;
+  PdfFilledCircle();
+  EXPECT_EQ(Graphics(), "");
+  E() = Entity(kEntPoint, 10, 10);
+  E().colour = 7;
+  PdfFilledCircle();
+  EXPECT_NE(Graphics().find(" c B\r\n"), std::string::npos) << Graphics();
+}
+
+TEST_F(PdfContentTest, PicturesAndSolids) {
+  const std::string jpeg = work_ / "pic.jpg";
+  ASSERT_EQ(pdf_test::RunTool({"/usr/bin/python3", "-c",
+                               "import sys\nfrom PIL import Image\n"
+                               "Image.new('RGB', (8, 4), (200, 0, 0)).save(sys.argv[1])",
+                               jpeg}),
+            0);
+  E() = Entity(kEntJpeg, -10, -20);
+  E().x3 = 40;
+  E().y3 = 20;
+  QxPictureDraw.record_path = jpeg;
+  PdfPlaceImage();
+  EXPECT_EQ(Graphics(),
+            "1 0 0 1 -10.000 -20.000 cm\r\n1 0 0 1 0 0 cm\r\nq\r\n40.000 0 0 20.000 0 0 cm\r\n"
+            "/7069632E6A7067 Do\r\nQ\r\n1 0 0 1 0 0 cm\r\n1 0 0 1 10.000 20.000 cm\r\n");
+  ASSERT_EQ(QxPdfWriter.images.size(), 1u);
+  EXPECT_EQ(QxPdfWriter.images[0].pixel_width, 8);
+  EXPECT_EQ(QxPdfWriter.images[0].pixel_height, 4);
+  EXPECT_EQ(QxPdfWriter.images[0].shown_width, 40);
+  // Placed again: the same image object.
+  PdfPlaceImage();
+  EXPECT_EQ(QxPdfWriter.images.size(), 1u);
+  // A file that is no JPEG is left out.
+  ASSERT_TRUE(plat::testing::WriteFile(work_ / "no.jpg", "not a picture"));
+  QxPictureDraw.record_path = work_ / "no.jpg";
+  Restart();
+  PdfPlaceImage();
+  EXPECT_EQ(Graphics(), "");
+
+  // Solids: the given RGB also in monochrome, then black again.
+  Restart();
+  E() = Entity(kEntSolid, 0, 0, 10, 0);
+  E().x3 = 0;
+  E().y3 = 10;
+  PdfSolid(0x0000FF);
+  EXPECT_EQ(Graphics(),
+            "1.000 0.000 0.000 rg\r\n1.000 0.000 0.000 RG\r\n"
+            "  0.000 0.000 m 10.000 0.000 l 0.000 10.000 l B\r\n0 0 0 RG \r\n0 0 0 rg \r\n");
+}
+
+}  // namespace

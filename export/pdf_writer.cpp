@@ -1,0 +1,296 @@
+// The PDF document: the page from the drawing walk, the objects around it, the picture
+// objects, the cross-reference table and the trailer. A single document is written under
+// a temporary name and put in place only when complete; a joined PDF's pages go to page
+// files that pdf_joined.cpp puts together.
+#include "export/pdf_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "core/geometry.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "export/pdf_document.h"
+#include "export/zlib_files.h"
+#include "platform/sys/sys.h"
+#include "store/drawing_reader.h"
+#include "store/output_target.h"
+#include "store/record_buffers.h"
+#include "view/qx_view.h"
+#include "view/walk_output.h"
+
+PdfWriterState QxPdfWriter;
+
+void ResetPdfWriter() {
+  QxPdfWriter = PdfWriterState{};
+}
+
+namespace {
+
+constexpr double kPointsPerMm = 2.8346;
+
+PdfWriterState& W() {
+  return QxPdfWriter;
+}
+
+// The walk's output of mode 3: the primitives of the page content.
+class PdfContentOutput : public PdfWalkOutput {
+ public:
+  void PdfLine() override { ::PdfLine(); }
+  void PdfArc() override { ::PdfArc(); }
+  void PdfFilledCircle() override { ::PdfFilledCircle(); }
+  void PdfText(int kind, plat::gdi::ColorRef /*colour*/, double h, double a, double x, double y,
+               std::string_view text) override {
+    ::PdfText(kind, h, a, x, y, text);
+  }
+  void PdfSolid(plat::gdi::ColorRef colour) override { ::PdfSolid(colour); }
+  void PdfPlaceImage() override { ::PdfPlaceImage(); }
+};
+
+std::string WorkPath(const char* name) {
+  char path[kMaxPath];
+  WorkFolderPath(path, name);
+  return path;
+}
+
+constexpr const char* kLineWork = "PdfLine.tmp";
+constexpr const char* kTextWork = "PdfStr.tmp";
+constexpr const char* kJoinedWork = "PdfEntTxt.tmp";
+constexpr const char* kPackedWork = "PdfZip.tmp";
+
+void RemoveWorkFiles() {
+  W().line_file.Close();
+  W().text_file.Close();
+  for (const char* name : {kLineWork, kTextWork, kJoinedWork, kPackedWork}) {
+    plat::fs::Remove(WorkPath(name));
+  }
+}
+
+// Removes the work files on every way out of a page.
+struct WorkFilesGuard {
+  ~WorkFilesGuard() { RemoveWorkFiles(); }
+};
+
+// Creates the two content work files of the page.
+bool OpenWorkFiles() {
+  for (auto [file, name] : {std::pair{&W().line_file, kLineWork}, {&W().text_file, kTextWork}}) {
+    const std::string path = WorkPath(name);
+    *file = plat::fs::File::Open(path, "wb");
+    if (!*file) {
+      ShowErrorBox("%s を作成できない", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Page size and scale from the header (false when the header has no usable paper or scale).
+bool SetPageSize(const QxDrawingHeader& h) {
+  const bool portrait = h.portrait == 1;
+  double width = h.paper_width, height = h.paper_height;
+  switch (ProgramSettings.sPPSI) {
+    case 1:
+      width = portrait ? 210 : 297;
+      height = portrait ? 297 : 210;
+      break;
+    case 2:
+      width = portrait ? 297 : 420;
+      height = portrait ? 420 : 297;
+      break;
+    default:
+      break;
+  }
+  if (!(h.paper_width > 0) || !(height > 0) || !(h.scale > 0) || !(width < 1e7) ||
+      !(height < 1e7) || !(h.scale < 1e12)) {
+    return false;
+  }
+  const double fit = ProgramSettings.sPPSI == 0 ? 1.0 : width / h.paper_width;
+  W().PdfPageSize[0] = width;
+  W().PdfPageSize[1] = height;
+  W().PdfPageScale = 1 / h.scale * kPointsPerMm * fit;
+  return std::isfinite(W().PdfPageScale) && W().PdfPageScale > 0;
+}
+
+// Joins the content work files and packs them into PdfZip.tmp.
+bool PackContent() {
+  const std::string joined = WorkPath(kJoinedWork);
+  {
+    plat::fs::File out = plat::fs::File::Open(joined, "wb");
+    if (!out) {
+      ShowErrorBox("%s を作成できない", joined.c_str());
+      return false;
+    }
+    for (const char* name : {kLineWork, kTextWork}) {
+      const std::string path = WorkPath(name);
+      plat::fs::File in = plat::fs::File::Open(path, "rb");
+      if (!in || !CopyWholeFile(in.get(), out.get(), nullptr)) {
+        ShowErrorBox("%s を開けない", path.c_str());
+        return false;
+      }
+    }
+    if (out.Close() != 0) {
+      ShowErrorBox("%s を作成できない", joined.c_str());
+      return false;
+    }
+  }
+  return DeflateFile(joined.c_str(), WorkPath(kPackedWork).c_str()) == 0;
+}
+
+// Writes the image objects 15 onward and records their positions.
+bool WriteImageObjects(FILE* out) {
+  for (size_t i = 0; i < W().images.size(); ++i) {
+    PdfImageRecord& r = W().images[i];
+    int width = 0, height = 0, components = 0;
+    plat::fs::File in = plat::fs::File::Open(r.path, "rb");
+    if (!in || !ReadJpegFrame(r.path, &width, &height, &components)) {
+      ShowErrorBox("%sを開けない", r.path);
+      return false;
+    }
+    r.position = static_cast<int32_t>(Tell(out));
+    PdfPutLine(out, "%d 0 obj", static_cast<int>(15 + i));
+    PdfPutLine(out, "<<");
+    PdfPutLine(out, "/Length %d", r.file_size);
+    PdfPutLine(out, "/Filter [/DCTDecode ]");
+    PdfPutLine(out, "/Type /XObject");
+    PdfPutLine(out, "/Subtype /Image");
+    // Grey and CMYK pictures keep their own colour space; DeviceRGB would misread them.
+    PdfPutLine(out, "/ColorSpace /%s",
+               components == 1 ? "DeviceGray" : components == 4 ? "DeviceCMYK" : "DeviceRGB");
+    PdfPutLine(out, "/Width %d", r.pixel_width);
+    PdfPutLine(out, "/Height %d", r.pixel_height);
+    PdfPutLine(out, "/BitsPerComponent 8");
+    PdfPutLine(out, "/Name /%s", r.resource);
+    PdfPutLine(out, ">>");
+    PdfPutLine(out, "stream");
+    int64_t copied = 0;
+    if (!CopyWholeFile(in.get(), out, &copied) || copied != r.file_size) {
+      ShowErrorBox("%sを開けない", r.path);
+      return false;
+    }
+    std::fputc('\n', out);
+    PdfEndStream(out);
+  }
+  return true;
+}
+
+// The single document around the packed content: objects 1 to 13, the content, 14, the
+// pictures, the table and the trailer.
+int WriteSingleDocument() {
+  const char* target = QxOutputTarget.QxOutputPath;
+  plat::fs::ReplacementFile file;
+  if (!file.Open(target, "wb")) {
+    ShowErrorBox("%s を作成できません\n他のプログラムが使用中ではありませんか？", target);
+    return -1;
+  }
+  FILE* out = file.get();
+  PdfWriteHeaderObjects(out, TitleOfSource(QxRecordBuffers.header.source_path), false, 1);
+  const std::string packed = WorkPath(kPackedWork);
+  plat::fs::File in = plat::fs::File::Open(packed, "rb");
+  int64_t length = 0;
+  if (!in || !CopyWholeFile(in.get(), out, &length)) {
+    ShowErrorBox("%s を開けない", packed.c_str());
+    return -1;
+  }
+  W().PdfContentLength = length;
+  PdfEndStream(out);
+  const int64_t object14 = Tell(out);
+  PdfPutLine(out, "14 0 obj");
+  PdfPutLine(out, "[/PDF /TEXT]");
+  PdfPutLine(out, "endobj");
+  if (!WriteImageObjects(out)) return -1;
+  std::vector<int64_t> positions(W().PdfObjectOffsets + 1, W().PdfObjectOffsets + 14);
+  positions.push_back(object14);
+  for (const PdfImageRecord& r : W().images) positions.push_back(r.position);
+  PdfWriteXrefAndTrailer(out, positions);
+  RewriteLength(out, W().PdfLengthPosition, length);
+  if (W().write_failed || std::ferror(out) || file.Commit() != 0) {
+    ShowErrorBox("%s を作成できません\n他のプログラムが使用中ではありませんか？", target);
+    return -1;
+  }
+  return 0;
+}
+
+// Runs the walk in output mode 3 into the work files.
+void WalkPage() {
+  PdfContentOutput output;
+  QxWalkOutputs.pdf = &output;
+  QxCulling.QxOutputMode = kOutputModePdf;
+  {
+    CQxView view;
+    view.RedrawAll(0);
+  }
+  QxCulling.QxOutputMode = kOutputModeScreen;
+  QxWalkOutputs.pdf = nullptr;
+}
+
+// One page: the walk, the packed content and the document or the page file.
+int PdfWritePage() {
+  const std::string central = DrawingFilePath();
+  {
+    DrawingFile f;
+    if (f.Open(central, "rb", &QxRecordBuffers.header) != DrawingFile::kOk) {
+      ShowErrorBox("%s をオープンできない(dat_fp)f_open", central.c_str());
+      return -1;
+    }
+  }
+  const QxDrawingHeader h = QxRecordBuffers.header;
+  W().PdfContentLength = 0;
+  W().PdfLengthPosition = 0;
+  std::fill(std::begin(W().PdfObjectOffsets), std::end(W().PdfObjectOffsets), 0);
+  W().images.clear();
+  W().write_failed = false;
+  W().source_kind = h.source_kind;
+  if (!SetPageSize(h)) return -1;
+
+  WorkFilesGuard guard;
+  if (!OpenWorkFiles()) return -1;
+  PdfStartPage();
+  WalkPage();
+  if (W().line_file.Close() != 0 || W().text_file.Close() != 0) W().write_failed = true;
+  if (W().write_failed) {
+    ShowErrorBox("%s を作成できない", WorkPath(kLineWork).c_str());
+    return -1;
+  }
+  if (!PackContent()) return -1;
+  QxRecordBuffers.header = h;
+  return W().QxJoinedPdfMode != 0 ? WriteJoinedPage() : WriteSingleDocument();
+}
+
+}  // namespace
+
+std::string TitleOfSource(const char* source_path) {
+  const plat::fs::PathParts parts = plat::fs::SplitPath(source_path);
+  return parts.name;
+}
+
+int SavePdf(int report) {
+  char* target = QxOutputTarget.QxOutputPath;
+  if (W().QxJoinedPdfMode == 0) {
+    plat::fs::PathParts parts = plat::fs::SplitPath(target);
+    if (!parts.name.empty()) {
+      W().last_name = parts.name + parts.ext;
+    } else if (!W().last_name.empty()) {
+      const std::string path = parts.drive + parts.folder + W().last_name;
+      if (path.size() < kMaxPath) std::snprintf(target, kMaxPath, "%s", path.c_str());
+    }
+  }
+  W().QxPdaMode = ProgramSettings.sPPDA;
+  const int result = PdfWritePage();
+  if (result == 0 && report == 1 && W().QxJoinedPdfMode == 0) {
+    const int others = QxRecordBuffers.header.image_count2;
+    if (others > 0) {
+      ShowInfoBox(
+          "%sの名前で保存しました\n%d個の画像データは変換できませんでした。\n"
+          "保存できる画像形式はＪＰＧのみです。",
+          target, others);
+    } else {
+      ShowInfoBox("%sの名前で保存しました", target);
+    }
+  }
+  if (result != 0) ShowErrorBox("%sを作成できませんでした", target);
+  QxCulling.QxOutputMode = kOutputModeScreen;
+  return result;
+}
