@@ -20,6 +20,7 @@
 #include "jwcad/standard_linetypes.h"
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "store/drawing_file.h"
 #include "store/jww_colour_flag.h"
 #include "store/record_buffers.h"
 #include "store/section_files.h"
@@ -177,7 +178,9 @@ std::string HexDigit(int v) {
 }
 
 // The layers in use, numbered in slot order, and the layer "_J_ADD" on the highest slot
-// without use (hidden); the slot map of the Jw_cad layer map gets each layer's slot.
+// without use (hidden); the slot map of the Jw_cad layer map gets each layer's slot. The
+// central file holds at most kMaxLayers layers: when the slots in use fill them no layer is
+// added, and the objects of slots in use beyond them go to the last layer (reported).
 void WriteJwwLayerRecords() {
   JwwReaderState& s = S();
   int32_t n = 0;
@@ -190,10 +193,17 @@ void WriteJwwLayerRecords() {
     ++n;
   };
   for (int slot = 0; slot < kJwSlots; ++slot) {
-    s.slots[slot].out_index = -1;
-    if (s.slots[slot].use_count > 0) write(slot);
+    QxLayerRecord& r = s.slots[slot];
+    r.out_index = -1;
+    if (r.use_count <= 0) continue;
+    if (n < kMaxLayers) {
+      write(slot);
+    } else {
+      r.out_number = kMaxLayers;
+      ++s.merged_slots;
+    }
   }
-  for (int slot = kJwSlots - 1; slot >= 0; --slot) {
+  for (int slot = kJwSlots - 1; slot >= 0 && n < kMaxLayers; --slot) {
     if (s.slots[slot].use_count > 0) continue;
     QxLayerRecord& r = s.slots[slot];
     r = QxLayerRecord{};
@@ -303,6 +313,12 @@ void ReportLosses(const char* path) {
   if (s.unknown_blocks > 0) {
     std::snprintf(line, sizeof line, "\n定義の無いブロックを参照する配置%d個はブロック無しにしました",
                   s.unknown_blocks);
+    lines += line;
+  }
+  if (s.merged_slots > 0) {
+    std::snprintf(line, sizeof line,
+                  "\nレイヤー数が上限の%dを超えるため、レイヤー%d個の図形を最後のレイヤーに入れました",
+                  kMaxLayers, s.merged_slots);
     lines += line;
   }
   if (s.non_finite_objects > 0) {

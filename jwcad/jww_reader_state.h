@@ -104,6 +104,7 @@ struct JwwReaderState {
   int64_t damage_offset = -1;
   int32_t non_finite_objects = 0;  // objects with a coordinate that is no number
   int32_t unknown_blocks = 0;      // inserts of a block number that no definition has
+  int32_t merged_slots = 0;        // slots in use beyond the central file's layers
 };
 extern JwwReaderState QxJwwReader;
 void ResetJwwReaderState();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -62,6 +63,54 @@ TEST_F(JwwReaderTest, TheHeaderGivesPaperScaleLayersAndMemo) {
   EXPECT_EQ(h.layer_count, 6);
   EXPECT_EQ(QxJwLayerMap.JwLayerSlotMap[4], 16);
   EXPECT_EQ(QxJwLayerMap.JwLayerSlotMap[5], 255);
+}
+
+// The added layer takes the highest slot without use. The central file holds 255 layers:
+// with 255 slots in use none is added, and with all 256 the objects of the last slot go to
+// the last layer, which the read reports.
+TEST_F(JwwReaderTest, LayersOfADrawingThatUsesEverySlot) {
+  struct Case {
+    std::vector<int> free_slots;
+    const char* added;  // the added layer's name, nullptr for none
+  };
+  const Case cases[] = {{{100, 200}, "C-8_J_ADD"}, {{100}, nullptr}, {{}, nullptr}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.free_slots.size());
+    plat::testing::Ui().Reset();
+    JwwFile f(600);
+    for (int slot = 0; slot < 256; ++slot) {
+      if (std::find(k.free_slots.begin(), k.free_slots.end(), slot) != k.free_slots.end()) {
+        continue;
+      }
+      f.Line(Head().On(slot / 16, slot % 16), 0, 0, slot, 1);
+    }
+    ASSERT_EQ(Read(f), 0) << ::testing::PrintToString(Shown());
+    Central c;
+    Load(&c);
+    ASSERT_EQ(c.layers.size(), 255u);
+    ASSERT_EQ(c.entities.size(), 256 - k.free_slots.size());
+    int added = 0;
+    for (const QxLayerRecord& l : c.layers) added += std::strstr(l.name, "_J_ADD") != nullptr;
+    EXPECT_EQ(added, k.added != nullptr ? 1 : 0);
+    if (k.added != nullptr) {
+      EXPECT_STREQ(c.layers[254].name, k.added);
+      EXPECT_EQ(c.layers[254].jw_slot, 200);
+      EXPECT_EQ(c.header.jw_add_layer, 254);
+    }
+    // Every object on the layer of its slot, the last slot's on the last layer.
+    for (const QxEntityRecord& e : c.entities) {
+      const int slot = static_cast<int>(std::lround((e.x2 - kCx) / 100));
+      ASSERT_GE(e.layer, 1);
+      ASSERT_LE(e.layer, 255);
+      const int want = k.free_slots.empty() ? std::min(slot, 254) : slot;
+      EXPECT_EQ(c.layers[static_cast<size_t>(e.layer - 1)].jw_slot, want) << slot;
+    }
+    const std::vector<std::string> shown = Shown();
+    const bool reported = std::any_of(shown.begin(), shown.end(), [](const std::string& m) {
+      return m.find("最後のレイヤーに入れました") != std::string::npos;
+    });
+    EXPECT_EQ(reported, k.free_slots.empty());
+  }
 }
 
 TEST_F(JwwReaderTest, EveryClassBecomesItsRecords) {
