@@ -42,6 +42,12 @@ void DialogDriver::Escape() { DialogEvents::Escape(dialog_); }
 void DialogDriver::CloseBox() { DialogEvents::Close(dialog_); }
 void DialogDriver::Key(int key) { DialogEvents::Key(dialog_, key); }
 
+void DialogDriver::Wheel(int delta) {
+  ui::MouseEvent e{ui::MouseAction::kWheel, ui::MouseButton::kNone, 0, 0, 0};
+  e.wheel_delta = delta;
+  DialogEvents::Mouse(dialog_, e);
+}
+
 void DialogDriver::Mouse(ui::MouseAction action, ui::MouseButton button, int x, int y) {
   ui::MouseEvent e{action, button, x, y, 0};
   const ui::DialogTemplate& t = dialog_.dialog_template();

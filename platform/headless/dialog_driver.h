@@ -35,6 +35,8 @@ class DialogDriver {
   // A mouse gesture at dialog client pixels; the owner-drawn area under it is found from
   // the control table.
   void Mouse(ui::MouseAction action, ui::MouseButton button, int x, int y);
+  // The wheel turned by `delta` (120 a notch, positive away from the user).
+  void Wheel(int delta);
   // Left button down and up at (x, y).
   void LeftClickAt(int x, int y);
   // The mouse resting on control `id`: its tool-tip text.

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QToolTip>
 
 #include "platform/gdi/face_table.h"
@@ -419,6 +420,14 @@ void QtDialogWindow::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 void QtDialogWindow::mouseMoveEvent(QMouseEvent* e) {
   SendMouse(*this, e, ui::MouseAction::kMove, 0, {});
+}
+void QtDialogWindow::wheelEvent(QWheelEvent* e) {
+  if (!connected_ || e->angleDelta().y() == 0) return;
+  const QPoint p = e->position().toPoint();
+  ui::MouseEvent m{ui::MouseAction::kWheel, ui::MouseButton::kNone, p.x(), p.y(), 0};
+  m.wheel_delta = e->angleDelta().y();
+  DialogEvents::Mouse(dialog_, m);
+  e->accept();
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -66,7 +66,7 @@ struct ControlState {
 };
 
 enum class MouseButton { kNone, kLeft, kRight, kMiddle };
-enum class MouseAction { kDown, kUp, kMove, kDoubleClick };
+enum class MouseAction { kDown, kUp, kMove, kDoubleClick, kWheel };
 
 // A mouse gesture on the dialog: position in pixels of the dialog's client area (the
 // coordinates that owner-drawn areas paint in), and the owner-drawn area under the mouse
@@ -77,6 +77,7 @@ struct MouseEvent {
   int x = 0;
   int y = 0;
   int control_id = 0;
+  int wheel_delta = 0;  // kWheel: positive away from the user, 120 a notch
 };
 
 // Key codes, numbered as the suite's key handlers compare them; letters and digits are
