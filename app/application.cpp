@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/command_line_mode.h"
-#include "app/window_mode.h"
+#include "app/window_startup.h"
 
 int CQxApp::InitInstance(int argc, const char* const* argv) {
   const CommandLineArguments args = ArgumentsFromArgv(argc, argv);

@@ -8,6 +8,7 @@
 #include "app/convert_single.h"
 #include "app/dwg_converters.h"
 #include "app/program_folder.h"
+#include "app/work_folders.h"
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -19,8 +20,6 @@
 #include "platform/text/cp932.h"
 
 namespace {
-
-constexpr const char* kProfileKey = "Software\\Halvet\\Ordavin";
 
 enum ExitCode : int {
   kExitConverted = 0,
@@ -89,20 +88,6 @@ int ReportNoSource(const CommandLineArguments& args, const Options& o) {
 
 bool HasDwgExtension(const char* path) {
   return plat::fs::EqualsCaseBlind(plat::fs::SplitPath(path).ext, ".dwg");
-}
-
-// WorkFolder from the profile value WorkDir, else the program folder; then the converter
-// folder.
-void SetWorkAndConverterFolders() {
-  std::string work;
-  if (!plat::sys::RegistryRead(plat::sys::Hive::kCurrentUser, kProfileKey, "WorkDir", &work) ||
-      work.empty()) {
-    work = QxFolders.ProgramFolder;
-  }
-  if (!work.empty() && work.back() != '/') work += '/';
-  if (work.size() >= kMaxPath) work = QxFolders.ProgramFolder;
-  std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s", work.c_str());
-  EnsureProgramDataFolder();
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ int ReportWriterMissing(const char* format, const char* output) {
   return -1;
 }
 
+}  // namespace
+
 int WriteByKind(int kind, const char* output) {
   switch (kind) {
     case kSingleOutputJwc:
@@ -45,8 +47,6 @@ int WriteByKind(int kind, const char* output) {
       return 0;  // load only
   }
 }
-
-}  // namespace
 
 int ConvertSingleFile(int kind, const char* source, const char* output) {
   ProgramSettingsState& s = ProgramSettings;

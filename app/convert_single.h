@@ -17,3 +17,8 @@ enum SingleOutputKind : int {
 // nothing is then written, and an existing output file is left as it was. The loader and
 // the writers report their own failures.
 int ConvertSingleFile(int kind, const char* source, const char* output);
+
+// Writes the loaded drawing of `kind` to `output` (named for the messages; the writers take
+// QxOutputPath), with the preparation each writer needs (the DXF template, the global
+// option record). 0, or -1 after the writer's message; other kinds write nothing (0).
+int WriteByKind(int kind, const char* output);

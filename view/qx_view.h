@@ -160,6 +160,31 @@ class CQxView {
   void MetaDrawPolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                        ColorRef colour);
 
+  // --- Mouse, keys and wheel (view_input.cpp). Client pixels, y down; keys numbered as
+  // platform/ui's (37 Left ... 40 Down, 33 Page Up, 34 Page Down, 27 Esc).
+  void OnMouseWheel(int32_t delta);
+  void OnKeyDown(int32_t key);
+  void OnLButtonDown(int32_t x, int32_t y, bool ctrl, bool shift);
+  void OnLButtonUp(int32_t x, int32_t y, bool ctrl, bool shift);
+  void OnRButtonDown(int32_t x, int32_t y);
+  void OnRButtonUp(int32_t x, int32_t y);
+  void OnMouseMove(int32_t x, int32_t y);
+  // Applies PendingWindow again without the zoom-limit notices.
+  void OnSize();
+  void ShowContextMenu(int32_t x, int32_t y);
+  void OpenLayerPropertyDialog(int64_t layer_position);
+
+  // --- Layer thumbnails (layer_thumbnails.cpp).
+  int BuildLayerThumbnails(int32_t mode);
+  // The file position of the layer record of the cell under the point, or -1.
+  int64_t ThumbnailCellAtPoint(int32_t px, int32_t py);
+  int32_t ThumbnailCellAtWorld(double x, double y_flipped);
+  void ThumbnailCellOrigin(int32_t cell);
+  void WriteThumbnailLabels();
+  void PlaceEntitiesInCells(int32_t layer);
+  void DrawLayerThumbnailOverlay(int32_t layer);
+  void ToggleLayerStateAt(int32_t pass);
+
   // --- Background, paper frame and screen texts (screen_marks.cpp).
   void FillBackground(ColorRef colour);
   void DrawPaperFrame();
@@ -188,6 +213,10 @@ class CQxView {
   int64_t DrawRecordPass3(int64_t index, int32_t saved_dim_mode);
   void FinishWalk(bool log);
   void PutPlacementGuides();
+  // Input handlers' parts (view_input.cpp).
+  void StartGesture();
+  void DrawGestureBand(int32_t kind, int32_t sx, int32_t sy, int32_t ex, int32_t ey);
+  void ToggleThumbnailStateAt(int32_t x, int32_t y, bool ctrl, bool shift);
   // Drawers' parts (drawers.cpp, solids.cpp).
   void DrawArcOnScreen();
   void DrawEllipseOnScreen();

@@ -24,6 +24,9 @@ void ResetDrawFiles() { QxDrawFiles = DrawFilesState{}; }
 void ResetDimensionDrawState() { QxDimDraw = DimensionDrawState{}; }
 void ResetViewDisplay() { QxViewDisplay = ViewDisplayState{}; }
 void ResetViewInput() { QxViewInput = ViewInputState{}; }
+ViewInputHooks QxViewInputHooks;
+ThumbnailState QxThumbnails;
+void ResetThumbnailState() { QxThumbnails = ThumbnailState{}; }
 void ResetTextDrawState() { QxTextDraw = TextDrawState{}; }
 void ResetPictureDrawState() { QxPictureDraw = PictureDrawState{}; }
 void ResetViewFrame() { QxViewFrame = ViewFrameState{}; }
@@ -42,5 +45,6 @@ void ResetAllViewState() {
   ResetPictureDrawState();
   ResetWalkOutputs();
   ResetViewFrame();
+  ResetThumbnailState();
   QxCurrentInsert = {};
 }

@@ -248,9 +248,59 @@ struct ViewInputState {
   int32_t GestureActive = 0;
   int32_t PlacementMode = 0;  // 1 paper or output range, 2 model space, 3 picture
   int32_t ModeTextAt[2] = {0, 0};  // where the mode texts go (client pixels)
+  // 0 centre, 1 whole paper, 2 zoom window, 3 previous window, 4 the one before it; kept
+  // between gestures.
+  int32_t GestureKind = 0;
+  int32_t PdfRangePick = 0;  // the placement click picks the PDF output range
+  int32_t TextMoveMode = 0;  // 2 entered by the text-move command, 1 after its first step
+  int32_t TextMoveCounters[2] = {0, 0};  // horizontal, vertical
+  double PictureAspect = 1.4142;  // height / width of the picture being placed
+  int32_t TextSizeChanged = 0;    // the next mouse move redraws once more
+  int32_t Captured = 0;           // the view holds the mouse capture
 };
+
+// Gesture tolerance in pixels; a zoom window needs more than a quarter of it right and
+// down.
+inline constexpr int32_t kGestureTolerance = 24;
+
+// What the view's input handlers hand to commands built elsewhere (the editing commands,
+// the PDF output dialog, the layer settings dialog, the maintenance entry) and to the
+// window (cursor, context menu). Unset hooks do nothing.
+class CQxView;
+struct ViewInputHooks {
+  void (*MoveDrawingOrigin)(CQxView& view, int32_t mode, double dx, double dy) = nullptr;
+  void (*MoveTextsStep)(CQxView& view, int32_t percent, int32_t direction) = nullptr;
+  void (*OpenPdfOutputDialog)() = nullptr;
+  void (*OpenLayerSettings)(int64_t layer_position) = nullptr;
+  void (*OpenMaintenanceMode)() = nullptr;
+  bool (*HomeKeyHeld)() = nullptr;
+  // 0 arrow, 1 the gesture cursor, 2 wait.
+  void (*SetCursor)(int32_t kind) = nullptr;
+  void (*ShowContextMenu)(int32_t x, int32_t y) = nullptr;
+};
+extern ViewInputHooks QxViewInputHooks;
 extern ViewInputState QxViewInput;
 void ResetViewInput();
+
+// ---------------------------------------------------------------------------------------
+// Layer thumbnails (layer_thumbnails.cpp): every used layer in a cell of a square grid,
+// drawn from the thumbnail copy $QX_SUM$.TMP of the central file.
+
+struct ThumbnailState {
+  int32_t side = 1;            // cells per row and per column
+  double cell_width = 0.0;     // the drawing's extent width and height
+  double cell_height = 0.0;
+  int32_t saved_ent_offset = 0;    // of the central file at the last build
+  int32_t saved_entity_count = 0;
+  double cell_x = 0.0;         // lower-left corner of the cell last computed
+  double cell_y = 0.0;
+  bool notice_shown = false;   // the once-per-run guidance
+};
+extern ThumbnailState QxThumbnails;
+void ResetThumbnailState();
+
+// The smallest n from 1 to 19 with count <= n x n, else 20.
+int32_t ThumbnailGridSide(int32_t count);
 
 // ---------------------------------------------------------------------------------------
 // Texts and pictures (text_drawing.cpp, pictures.cpp).

@@ -236,6 +236,7 @@ void CQxView::RedrawAll(int32_t /*unused*/) {
     pen.made_colour = static_cast<int32_t>(pen.pen_colour);
     if (QxMetafile.QxMetafileTarget == 0) FillBackground(QxWalk.QxBackgroundColor);
     DrawPaperFrame();
+    if (QxDrawingMode.QxDisplayMode == 1) DrawLayerThumbnailOverlay(0);
   }
 
   if (QxLoadSource.QxLoadedFromDwg != 0) SetExtensionDwg();

@@ -1,0 +1,312 @@
+#include "app/view_commands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/about_dialog.h"
+#include "app/text_style_dialogs.h"
+#include "core/batch_flags.h"
+#include "core/font_name_dialog.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/text_utils.h"
+#include "platform/text/cp932.h"
+#include "resources/main_menus.h"
+#include "store/record_buffers.h"
+#include "store/transforms.h"
+#include "store/store_state.h"
+
+namespace {
+
+using plat::text::Cp932Literal;
+using plat::ui::CommandUpdate;
+
+// Commands whose work is done by parts of the program that are not built yet: the open
+// and save commands, the metafile copy, the batch, the editing commands, the property
+// report, the picture insertion, the tallies, the DXF and DWG analysis in Taldrin, the settings dialogs of the output and input
+// settings, the shell's notices and launcher dialogs, and printing.
+const std::vector<int> kPending = {
+    32771, 32772, 32773, 32774, 32921, 32963, 32840, 32942, 32838,  // open
+    32882, 32814, 32834, 32893, 32913, 32919, 32947,                // save
+    32929, 32930,                                                   // clipboard
+    32835,                                                          // batch
+    32820, 32821, 32862, 32863, 32904, 32926, 32908, 32916, 32946,  // editing
+    32932, 32935, 32964,                                            // layer styles, picture, report
+    32854, 32872, 32858, 32871, 32971, 32911, 32905, 32807,         // settings dialogs
+    32950, 32951, 32900,                                            // tallies
+    32972, 32924, 32967, 32937,                                     // shell dialogs
+    32808, 32859,                                                   // analysis in Taldrin
+    res::kCmdPrint,
+};
+
+void Redraw(CQxView& view) { view.RedrawAll(0); }
+
+bool JwSource() {
+  const int32_t kind = QxRecordBuffers.header.source_kind;
+  return kind == kSourceJwc || kind == kSourceJww;
+}
+
+void ToggleZoomMode(CQxView& /*view*/) {
+  ViewInputState& in = QxViewInput;
+  CQxView status;
+  if (QxViewDisplay.zoom_mode != 0) {
+    in.RightDown = in.GestureActive = 0;
+    QxViewDisplay.zoom_mode = 0;
+    status.SetStatusText(0, Cp932Literal("ズームモードは終了しました").c_str());
+  } else {
+    in.RightDown = 1;
+    QxViewDisplay.zoom_mode = 1;
+    status.SetStatusText(0, Cp932Literal("ズームモード(全画面･縮小･移動)").c_str());
+  }
+}
+
+void SetDimensionEnds(CQxView& view, int32_t style) {
+  view.CheckDimensionCommand();
+  QxDrawingMode.QxDimDisplayMode = style;
+  if (QxBatchFlags.QxBatchRunning == 0) ProgramSettings.sVDDM = style;
+  Redraw(view);
+}
+
+void ToggleJwOnly(CQxView& view, int32_t* setting) {
+  if (JwSource()) {
+    ShowInfoBox("%s", Cp932Literal("JWC・JWWファイルでは利用できません").c_str());
+    return;
+  }
+  *setting = *setting != 0 ? 0 : 1;
+  Redraw(view);
+}
+
+void ToggleByLayer(CQxView& view, bool colour) {
+  QxDrawingHeader& h = QxRecordBuffers.header;
+  ViewDisplayState& d = QxViewDisplay;
+  int32_t& field = colour ? h.bylayer_colour : h.bylayer_linetype;
+  field = field != 0 ? 0 : 1;
+  d.bylayer_pending = 1;
+  d.pending_bylayer_colour = h.bylayer_colour;
+  d.pending_bylayer_text_colour = h.bylayer_text_colour;
+  d.pending_bylayer_linetype = h.bylayer_linetype;
+  Redraw(view);
+}
+
+void StepTextSize(CQxView& view, bool larger) {
+  double& f = QxDrawingMode.QxTextSizeFactor;
+  if (larger) {
+    if (f > 3.0) return;
+    f += 0.02;
+  } else {
+    if (f < 0.3) return;
+    f -= 0.02;
+  }
+  QxViewInput.TextSizeChanged = 1;
+  Redraw(view);
+  view.SetStatusText(0, FormatStatusText("Character size=%0.0f%%", f * 100.0));
+}
+
+void ToggleFullWidth(CQxView& view, bool to_full) {
+  ViewDisplayState& d = QxViewDisplay;
+  if (to_full) {
+    d.QxShowTextHalfWidth = 0;
+    d.QxShowTextFullWidth = d.QxShowTextFullWidth != 0 ? 0 : 1;
+  } else {
+    d.QxShowTextFullWidth = 0;
+    d.QxShowTextHalfWidth = d.QxShowTextHalfWidth != 0 ? 0 : 1;
+  }
+  Redraw(view);
+}
+
+void SetStrokeFont(CQxView& view, int32_t vstf, int32_t vstl) {
+  ProgramSettings.sVSTF = vstf;
+  ProgramSettings.sVSTL = vstl;
+  Redraw(view);
+}
+
+void ToggleBlockNames(CQxView& view) {
+  int32_t& on = QxWalk.QxShowBlockNames;
+  on = on != 0 ? 0 : 1;
+  if (on != 0 && QxRecordBuffers.header.block_count == 0) {
+    ShowInfoBox("%s", Cp932Literal("ブロックデータがありません").c_str());
+    on = 0;
+    return;
+  }
+  Redraw(view);
+}
+
+void ToggleLineWidths(CQxView& view) {
+  static bool noticed = false;
+  int32_t& on = QxViewDisplay.record_width_display;
+  on = on != 0 ? 0 : 1;
+  if (on != 0 && !noticed) {
+    noticed = true;
+    ShowInfoBox("%s", Cp932Literal("     線の太さを画面上で確認します。\n\n   レイヤーや線データ自身に線の太さ\n"
+                                   "   が設定されている場合に再現できます。\n   但し線の太さが２ピクセル以上の場合は\n"
+                                   "全て実線で表示されますので注意ください。").c_str());
+  }
+  Redraw(view);
+}
+
+void ShowStandard(CQxView& view) {
+  if (QxDrawingMode.QxDisplayMode == 0) return;
+  QxDrawingMode.QxDisplayMode = 0;
+  QxDrawingMode.QxFitPending = 1;
+  Redraw(view);
+}
+
+void ShowLayerThumbnails(CQxView& view) {
+  if (QxDrawingMode.QxDisplayMode == 1) return;
+  QxDrawingMode.QxDisplayMode = 1;
+  QxWalk.QxLayerFilter = 0;
+  if (QxViewInputHooks.SetCursor) QxViewInputHooks.SetCursor(2);
+  if (QxViewFrame.QxThumbnailRebuild == 1) {
+    view.BuildLayerThumbnails(0);
+  } else {
+    view.BuildLayerThumbnails(1);
+  }
+  if (QxViewInputHooks.SetCursor) QxViewInputHooks.SetCursor(0);
+}
+
+void RunTextSizeDialog(CQxView& view) {
+  CTextSizeDlg dialog;
+  dialog.DoModal();
+  Redraw(view);
+}
+
+struct Command {
+  int id;
+  void (*run)(CQxView& view);
+  // Ticked while this is true (null: never ticked).
+  bool (*checked)();
+};
+
+const Command kCommands[] = {
+    {32779, ToggleZoomMode, [] { return QxViewDisplay.zoom_mode != 0; }},
+    {32928,
+     [](CQxView& v) {
+       QxDrawingMode.QxFreshDrawing = 1;
+       QxDrawingMode.QxFitPending = 1;
+       zoom_all();
+       Redraw(v);
+     },
+     nullptr},
+    {32780, ShowStandard, [] { return QxDrawingMode.QxDisplayMode == 0; }},
+    {32781, ShowLayerThumbnails, [] { return QxDrawingMode.QxDisplayMode == 1; }},
+    {32787, [](CQxView& v) { QxWalk.QxLayerFilter = 0; Redraw(v); }, [] { return QxWalk.QxLayerFilter == 0; }},
+    {32788, [](CQxView& v) { QxWalk.QxLayerFilter = 1; Redraw(v); }, [] { return QxWalk.QxLayerFilter == 1; }},
+    {32789, [](CQxView& v) { QxWalk.QxLayerFilter = 2; Redraw(v); }, [] { return QxWalk.QxLayerFilter == 2; }},
+    {32790, [](CQxView& v) { QxWalk.QxLayerFilter = 3; Redraw(v); }, [] { return QxWalk.QxLayerFilter == 3; }},
+    {32783, [](CQxView& v) { SetDimensionEnds(v, 0); }, [] { return QxDrawingMode.QxDimDisplayMode == 0; }},
+    {32784, [](CQxView& v) { SetDimensionEnds(v, 1); }, [] { return QxDrawingMode.QxDimDisplayMode == 1; }},
+    {32785, [](CQxView& v) { SetDimensionEnds(v, 2); }, [] { return QxDrawingMode.QxDimDisplayMode == 2; }},
+    {32786, [](CQxView& v) { SetDimensionEnds(v, 3); }, [] { return QxDrawingMode.QxDimDisplayMode == 3; }},
+    {32896, [](CQxView& v) { ProgramSettings.sVDRM = 0; Redraw(v); }, [] { return ProgramSettings.sVDRM == 0; }},
+    {32897, [](CQxView& v) { ProgramSettings.sVDRM = 1; Redraw(v); }, [] { return ProgramSettings.sVDRM == 1; }},
+    {32898, [](CQxView& v) { ProgramSettings.sVDRM = 2; Redraw(v); }, [] { return ProgramSettings.sVDRM == 2; }},
+    {32885, [](CQxView& v) { ToggleJwOnly(v, &ProgramSettings.sVDDO); }, [] { return ProgramSettings.sVDDO != 0; }},
+    {32886, [](CQxView& v) { ToggleJwOnly(v, &ProgramSettings.sVDDO); }, [] { return ProgramSettings.sVDDO != 0; }},
+    {32906, [](CQxView& v) { ToggleJwOnly(v, &ProgramSettings.s6DHI); }, [] { return ProgramSettings.s6DHI != 0; }},
+    {32810, [](CQxView& v) { ToggleByLayer(v, true); }, [] { return QxRecordBuffers.header.bylayer_colour != 0; }},
+    {32811, [](CQxView& v) { ToggleByLayer(v, false); }, [] { return QxRecordBuffers.header.bylayer_linetype != 0; }},
+    {32816, [](CQxView& v) { StepTextSize(v, true); }, nullptr},
+    {32817, [](CQxView& v) { StepTextSize(v, false); }, nullptr},
+    {32841, [](CQxView& v) { ToggleFullWidth(v, true); }, [] { return QxViewDisplay.QxShowTextFullWidth != 0; }},
+    {32914, [](CQxView& v) { ToggleFullWidth(v, false); }, [] { return QxViewDisplay.QxShowTextHalfWidth != 0; }},
+    {32954, [](CQxView& v) { SetStrokeFont(v, 0, 0); },
+     [] { return ProgramSettings.sVSTF == 0 && ProgramSettings.sVSTL == 0; }},
+    {32955, [](CQxView& v) { SetStrokeFont(v, 1, 0); }, [] { return ProgramSettings.sVSTF == 1; }},
+    {32956, [](CQxView& v) { SetStrokeFont(v, 2, 0); }, [] { return ProgramSettings.sVSTF == 2; }},
+    {32960, [](CQxView& v) { SetStrokeFont(v, 0, 1); }, [] { return ProgramSettings.sVSTL == 1; }},
+    {32857, [](CQxView& v) { QxViewDisplay.nine_colour = QxViewDisplay.nine_colour != 0 ? 0 : 1; Redraw(v); },
+     [] { return QxViewDisplay.nine_colour != 0; }},
+    {32870, [](CQxView& v) { QxViewDisplay.nine_colour = QxViewDisplay.nine_colour != 0 ? 0 : 1; Redraw(v); },
+     [] { return QxViewDisplay.nine_colour != 0; }},
+    {32902, ToggleBlockNames, [] { return QxWalk.QxShowBlockNames != 0; }},
+    {32880, ToggleLineWidths, [] { return QxViewDisplay.record_width_display != 0; }},
+    {32877, RunTextSizeDialog, nullptr},
+    {32879, RunTextSizeDialog, nullptr},
+    {32936,
+     [](CQxView& v) {
+       CTextColorDlg dialog;
+       dialog.DoModal();
+       Redraw(v);
+     },
+     [] { return ProgramSettings.s6SCS != 0; }},
+    {32948,
+     [](CQxView& v) {
+       CFontNameDlg dialog;
+       if (dialog.DoModal() == plat::ui::kIdOk) Redraw(v);
+     },
+     nullptr},
+    {32927, [](CQxView&) { ShowInfoBox("%s", Cp932Literal("現在ご使用できません").c_str()); }, nullptr},
+    {res::kCmdAbout,
+     [](CQxView&) {
+       CAboutDlg dialog;
+       dialog.DoModal();
+     },
+     nullptr},
+    {res::kCmdRedraw, [](CQxView& v) { v.OnRedrawCommand(); }, nullptr},
+};
+
+const Command* FindCommand(int id) {
+  for (const Command& c : kCommands) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+bool IsPending(int id) { return std::find(kPending.begin(), kPending.end(), id) != kPending.end(); }
+
+}  // namespace
+
+const std::vector<int>& PendingViewCommands() { return kPending; }
+
+bool RunViewCommand(CQxView& view, int id) {
+  const Command* c = FindCommand(id);
+  if (c == nullptr) return IsPending(id);
+  c->run(view);
+  return true;
+}
+
+bool UpdateViewCommand(int id, CommandUpdate* update) {
+  if (IsPending(id)) {
+    update->enabled = false;
+    update->checked = false;
+    return true;
+  }
+  const Command* c = FindCommand(id);
+  if (c == nullptr) return false;
+  update->enabled = true;
+  update->checked = c->checked != nullptr && c->checked();
+  return true;
+}
+
+void ViewMouse(CQxView& view, plat::ui::FrameWindow& /*frame*/, const plat::ui::ViewMouseEvent& e) {
+  using plat::ui::MouseAction;
+  using plat::ui::MouseButton;
+  switch (e.action) {
+    case MouseAction::kDown:
+      if (e.button == MouseButton::kLeft) view.OnLButtonDown(e.x, e.y, e.ctrl, e.shift);
+      if (e.button == MouseButton::kRight) view.OnRButtonDown(e.x, e.y);
+      break;
+    case MouseAction::kUp:
+      if (e.button == MouseButton::kLeft) view.OnLButtonUp(e.x, e.y, e.ctrl, e.shift);
+      if (e.button == MouseButton::kRight) view.OnRButtonUp(e.x, e.y);
+      break;
+    case MouseAction::kMove:
+      view.OnMouseMove(e.x, e.y);
+      break;
+    default:
+      break;
+  }
+}
+
+void SaveWindowPlacement(const plat::ui::WindowRect& frame) {
+  ProgramSettingsState& s = ProgramSettings;
+  if (s.sKDWM == 4) return;
+  if (s.sKDWM == 1 || s.sKDWM == 2) {
+    s.sKDWW = frame.width;
+    s.sKDWH = frame.height;
+  }
+  if (s.sKDWM == 1 || s.sKDWM == 3) {
+    s.sKDWX = frame.x;
+    s.sKDWY = frame.y;
+  }
+}

@@ -1,0 +1,180 @@
+// The window branch of the start-up on the headless frame platform: the order of the
+// steps, the central file kept or deleted by CPOS and CDIN, the launch-application mode,
+// the framework's failure, and the normal end.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/window_test_support.h"
+#include "platform/headless/headless_frame.h"
+#include "resources/main_menus.h"
+
+namespace {
+
+using plat::headless::HeadlessFramePlatform;
+using Steps = std::vector<std::string>;
+
+TEST_F(WindowTest, PlainStartRunsTheStepsInOrderAndEndsNormally) {
+  HeadlessFramePlatform frames;
+  EXPECT_EQ(RunWindowMode(Args({}), &frames), 0);
+  EXPECT_EQ(QxWindowStartup.steps,
+            (Steps{"profile", "template", "create-window", "folders", "settings", "converters",
+                   "history", "version-check", "reset-view", "first-redraw", "run"}));
+  // The run counter went up once and the file says the run ended normally.
+  EXPECT_EQ(FileCpos(), 0);
+  EXPECT_EQ(ProgramSettings.sCRCN, 1);
+  EXPECT_EQ(QxLoadSource.QxStartFileState, 0);
+}
+
+TEST_F(WindowTest, StartWithADrawingLoadsItAndDrawsItAtOnce) {
+  HeadlessFramePlatform frames;
+  const std::string sample = Sample();
+  ASSERT_EQ(RunWindowMode(Args({sample}), &frames, false), 0);
+  EXPECT_EQ(QxWindowStartup.steps,
+            (Steps{"profile", "template", "create-window", "folders", "settings", "converters",
+                   "history", "version-check", "load", "reset-view", "first-redraw"}));
+  EXPECT_EQ(QxLoadSource.QxStartFileState, 1);
+  EXPECT_EQ(std::string(QxShell.QxLastOpenedPath), sample);
+  EXPECT_EQ(std::string(QxWindowStartup.QxStartScreenPath), sample);
+  // The first redraw ran without waiting for a mouse move: the drawing's lines are on the
+  // view's device, and the run is marked in progress in the file.
+  EXPECT_EQ(QxViewFrame.QxRedrawOnMouseMove, 0);
+  EXPECT_NE(frames.frame()->device().Text().find("LineTo"), std::string::npos);
+  EXPECT_EQ(FileCpos(), 1);
+  EXPECT_TRUE(CentralExists());
+  EndWindowMode();
+  EXPECT_EQ(FileCpos(), 0);
+  EXPECT_TRUE(CentralExists());
+}
+
+// The central file of the previous run is shown again unless CDIN asks not to or the
+// previous run did not end normally; a start with a drawing never deletes it.
+TEST_F(WindowTest, CentralFileIsKeptOrDeletedByCposAndCdin) {
+  struct Case {
+    int previous_cpos;
+    int cdin;
+    bool with_drawing;
+    bool kept;
+  };
+  const Case cases[] = {
+      {0, 0, false, true},  {0, 1, false, false}, {1, 0, false, false},
+      {1, 1, false, false}, {1, 1, true, true},   {0, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cpos " << c.previous_cpos << " cdin " << c.cdin
+                                    << (c.with_drawing ? " with drawing" : ""));
+    {
+      HeadlessFramePlatform frames;
+      ASSERT_EQ(RunWindowMode(Args({Sample()}), &frames), 0);
+    }
+    ASSERT_TRUE(CentralExists());
+    RewriteSettings(c.previous_cpos, c.cdin);
+    HeadlessFramePlatform frames;
+    ResetWindowStartup();
+    const std::vector<std::string> tokens =
+        c.with_drawing ? std::vector<std::string>{Sample()} : std::vector<std::string>{};
+    ASSERT_EQ(RunWindowMode(Args(tokens), &frames, false), 0);
+    EXPECT_EQ(CentralExists(), c.kept || c.with_drawing);
+    const Steps& steps = QxWindowStartup.steps;
+    const bool deleted =
+        std::find(steps.begin(), steps.end(), "delete-central-file") != steps.end();
+    EXPECT_EQ(deleted, !c.kept);
+    EndWindowMode();
+  }
+}
+
+TEST_F(WindowTest, LaunchApplicationModeWritesHandsOnAndEndsNormally) {
+  // The launch application: a script that records its arguments.
+  const std::string record = input_ / "args.txt";
+  const std::string script = input_ / "launch.sh";
+  ASSERT_TRUE(plat::testing::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + record + "\n"));
+  ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+  struct Case {
+    int napk;
+    bool written;
+  };
+  for (const Case c : {Case{0, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.napk);
+    ReadSettings(1);
+    std::snprintf(ProgramSettings.sNAPP, kMaxPath, "%s", script.c_str());
+    ProgramSettings.sNAPM = 1;
+    ProgramSettings.sNAPK = c.napk;
+    WriteSettings(1);
+    ResetProgramSettings();
+    std::remove(record.c_str());
+
+    HeadlessFramePlatform frames;
+    const std::string sample = Sample();
+    EXPECT_EQ(RunWindowMode(Args({sample}), &frames), 0);
+    const Steps& steps = QxWindowStartup.steps;
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "launch-application"), steps.end());
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "run"), steps.end());
+    const std::string output = QxOutputTarget.QxOutputPath;
+    EXPECT_EQ(!output.empty() && Exists(output), c.written);
+    // The program got the output path as one argument, and the next plain start keeps
+    // the central file: the run ended as a normal one does.
+    for (int i = 0; i < 50 && !Exists(record); ++i) usleep(20000);
+    EXPECT_EQ(plat::testing::ReadFileOrEmpty(record), output + "\n");
+    EXPECT_EQ(FileCpos(), 0);
+    ResetProgramSettings();
+  }
+}
+
+TEST_F(WindowTest, FrameworkFailureEndsWithoutTheStartUp) {
+  HeadlessFramePlatform frames;
+  frames.set_fail(true);
+  EXPECT_EQ(RunWindowMode(Args({}), &frames), 1);
+  EXPECT_EQ(QxWindowStartup.steps, (Steps{"profile", "template", "create-window"}));
+  ReadSettings(1);
+  EXPECT_EQ(ProgramSettings.sCRCN, 0);
+}
+
+TEST_F(WindowTest, MissingDrawingIsReportedAndNoWindowRuns) {
+  HeadlessFramePlatform frames;
+  EXPECT_EQ(RunWindowMode(Args({input_ / "missing.dxf"}), &frames), 1);
+  ASSERT_FALSE(plat::testing::Ui().shown().empty());
+  EXPECT_NE(plat::testing::Ui().shown().back().text.find("missing.dxf"), std::string::npos);
+  EXPECT_EQ(frames.frame(), nullptr);
+}
+
+TEST_F(WindowTest, FrameTakesSavedPlacementToolBarPanesAndTimer) {
+  ReadSettings(1);
+  ProgramSettings.sKDWM = 1;
+  ProgramSettings.sKDWX = 30;
+  ProgramSettings.sKDWY = 40;
+  ProgramSettings.sKDWW = 900;
+  ProgramSettings.sKDWH = 700;
+  WriteSettings(1);
+  ResetProgramSettings();
+  HeadlessFramePlatform frames;
+  ASSERT_EQ(RunWindowMode(Args({Sample()}), &frames, false), 0);
+  plat::headless::HeadlessFrame* f = frames.frame();
+  EXPECT_EQ(f->FrameRect(), (plat::ui::WindowRect{30, 40, 900, 700}));
+  EXPECT_EQ(f->ToolBarIds().size(), 41u);
+  EXPECT_EQ(f->ToolBarIds(), res::ToolBar128());
+  EXPECT_EQ(f->timers().at(kStatusTimerId), 1000);
+  EXPECT_EQ(f->description().panes.size(), 4u);
+  f->Timer(kStatusTimerId);
+  EXPECT_EQ(f->PaneText(kPanePaper), "A2");
+  EXPECT_EQ(f->PaneText(kPaneScale), "S=1/20");
+  EXPECT_EQ(f->Title(), "sample.dxf - Ordavin");
+  // A scale below 1 is shown as its inverse over 1.
+  QxRecordBuffers.header.scale = 0.5;
+  f->Timer(kStatusTimerId);
+  EXPECT_EQ(f->PaneText(kPaneScale), "S=2/1");
+
+  // The user moves the window; the end keeps the placement in the settings file.
+  QxRecordBuffers.header.scale = 20;
+  EndWindowMode();
+  ResetProgramSettings();
+  ReadSettings(1);
+  EXPECT_EQ(ProgramSettings.sKDWW, 900);
+  EXPECT_EQ(ProgramSettings.sKDWX, 30);
+}
+
+}  // namespace
