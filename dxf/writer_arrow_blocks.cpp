@@ -1,6 +1,7 @@
 // The arrow blocks of Jw_cad dimensions. Every entity lies on layer "0" in the colour and
 // linetype of the insert (BYBLOCK).
 #include <cmath>
+#include <string>
 
 #include "core/geometry.h"
 #include "core/settings.h"
@@ -26,10 +27,13 @@ void WriteDotBlock() {
       "0\nBLOCK\n5\n%lx\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n  2\n_DOT\n 70\n0\n10\n0.0\n"
       " 20\n0.0\n30\n0.0\n3\n_DOT\n1\n\n",
       NextDxfHandle());
+  // From R13 on the polyline names its owner, the block's fixed BLOCK_RECORD.
+  const std::string owner =
+      DxfIsR13OrLater() ? FormatDxf("330\n%lx\n", static_cast<long>(kDxfDotBlockHandle)) : "";
   DxfPrint(
-      "0\nPOLYLINE\n5\n%lx\n100\nAcDbEntity\n8\n0\n6\nBYBLOCK\n62\n0\n100\nAcDb2dPolyline\n"
+      "0\nPOLYLINE\n5\n%lx\n%s100\nAcDbEntity\n8\n0\n6\nBYBLOCK\n62\n0\n100\nAcDb2dPolyline\n"
       " 66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n1\n40\n%0.4f\n41\n%0.4f\n",
-      NextDxfHandle(), d, d);
+      NextDxfHandle(), owner, d, d);
   for (const double x : {-d / 2, d / 2}) {
     DxfPrint(
         "0\nVERTEX\n5\n%lx\n100\nAcDbEntity\n8\n0\n6\nBYBLOCK\n62\n0\n100\nAcDbVertex\n"

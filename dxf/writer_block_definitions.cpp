@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
+#include <string>
 
 #include "core/settings.h"
 #include "core/text_utils.h"
@@ -48,12 +50,21 @@ int ArrowRotation(double dx, double dy) {
   return a;
 }
 
+// The owner group of the members of block `name` (its BLOCK_RECORD), or none.
+void SetBlockOwner(const char* name) {
+  const auto& handles = QxDxfWriter.BlockRecordHandles;
+  const auto found = handles.find(name);
+  QxDxfWriter.BlockOwnerGroup =
+      found == handles.end() ? std::string() : FormatDxf("330\n%lx\n", found->second);
+}
+
 }  // namespace
 
 void WriteDxfBlockDefinition(const char* name) {
   DxfWriterState& w = QxDxfWriter;
   const ProgramSettingsState& s = ProgramSettings;
   w.InBlockDefinition = 1;
+  SetBlockOwner(name);
   char mapped[kDxfNameSize] = {};
   std::strncpy(mapped, name, kDxfNameSize - 1);
   const bool auxiliary = MapBlockNameForDxf(mapped) == kBlockAuxiliary;
@@ -92,6 +103,7 @@ void WriteDxfBlockDefinition(const char* name) {
   DxfPrint(kBlockEnd, NextDxfHandle());
   if (auxiliary) std::memcpy(w.DxfLayerName, kept_layer, sizeof kept_layer);
   w.InBlockDefinition = 0;
+  w.BlockOwnerGroup.clear();
   w.DimensionInBlock = 0;
 }
 
@@ -100,6 +112,7 @@ void WriteDxfDimensionBlock(int64_t head, const char* name) {
   const DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
   const QxDimRecord d = QxRecordBuffers.dim;
   w.InDimensionBlock = 1;
+  SetBlockOwner(name);
   w.DxfCurrentColour = DimensionLineColour();
   DxfPrint(
       "0\nBLOCK\n5\n%lx\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\n%s\n70\n0\n10\n0.0\n"
@@ -157,4 +170,5 @@ void WriteDxfDimensionBlock(int64_t head, const char* name) {
   }
   DxfPrint(kBlockEnd, NextDxfHandle());
   w.InDimensionBlock = 0;
+  w.BlockOwnerGroup.clear();
 }

@@ -49,7 +49,8 @@ TEST_F(BlocksTest, MarkerAndArrowBlocksAreWrittenAsTheyStand) {
   const std::string dot =
       "0\nBLOCK\n5\n#\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n  2\n_DOT\n 70\n0\n10\n0.0\n"
       " 20\n0.0\n30\n0.0\n3\n_DOT\n1\n\n"
-      "0\nPOLYLINE\n5\n#\n100\nAcDbEntity\n8\n0\n6\nBYBLOCK\n62\n0\n100\nAcDb2dPolyline\n 66\n1\n"
+      "0\nPOLYLINE\n5\n#\n330\n400\n100\nAcDbEntity\n8\n0\n6\nBYBLOCK\n62\n0\n100\nAcDb2dPolyline\n"
+      " 66\n1\n"
       "10\n0.0\n20\n0.0\n30\n0.0\n70\n1\n40\n1.0000\n41\n1.0000\n"
       "0\nVERTEX\n5\n#\n100\nAcDbEntity\n8\n0\n6\nBYBLOCK\n62\n0\n100\nAcDbVertex\n"
       "100\nAcDb2dVertex\n10\n-0.5000\n20\n0.0\n30\n0.0\n42\n1.0\n"

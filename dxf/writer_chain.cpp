@@ -27,9 +27,9 @@ void BeginChainPolyline(int closed) {
   chain.colour = QxDxfWriter.DxfCurrentColour;
   if (DxfIsAutoCad()) {
     DxfPrint(
-        "0\nPOLYLINE\n5\n%lx\n100\nAcDbEntity\n8\n%s\n6\n%s\n62\n%3d\n%s100\nAcDb2dPolyline\n"
-        "66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n%d\n",
-        NextDxfHandle(), chain.layer, chain.linetype, chain.colour, QxDxfWriter.DxfLineweightGroup,
+        "0\nPOLYLINE\n5\n%lx\n%s100\nAcDbEntity\n8\n%s\n6\n%s\n62\n%3d\n%s100\n"
+        "AcDb2dPolyline\n66\n1\n10\n0.0\n20\n0.0\n30\n0.0\n70\n%d\n",
+        NextDxfHandle(), QxDxfWriter.BlockOwnerGroup, chain.layer, chain.linetype, chain.colour, QxDxfWriter.DxfLineweightGroup,
         closed);
   } else {
     DxfPrint(

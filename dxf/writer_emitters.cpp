@@ -38,7 +38,8 @@ enum PointMode { kPointPlain = 0, kPointFilledCircle = 1, kPointCircle = 2 };
 void WriteFilledCirclePoint(const char* layer, double x, double y, double d) {
   const bool in_dimension = QxDxfWriter.InDimensionBlock != 0;
   const std::string layer_line = in_dimension ? std::string() : FormatDxf("  8\n%s\n", layer);
-  DxfPrint("0\nPOLYLINE\n5\n%lx\n100\nAcDbEntity\n%s", NextDxfHandle(), layer_line);
+  DxfPrint("0\nPOLYLINE\n5\n%lx\n%s100\nAcDbEntity\n%s", NextDxfHandle(),
+           QxDxfWriter.BlockOwnerGroup, layer_line);
   DxfPrint(
       "  6\nCONTINUOUS\n62\n%d\n100\nAcDb2dPolyline\n66\n1\n10\n0\n20\n0\n70\n1\n40\n%0.3f\n"
       "41\n%0.3f\n",

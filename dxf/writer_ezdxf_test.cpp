@@ -29,6 +29,16 @@ Drawing Sample() {
   return d;
 }
 
+// Nothing for ezdxf's audit to repair. Its loader gives every POLYLINE of an R12 block a
+// stray SEQEND without an owner, which the audit then deletes (ezdxf's own R12 files get the
+// same); R12 has no owner group that could prevent it, so there that repair is no fault.
+void ExpectNoRepair(const Report& r, int32_t dialect) {
+  for (const std::string& f : r.fixes) {
+    if (dialect <= kDxfR12 && f.find("Deleted SEQEND") != std::string::npos) continue;
+    ADD_FAILURE() << "audit repair: " << f;
+  }
+}
+
 class EzdxfTest : public WriterTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(EzdxfTest, SampleDrawingIsAcceptedAndHoldsTheCentralFilesEntities) {
@@ -41,6 +51,7 @@ TEST_P(EzdxfTest, SampleDrawingIsAcceptedAndHoldsTheCentralFilesEntities) {
   // ezdxf keeps R12 files as R12 and loads R13 files as 2000.
   EXPECT_EQ(r.version, dialect > 12 ? "AC1015" : "AC1009");
   EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+  ExpectNoRepair(r, dialect);
 
   EXPECT_TRUE(r.HasLayer("WALL"));
   EXPECT_TRUE(r.HasLayer("AXES"));
@@ -138,10 +149,16 @@ TEST_P(EzdxfTest, OptionFormatsAreAcceptedToo) {
                 leader,
                 weighted,
                 Line(1, 1, 2, 2, 2),
-                Arc(30, 30, 5, 0, 360)};
+                Arc(30, 30, 5, 0, 360),
+                Insert(1, 100, 100)};
+  // Polylines inside a block: the point's filled circle, and the ellipse arc as a chain
+  // where the dialect has no ELLIPSE.
+  d.contents = {Point(1, 1), Arc(0, 0, 10, 0, 90, 0.5, 0)};
+  d.blocks = {Block("MARKS", 0, 2)};
   UseDialect(dialect);
   DxfTemplateRecord& t = Template();
   t.point_mode = 1;
+  t.lines_as_polylines = 1;
   t.fills_as_hatching = 1;
   t.lineweights_by_pen = 1;
   t.lineweights_by_layer = 1;
@@ -152,6 +169,7 @@ TEST_P(EzdxfTest, OptionFormatsAreAcceptedToo) {
   const Report r = Check(Output(), work_ / "report.txt");
   ASSERT_EQ(r.load_error, "");
   EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+  ExpectNoRepair(r, dialect);
   EXPECT_TRUE(r.HasLayer("HIDDEN"));
   // The point is a closed polyline of width 0.4 in the AutoCAD dialects, four circles in
   // the generic one.
@@ -203,6 +221,7 @@ TEST_P(EzdxfTest, JwCadFiguresAndSpecialTextsAreAcceptedToo) {
     const Report r = Check(Output(), work_ / "report.txt");
     ASSERT_EQ(r.load_error, "");
     for (const std::string& e : r.errors) ADD_FAILURE() << "audit: " << e;
+    ExpectNoRepair(r, dialect);
     // Mirrored texts of a JWW drawing explode their inserts from R13 on.
     EXPECT_EQ(r.OfType("INSERT").size(), dialect > 12 ? 0u : 1u);
     EXPECT_EQ(r.OfType("DIMENSION").size(), dialect == kDxfGeneric ? 0u : 2u);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fs/fs.h"
@@ -62,6 +63,11 @@ struct DxfWriterState {
   int32_t InBlockDefinition = 0;
   int32_t InDimensionBlock = 0;
   int32_t DimensionInBlock = 0;
+  // R13 and 2000: the handles of the BLOCK_RECORD entries by block name, and the owner
+  // group ("330\n%lx\n") of the block being written, empty outside BLOCKS. A polyline in a
+  // block names its owner: readers that meet its SEQEND before the block is complete need it.
+  std::unordered_map<std::string, long> BlockRecordHandles;
+  std::string BlockOwnerGroup;
   // Exploded references being written one inside the other.
   int32_t ExplodeDepth = 0;
 

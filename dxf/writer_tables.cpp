@@ -108,7 +108,11 @@ void WriteBlockRecordTable() {
     DxfPrint(kBlockRecord, static_cast<long>(kDxfOpenBlockHandle), "_OPEN");
     DxfPrint(kBlockRecord, static_cast<long>(kDxfCircleBlockHandle), "_CIRCLE");
   }
-  auto record = [](int64_t, const char* name) { DxfPrint(kBlockRecord, NextDxfHandle(), name); };
+  auto record = [](int64_t, const char* name) {
+    const long handle = NextDxfHandle();
+    if (DxfIsR13OrLater()) QxDxfWriter.BlockRecordHandles[name] = handle;
+    DxfPrint(kBlockRecord, handle, name);
+  };
   ForEachWrittenBlock(record);
   if (dimensions) ForEachDimensionGroup(record);
   DxfPrint("0\nENDTAB\n");
