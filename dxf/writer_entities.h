@@ -8,6 +8,13 @@
 // line colour of the template; 0: its own colour.
 void WriteDxfEntity(int flag);
 
+// Turns the construction line (XLINE) in the entity buffer, a base point (x1, y1) and a
+// direction (x2, y2), into the LINE that crosses the paper (paper width x scale by paper
+// height x scale, its corner where the output shift put it) through the base point: a line
+// closer to horizontal spans the paper's width, one closer to vertical its height. false, with the record left alone, for
+// a record that holds no finite line.
+bool MakeXlineAcrossPaper();
+
 // SelectLayerForEntity when the entity's layer is not the last one selected, which it then
 // remembers (LastLayerNumber).
 void SelectLayerWhenChanged();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "dxf/writer_output.h"
 #include "dxf/writer_test_support.h"
 
@@ -50,6 +52,73 @@ TEST_F(EntitiesTest, EachEmitterPrintsItsFormat) {
       "20\n9.000000000000\n30\n0.0\n"
       "0\nENDSEC\n";
   EXPECT_EQ(text, want);
+}
+
+// A construction line becomes the LINE across the paper (420 x 297 at scale 2) through its
+// base point; one along an axis spans the paper's width or height, an oblique one the
+// width or height by the axis it is closer to. The paper moves with the drawing when the
+// output takes the drawing off its place on the paper.
+TEST_F(EntitiesTest, ConstructionLinesCrossThePaper) {
+  auto xline = [](double x, double y, double dx, double dy) {
+    QxEntityRecord e = Record(kEntXline);
+    e.x1 = x;
+    e.y1 = y;
+    e.x2 = dx;
+    e.y2 = dy;
+    return e;
+  };
+  struct Case {
+    QxEntityRecord xline;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {xline(50, 60, 1, 0), 0, 60, 840, 60},
+      {xline(50, 60, -3, 0), 0, 60, 840, 60},
+      {xline(50, 60, 0, 1), 50, 0, 50, 594},
+      {xline(50, 60, 0, 0), 0, 60, 840, 60},  // no direction: horizontal
+      {xline(100, 100, 1, 1), 0, 0, 840, 840},
+      {xline(100, 100, 1, 2), 50, 0, 347, 594},
+      {xline(100, 100, -1, 0.5), 0, 150, 840, -270},
+  };
+  // Placed at (30, 15) on the paper, the drawing is written at its own coordinates (the
+  // records of the central file lie 30 and 15 further up): the paper starts at (-30, -15).
+  const Case placed[] = {{xline(80, 75, 1, 0), -30, 60, 810, 60},
+                         {xline(80, 75, 0, 1), 50, -15, 50, 579}};
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "placed" : "at the paper's corner");
+    Drawing d;
+    d.scale = 2;
+    if (moved) {
+      d.place_dx = 30;
+      d.place_dy = 15;
+    }
+    const auto table = moved ? std::span<const Case>(placed) : std::span<const Case>(cases);
+    for (const Case& c : table) d.entities.push_back(c.xline);
+    const auto lines = OfType(dxf_writer_test::Entities(Entities(d, kDxf2000)), "LINE");
+    ASSERT_EQ(lines.size(), table.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(lines[i].Number(10), table[i].x1, 1e-9);
+      EXPECT_NEAR(lines[i].Number(20), table[i].y1, 1e-9);
+      EXPECT_NEAR(lines[i].Number(11), table[i].x2, 1e-9);
+      EXPECT_NEAR(lines[i].Number(21), table[i].y2, 1e-9);
+    }
+  }
+
+  // In an exploded insert (at (10, 20), turned by 90 degrees) the base point moves and the
+  // direction turns: a horizontal line of the block crosses the paper upright.
+  Drawing exploded;
+  exploded.contents = {xline(5, 0, 1, 0)};
+  exploded.blocks = {Block("AXIS", 0, 1)};
+  exploded.entities = {Insert(1, 10, 20, 1, 1, 90)};
+  const auto turned = OfType(dxf_writer_test::Entities(Entities(exploded, kDxf2000, [](DxfTemplateRecord& t) {
+                               t.explode_blocks = 1;
+                             })),
+                             "LINE");
+  ASSERT_EQ(turned.size(), 1u);
+  EXPECT_NEAR(turned[0].Number(10), 10, 1e-6);
+  EXPECT_NEAR(turned[0].Number(20), 0, 1e-6);
+  EXPECT_NEAR(turned[0].Number(11), 10, 1e-6);
+  EXPECT_NEAR(turned[0].Number(21), 297, 1e-6);
 }
 
 TEST_F(EntitiesTest, ConsecutiveLinesBecomeOnePolyline) {
@@ -339,11 +408,31 @@ TEST_F(EntitiesTest, HiddenLayersMarksAndFarAwayEntitiesAreLeftOut) {
   // Without the Jw_cad dimension option the mark is an ordinary line.
   EXPECT_EQ(Count(Entities(d, kDxf2000), "0\nLINE\n"), 2u);
 
-  Drawing hidden = With({Line(1, 1, 2, 2)});
+  // Nothing of a hidden layer, whatever form its shapes take: circles, arcs and ellipses
+  // as such, as lines or as polylines, construction lines.
+  QxEntityRecord xline = Record(kEntXline);
+  xline.x1 = xline.y1 = 10;
+  xline.x2 = 1;
+  Drawing hidden = With({Line(1, 1, 2, 2), Arc(5, 6, 7, 0, 360), Arc(5, 6, 7, 30, 60),
+                         Arc(100, 100, 20, 0, 90, 0.5, 0), xline});
   hidden.source_kind = kSourceJww;  // layer group 0, state 0: hidden
-  text = Entities(hidden, kDxf2000, [](DxfTemplateRecord& t) { t.hidden_layers_left_out = 1; });
-  EXPECT_EQ(Count(text, "0\nLINE\n"), 0u);
-  EXPECT_EQ(Count(Entities(hidden, kDxf2000), "0\nLINE\n"), 1u);
+  for (const int32_t dialect : {kDxf2000, kDxfR12}) {
+    for (const int as_lines : {0, 1}) {
+      for (const int chains : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << dialect << " " << as_lines << chains);
+        text = Entities(hidden, dialect, [&](DxfTemplateRecord& t) {
+          t.hidden_layers_left_out = 1;
+          t.circles_as_lines = static_cast<uint8_t>(as_lines);
+          t.lines_as_polylines = static_cast<uint8_t>(chains);
+        });
+        EXPECT_EQ(text, "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n");
+      }
+    }
+  }
+  text = Entities(hidden, kDxf2000);
+  EXPECT_EQ(Count(text, "0\nLINE\n"), 2u);
+  EXPECT_EQ(Count(text, "0\nCIRCLE\n") + Count(text, "0\nARC\n") + Count(text, "0\nELLIPSE\n"),
+            3u);
 }
 
 }  // namespace

@@ -145,11 +145,21 @@ void ExplodeInsert(int /*nested*/) {
         if (m.sy < 0) e.y1 += e.y2;
       }
       TransformEntityByInsert(m.bx, m.by, m.sx, m.sy, m.a);
+      // The transform moves a construction line's base point; its direction turns with
+      // the insert.
+      if (e.type == kEntXline) {
+        e.x2 *= m.sx != 0 ? m.sx : 1;
+        e.y2 *= m.sy != 0 ? m.sy : 1;
+        RotateAboutOrigin(e.x2, e.y2, m.a);
+      }
     }
     if (WriteCommonMember()) continue;
     switch (e.type) {
       case kEntLine:
         WriteDxfLine();
+        break;
+      case kEntXline:
+        if (MakeXlineAcrossPaper()) WriteDxfLine();
         break;
       case kEntCircle:
         WriteDxfCircle();
