@@ -119,6 +119,39 @@ const Case kCases[] = {
          EXPECT_NEAR(out[i].n[3], 0, 1e-9);
        }
      }},
+    // Construction lines become lines across the paper through their base point (50, 50),
+    // as long as the paper is wide or high (nothing of them reached the output); the line
+    // beside them keeps its place.
+    {"xline",
+     [](const Report&, const Report& output) {
+       const auto out = output.OfType("LINE");
+       ASSERT_EQ(out.size(), 4u);
+       ExpectNumbers(out[3], {0, 0, 100, 100});
+       // Horizontal, vertical, oblique (along the line itself).
+       const double width = out[0].n[2] - out[0].n[0];
+       const double height = out[1].n[3] - out[1].n[1];
+       ExpectNumbers(out[0], {out[0].n[0], 50, out[0].n[0] + width, 50});
+       ExpectNumbers(out[1], {50, out[1].n[1], 50, out[1].n[1] + height});
+       EXPECT_NEAR(out[2].n[0], out[2].n[1], 1e-9);
+       EXPECT_NEAR(out[2].n[2] - out[2].n[0], width, 1e-9);
+       EXPECT_NEAR(out[2].n[3], out[2].n[2], 1e-9);
+       // A paper that holds the 100 x 100 drawing, in landscape.
+       EXPECT_GT(height, 100);
+       EXPECT_GT(width, height);
+     }},
+    // Dimensions in a block that another block inserts, and in the model space: each
+    // polyline in a block names its owner, so that no SEQEND is left without one (the
+    // audit deleted them), and every dimension text is there.
+    {"nested_dim",
+     [](const Report& source, const Report& output) {
+       std::vector<std::string> texts;
+       for (const Report::Entity& e : output.flat) {
+         if (e.type == "TEXT") texts.push_back(e.name);
+       }
+       EXPECT_EQ(texts, (std::vector<std::string>{"3000", "3000", "4000"}));
+       // The end points are filled circles of 0.4.
+       ExpectSameExtents(source, output, 1.0);
+     }},
     // Wide segments become solids (two triangles each), when polyline widths are
     // read (last: the setting stays on).
     {"wide",

@@ -78,7 +78,7 @@ int ReadByKind(int kind, const char* path) {
 // Centres a DXF or DWG drawing on its paper: by the DXF header's extents when it gave any,
 // else by the extents stored in the drawing header.
 void CentreOnPaper() {
-  const QxDrawingHeader& h = QxRecordBuffers.header;
+  QxDrawingHeader& h = QxRecordBuffers.header;
   const QxExtents& e = QxReadingExtents.QxHeaderExtentsCopy;
   double cx, cy;
   if (e.min_x != 0 || e.min_y != 0 || e.max_x != 0 || e.max_y != 0) {
@@ -93,6 +93,10 @@ void CentreOnPaper() {
   const double dy = h.paper_height * h.scale / 2 - cy;
   // Moving by nothing would rewrite every record of the central file for no change.
   if (dx != 0 || dy != 0) MoveCentralFile(0, dx, dy);
+  // The move is kept as the placement, which the writers take back to give the drawing
+  // its own coordinates.
+  h.place_dx += dx;
+  h.place_dy += dy;
 }
 
 }  // namespace
