@@ -67,7 +67,7 @@ case "$last" in
     else tail -c +7 "$1" > "$2"; fi ;;
   -dwg)
     if [ "$behaviour" = damaged ]; then printf 'this is no drawing\n' > "$2"
-    else { printf 'AC1015'; cat "$1"; } > "$2"; fi ;;
+    else { printf 'AC1015'; cat "$1"; } > "$2.part" && mv "$2.part" "$2"; fi ;;
   DXF) tail -c +7 "$1" > "${1%.*}.DXF" ;;
   DWG) { printf 'AC1015'; cat "$1"; } > "${1%.*}.DWG" ;;
 esac
