@@ -7,6 +7,7 @@
 
 #include "app/convert_single.h"
 #include "app/dwg_converters.h"
+#include "app/pdf_handoff.h"
 #include "app/program_folder.h"
 #include "app/work_folders.h"
 #include "core/folders.h"
@@ -118,6 +119,7 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
   // The checks, in this order: the kind (code 3), the existence (code 2), the letter
   // (code 4). A source that cannot be opened passes the first and fails the second.
   if (args.unusable[0]) return ReportNoSource(args, options);
+  const std::string requested = source;  // the drawing asked for, also of a DWG source
   if (HasDwgExtension(source) && FileExists(source) == 1) {
     // A DWG becomes a DXF through the outside converter before anything else; the folders
     // and settings come first, so that a converter set by hand is used and the converter's
@@ -154,7 +156,14 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
   if (options.show_paths) ShowInfoBox("%s => %s", source, output);
 
   QxStartup.QxRunContext = 2;
-  const int result = ConvertSingleFile(kind, source, output);
+  int result = ConvertSingleFile(kind, source, output);
+  // The hand-off of a five-token start runs once the writer is done, so it never cuts the
+  // writer short; it ends the run with 1.
+  if (QxStartup.QxCmdBatchFlag != 0 && result == 0) {
+    QxStartup.QxCmdBatchFlag = 0;
+    SaveAsPdfAndShow(requested.c_str(), options.pdf_colour == 0);
+    result = kExitFailed;
+  }
   QxStartup.QxRunContext = 0;
   return result;
 }

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <thread>
+
+#include "app/converter_standins_test_support.h"
 #include "app/kelvora_test_support.h"
+#include "platform/sys/sys_test_env.h"
 #include "platform/testing/testing.h"
 
 namespace kelvora_test {
@@ -93,6 +98,61 @@ TEST(KelvoraPdf, FailuresEndWithOneAndLeaveNoFile) {
   r = box.Run({box / "in/bad.dxf", "P", box / "out/old.pdf"});
   EXPECT_NE(r.exit_code, 0) << r.error_text;
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(box / "out/old.pdf"), "old");
+}
+
+// A stand-in of the desktop's handler: records what it was asked to open.
+constexpr const char* kOpenStandin = R"(#!/bin/sh
+here=${0%/*}
+printf '%s\n' "$@" >> "$here/opened"
+)";
+
+TEST(KelvoraPdf, FiveTokensHandAPdfOfTheDrawingToTheDesktop) {
+  KelvoraSandbox box;
+  const std::string sample =
+      plat::testing::ReadFileOrEmpty(plat::testing::SourcePath("samples/sample.dxf"));
+  ASSERT_TRUE(plat::testing::WriteFile(box / "in/plan.dxf", sample));
+  ASSERT_TRUE(plat::testing::WriteFile(box / "in/part.dwg", converter_standins::FakeDwg(15, sample)));
+  std::filesystem::create_directories(box / "bin");
+  ASSERT_TRUE(converter_standins::Install(box / "bin/xdg-open", kOpenStandin));
+  ASSERT_TRUE(converter_standins::Install(box / "bin/ODAFileConverter",
+                                          converter_standins::kFolderConverter));
+  plat::sys::ScopedEnv path{"PATH", (box / "bin:/usr/bin:/bin").c_str()};
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string written;  // the conversion's own output
+    std::string pdf;      // the hand-off's
+    bool colour;
+  } cases[] = {
+      {"DXF output, monochrome", {box / "in/plan.dxf", "D", box / "out/a.dxf", "M", "x"},
+       box / "out/a.dxf", box / "in/plan.pdf", false},
+      {"PDF output, in colour", {box / "in/plan.dxf", "P", box / "out/b.pdf", "C", "x"},
+       box / "out/b.pdf", box / "in/plan.pdf", true},
+      {"a DWG source: its intermediate DXF goes, the DWG stays",
+       {box / "in/part.dwg", "D", box / "out/c.dxf", "x", "x"}, box / "out/c.dxf",
+       box / "in/part.pdf", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::fs::Remove(c.pdf);
+    plat::fs::Remove(box / "bin/opened");
+    const RunResult r = box.Run(c.args);
+    EXPECT_EQ(r.exit_code, 1) << r.error_text;
+    EXPECT_TRUE(plat::fs::IsFile(c.written));
+    std::string out;
+    EXPECT_EQ(RunCapturing({"qpdf", "--check", c.pdf}, box / "qpdf.txt", &out), 0) << out;
+    RunCapturing({"qpdf", "--qdf", "--object-streams=disable", c.pdf, "-"}, box / "qdf.txt", &out);
+    // The sample's circle is red.
+    EXPECT_EQ(out.find("0.667 0.000 0.000 RG") != std::string::npos, c.colour);
+    for (int i = 0; i < 50 && !plat::fs::IsFile(box / "bin/opened"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(plat::testing::ReadFileOrEmpty(box / "bin/opened"), c.pdf + "\n");
+  }
+  EXPECT_TRUE(plat::fs::IsFile(box / "in/plan.dxf"));
+  EXPECT_TRUE(plat::fs::IsFile(box / "in/part.dwg"));
+  EXPECT_TRUE(kelvora_test::FilesBelow(box / "data/Ordavin/temp$TFC_o$").empty());
 }
 
 }  // namespace

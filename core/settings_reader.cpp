@@ -287,8 +287,12 @@ void ReadSettings(int flag) {
   for (char* path : cleared) std::memset(path, 0, kMaxPath);
 
   if (QxStartup.QxCmdBatchFlag != 0) {
-    CopyFolder(QxFolders.ProgramFolder, QxStartup.LaunchTimeFolder);
-    CopyFolder(QxFolders.WorkFolder, QxFolders.ProgramFolder);
+    // Without a launcher folder (a five-token command line) the folders stay as found:
+    // empty ones would put the central file into whatever folder the run started in.
+    if (QxStartup.LaunchTimeFolder[0] != '\0') {
+      CopyFolder(QxFolders.ProgramFolder, QxStartup.LaunchTimeFolder);
+      CopyFolder(QxFolders.WorkFolder, QxFolders.ProgramFolder);
+    }
     return;
   }
 

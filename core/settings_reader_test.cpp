@@ -323,6 +323,13 @@ TEST_F(SettingsReaderTest, TheFiveTokenModeReadsNothing) {
   EXPECT_STREQ(ProgramSettings.sNDGV, "") << "cleared and not defaulted again";
   EXPECT_STREQ(QxFolders.ProgramFolder, "/launch/");
   EXPECT_STREQ(QxFolders.WorkFolder, "/launch/");
+  // Without a launcher folder the folders stay.
+  QxStartup.LaunchTimeFolder[0] = '\0';
+  SetFolder(QxFolders.ProgramFolder, "/program/");
+  SetFolder(QxFolders.WorkFolder, "/work/");
+  ReadSettings(0);
+  EXPECT_STREQ(QxFolders.ProgramFolder, "/program/");
+  EXPECT_STREQ(QxFolders.WorkFolder, "/work/");
 }
 
 TEST_F(SettingsReaderTest, ValueParsers) {
