@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "core/text_lines.h"
 #include "core/text_utils.h"
 #include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
 #include "store/record_buffers.h"
@@ -32,13 +34,13 @@ constexpr uint32_t kLockedGrey = 0x606060;
 // arc of a far-away centre would otherwise take billions of steps.
 constexpr double kMostArcSteps = 20000;
 
-// The C locale for number formatting, made once.
+// The C locale for the formats the fast path below does not know, made once.
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return c;
 }
 
-std::string FormatC(const char* format, va_list args) {
+std::string FormatSlow(const char* format, va_list args) {
   const locale_t previous = uselocale(CLocale());
   char buffer[1024];
   va_list copy;
@@ -54,6 +56,78 @@ std::string FormatC(const char* format, va_list args) {
     out.resize(static_cast<size_t>(n));
   }
   uselocale(previous);
+  return out;
+}
+
+// Appends a number as printf's "%.Nf" writes it in the C locale (both round the exact
+// binary value); to_chars knows no locale and is many times faster.
+void AppendFixed(std::string* out, double value, int decimals) {
+  char buffer[400];
+  const std::to_chars_result r =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (r.ec == std::errc()) {
+    out->append(buffer, r.ptr);
+  } else {
+    const locale_t previous = uselocale(CLocale());
+    std::vector<char> wide(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, value)) + 1);
+    std::snprintf(wide.data(), wide.size(), "%.*f", decimals, value);
+    uselocale(previous);
+    *out += wide.data();
+  }
+}
+
+void AppendInteger(std::string* out, long long value, int width, bool zeros) {
+  char buffer[32];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const int length = static_cast<int>(r.ptr - buffer);
+  if (length < width) out->append(static_cast<size_t>(width - length), zeros ? '0' : ' ');
+  out->append(buffer, r.ptr);
+}
+
+// The formats of the writer: "%%", "%s", "%d", "%lld" with an optional width ("%10d",
+// "%010lld") and "%0.Nf" / "%.Nf"; anything else goes to vsnprintf in the C locale.
+std::string FormatC(const char* format, va_list args) {
+  std::string out;
+  va_list copy;
+  va_copy(copy, args);
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    const char* spec = p + 1;
+    if (*spec == '%') {
+      out += '%';
+      p = spec;
+      continue;
+    }
+    if (*spec == 's') {
+      out += va_arg(copy, const char*);
+      p = spec;
+      continue;
+    }
+    const bool zeros = *spec == '0' && spec[1] != '.';
+    int width = 0;
+    while (*spec >= '0' && *spec <= '9') width = width * 10 + (*spec++ - '0');
+    if (*spec == '.' && spec[1] >= '0' && spec[1] <= '9' && spec[2] == 'f') {
+      AppendFixed(&out, va_arg(copy, double), spec[1] - '0');
+      p = spec + 2;
+      continue;
+    }
+    if (*spec == 'd') {
+      AppendInteger(&out, va_arg(copy, int), width, zeros);
+      p = spec;
+      continue;
+    }
+    if (spec[0] == 'l' && spec[1] == 'l' && spec[2] == 'd') {
+      AppendInteger(&out, va_arg(copy, long long), width, zeros);
+      p = spec + 2;
+      continue;
+    }
+    va_end(copy);
+    return FormatSlow(format, args);
+  }
+  va_end(copy);
   return out;
 }
 
@@ -204,6 +278,44 @@ void WriteCircle(double cx, double cy, double r, const char* end) {
              cx + 0.93 * r, cy + 1.3333333 * r, cx + r, cy);
   PdfPutLine(f, "%0.3f %0.3f %0.3f %0.3f %0.3f %0.3f c %s", cx + 0.93 * r, cy - 1.3333333 * r,
              cx - 0.93 * r, cy - 1.3333333 * r, cx - r, cy, end);
+}
+
+// The show operator of a CP932 text: "<hex> Tj". Blanks are written as a move of half an
+// em inside a TJ array instead: the CMap takes the half-width blank to a character that
+// the Japanese system fonts a reader substitutes for the font often lack, and it would
+// show as a box.
+std::string ShowText(const std::string& text) {
+  std::string out;
+  if (text.find(' ') == std::string::npos) {
+    out += '<';
+    out += PdfHexText(text);
+    out += "> Tj";
+    return out;
+  }
+  out += '[';
+  std::string run;
+  auto flush = [&] {
+    if (!run.empty()) {
+      out += '<';
+      out += PdfHexText(run);
+      out += '>';
+    }
+    run.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (plat::text::IsLeadByte(text[i]) && i + 1 < text.size()) {
+      run += text.substr(i, 2);
+      ++i;
+    } else if (text[i] == ' ') {
+      flush();
+      out += " -500 ";
+    } else {
+      run += text[i];
+    }
+  }
+  flush();
+  out += "] TJ";
+  return out;
 }
 
 int Dash(int setting) {
@@ -437,16 +549,16 @@ void PdfText(int kind, double height, double angle, double x, double y, std::str
   MarkGrey();
   if (S().s6SCS != 0) e.colour = S().s6SCS;
   SetTextColour(5, static_cast<uint32_t>(e.colour));
-  const std::string hex = PdfHexText(printable);
+  const std::string show = ShowText(printable);
   const double size = h / 0.3528 / kPointsPerMm;
   FILE* f = TextFile();
   if (angle == 0) {
     if (W().QxPdaMode != 0) {
-      PdfPutLine(f, " %d Tz BT /%s %0.2f Tf %0.1f %0.1f Td <%s> Tj ET", tz, font, size, px, py,
-                 hex.c_str());
+      PdfPutLine(f, " %d Tz BT /%s %0.2f Tf %0.1f %0.1f Td %s ET", tz, font, size, px, py,
+                 show.c_str());
     } else {
-      PdfPutLine(f, " %d Tz BT /%s %0.3f Tf %0.3f %0.3f Td <%s> Tj ET", tz, font, size, px, py,
-                 hex.c_str());
+      PdfPutLine(f, " %d Tz BT /%s %0.3f Tf %0.3f %0.3f Td %s ET", tz, font, size, px, py,
+                 show.c_str());
     }
     return;
   }
@@ -457,7 +569,7 @@ void PdfText(int kind, double height, double angle, double x, double y, std::str
   PdfPutLine(f, "%d Tz BT /%s %0.3f Tf 0 0 Td", tz, font, size);
   PdfPutLine(f, "%0.4f %0.4f %0.4f %0.4f %0.3f %0.3f Tm", cos_t, sin_t, four(-sin_t), cos_t, px,
              py);
-  PdfPutLine(f, "<%s> Tj ET", hex.c_str());
+  PdfPutLine(f, "%s ET", show.c_str());
 }
 
 void PdfSolid(plat::gdi::ColorRef colour) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ class PdfContentTest : public pdf_test::PdfTest {
 
   size_t skip_ = 0;
 };
+
+TEST(PdfFormatTest, NumbersAsPrintfWritesThemInTheCLocale) {
+  const double values[] = {0,      -0.0,  0.0005, -0.0005, 2.675,   1.0005, 123456.789,
+                           -1e-9,  1e20,  -1e300, 0.125,   283.4605, 1e-300};
+  for (const double v : values) {
+    for (const char* format : {"%0.1f", "%0.2f", "%0.3f", "%0.4f", "%.3f"}) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, format, v);
+      EXPECT_EQ(PdfFormat(format, v), expected) << format << " " << v;
+    }
+  }
+  EXPECT_EQ(PdfFormat("/Length %10d|%010lld|%lld|%d|%s|%%", 42, 1234LL, -5LL, -7, "x"),
+            "/Length         42|0000001234|-5|-7|x|%");
+}
 
 TEST_F(PdfContentTest, PageStartAndDashPatternsFollowTheDefaults) {
   std::fflush(QxPdfWriter.line_file.get());
@@ -152,6 +167,11 @@ TEST_F(PdfContentTest, TextsHorizontalTurnedAndVertical) {
     // The size is h / 0.3528 / 2.8346 points.
     EXPECT_EQ(texts, c.expected);
   }
+  // Blanks are half-em moves; a double-byte character whose trail byte is no blank stays.
+  Restart();
+  E() = Entity(kEntText, 0, 0, 1, 10);
+  PdfText(0, 10, 0, 0, -10, "A  \x8B\x8F B");
+  EXPECT_EQ(Texts(), " 100 Tz BT /F1 10.000 Tf 0.000 0.000 Td [<41> -500  -500 <8B8F> -500 <42>] TJ ET\r\n");
   // A width factor is the horizontal scaling.
   Restart();
   E() = Entity(kEntText, 0, 0, 1, 10);
@@ -209,6 +229,32 @@ TEST_F(PdfContentTest, ColoursByBrightness) {
   }
   // 0.2 x (4 / 2 x 3) points.
   EXPECT_EQ(Count(Graphics(), "1.200 w\r\n0.667 0.000 0.000 RG\r\n"), 2) << Graphics();
+}
+
+TEST_F(PdfContentTest, AuxiliaryElementsOfJwDrawingsAreLeftOut) {
+  struct Case {
+    const char* what;
+    int32_t source_kind;
+    uint16_t jw_pen;
+    int32_t linetype;
+    bool written;
+  } cases[] = {
+      {"a JWW line of pen 9", kSourceJww, 9, 1, false},
+      {"a JWC line of the auxiliary line type", kSourceJwc, 1, 9, false},
+      {"a JWW line of pen 1", kSourceJww, 1, 1, true},
+      {"a DXF line of pen 9", kSourceDxf, 9, 9, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QxPdfWriter.source_kind = c.source_kind;
+    Restart();
+    E() = Entity(kEntLine, 0, 0, 10, 0);
+    E().colour = 7;
+    E().jw_pen = c.jw_pen;
+    E().linetype = c.linetype;
+    PdfLine();
+    EXPECT_EQ(Graphics().find(" l S") != std::string::npos, c.written) << Graphics();
+  }
 }
 
 TEST_F(PdfContentTest, TemporaryPointsLeaveNoTraceAndPointsAreFilledDots) {

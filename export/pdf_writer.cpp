@@ -56,6 +56,8 @@ std::string WorkPath(const char* name) {
   return path;
 }
 
+// The stream buffer of a content work file: the primitives write many short lines.
+constexpr size_t kWorkFileBuffer = 256 * 1024;
 constexpr const char* kLineWork = "PdfLine.tmp";
 constexpr const char* kTextWork = "PdfStr.tmp";
 constexpr const char* kJoinedWork = "PdfEntTxt.tmp";
@@ -83,6 +85,7 @@ bool OpenWorkFiles() {
       ShowErrorBox("%s を作成できない", path.c_str());
       return false;
     }
+    std::setvbuf(file->get(), nullptr, _IOFBF, kWorkFileBuffer);
   }
   return true;
 }

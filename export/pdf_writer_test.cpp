@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -134,6 +136,35 @@ TEST_F(PdfWriterTest, ASingleDocumentHasTheFixedObjectsAndATableOfFifteen) {
   for (const char* name : {"PdfLine.tmp", "PdfStr.tmp", "PdfEntTxt.tmp", "PdfZip.tmp"}) {
     EXPECT_FALSE(plat::fs::Exists(work_ / name)) << name;
   }
+}
+
+TEST_F(PdfWriterTest, NumbersStayInTheCLocaleWhateverTheUsersLocale) {
+  // A locale with a decimal comma, made for the test from the system's locale sources.
+  plat::testing::TempFolder locales;
+  if (pdf_test::RunTool({"localedef", "-i", "de_DE", "-f", "UTF-8", locales / "de_DE.UTF-8"}) <
+      0) {
+    GTEST_SKIP() << "no localedef";
+  }
+  const std::string kept = std::setlocale(LC_ALL, nullptr);
+  setenv("LOCPATH", locales.path().c_str(), 1);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    unsetenv("LOCPATH");
+    GTEST_SKIP() << "the locale could not be made";
+  }
+  char check[16];
+  std::snprintf(check, sizeof check, "%0.1f", 1.5);
+  Load(Drawing());
+  const int result = SavePdf(0);
+  std::setlocale(LC_ALL, kept.c_str());
+  unsetenv("LOCPATH");
+  EXPECT_STREQ(check, "1,5");
+  ASSERT_EQ(result, 0);
+  EXPECT_NE(Pdf().find("/MediaBox [0 0 1190.53 841.88]"), std::string::npos);
+  std::string content;
+  pdf_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", work_ / "out.pdf", "-"},
+                    &content);
+  EXPECT_NE(content.find("28.346 28.346 m 1105.494 28.346 l S"), std::string::npos);
+  EXPECT_TRUE(pdf_test::QpdfChecks(work_ / "out.pdf"));
 }
 
 TEST_F(PdfWriterTest, AuthorSubjectAndTheSavedMessage) {
