@@ -595,6 +595,9 @@ void PdfSolid(plat::gdi::ColorRef colour) {
 }
 
 void PdfPlaceImage() {
+  // Joined pages carry no image objects (the batch refuses drawings with pictures): a
+  // picture there would name a resource that does not exist.
+  if (W().QxJoinedPdfMode != 0) return;
   const QxEntityRecord& e = E();
   const std::string& path = QxPictureDraw.record_path;
   int width = 0, height = 0, components = 0;
