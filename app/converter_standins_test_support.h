@@ -61,15 +61,18 @@ exit 0
 )";
 
 inline const std::string kDconvert = std::string(kPreamble) + R"(for a; do last=$a; done
+# An output is put in place whole (written beside it, then renamed): the caller polls for
+# it while the stand-in runs, and a loaded machine may pause between two writes.
+put() { cat > "$1.part" && mv "$1.part" "$1"; }
 case "$last" in
   -dxf)
-    if [ "$behaviour" = damaged ]; then printf 'this is no drawing\n' > "$2"
-    else tail -c +7 "$1" > "$2"; fi ;;
+    if [ "$behaviour" = damaged ]; then printf 'this is no drawing\n' | put "$2"
+    else tail -c +7 "$1" | put "$2"; fi ;;
   -dwg)
-    if [ "$behaviour" = damaged ]; then printf 'this is no drawing\n' > "$2"
-    else { printf 'AC1015'; cat "$1"; } > "$2.part" && mv "$2.part" "$2"; fi ;;
-  DXF) tail -c +7 "$1" > "${1%.*}.DXF" ;;
-  DWG) { printf 'AC1015'; cat "$1"; } > "${1%.*}.DWG" ;;
+    if [ "$behaviour" = damaged ]; then printf 'this is no drawing\n' | put "$2"
+    else { printf 'AC1015'; cat "$1"; } | put "$2"; fi ;;
+  DXF) tail -c +7 "$1" | put "${1%.*}.DXF" ;;
+  DWG) { printf 'AC1015'; cat "$1"; } | put "${1%.*}.DWG" ;;
 esac
 exit 0
 )";
