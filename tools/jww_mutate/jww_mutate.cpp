@@ -47,7 +47,8 @@ class Random {
 };
 
 // The seeds: a drawing of every class for each version family, one with many objects (for
-// the resynchronisation, which is not offered near the end of a list), and a JWS file.
+// the resynchronisation, which is not offered near the end of a list), one that uses every
+// layer slot, and a JWS file.
 std::vector<std::pair<std::string, std::string>> Seeds() {
   std::vector<std::pair<std::string, std::string>> seeds;
   for (int version : {230, 300, 351, 420, 600, 700}) {
@@ -60,6 +61,12 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
     many.Text(jww_test::Head(), jww_test::Texted("t" + std::to_string(i), i, 0));
   }
   seeds.emplace_back("many.jww", many.Bytes());
+  // Every layer slot in use: more slots than the central file has layers.
+  jww_test::JwwFile slots(351);
+  for (int slot = 0; slot < 256; ++slot) {
+    slots.Line(jww_test::Head().On(slot / 16, slot % 16), 0, 0, slot, 1);
+  }
+  seeds.emplace_back("slots.jww", slots.Bytes());
   jww_test::JwwFile sym(351, /*jws=*/true);
   sym.Line(jww_test::Head(), 0, 0, 1, 1);
   sym.BeginBlock(1, "s");
