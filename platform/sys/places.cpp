@@ -101,6 +101,14 @@ std::string ApplicationsFolder() {
   return AsFolder(DataHome(), "applications");
 }
 
+std::string HomeFolder() { return AsFolder(Home()); }
+
+std::string AutostartFolder() { return AsFolder(ConfigHome(), "autostart"); }
+
+std::string MergedMenusFolder() { return AsFolder(ConfigHome(), "menus/applications-merged"); }
+
+std::string DesktopDirectoriesFolder() { return AsFolder(DataHome(), "desktop-directories"); }
+
 std::string DesktopFolder() {
   std::string desktop = AbsoluteFromEnv("XDG_DESKTOP_DIR");
   if (desktop.empty()) desktop = DesktopFromUserDirs();

@@ -86,6 +86,14 @@ std::string ApplicationsFolder();
 // $XDG_DESKTOP_DIR, else XDG_DESKTOP_DIR of $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..."
 // or an absolute path), else ~/Desktop/.
 std::string DesktopFolder();
+// The user's home folder ($HOME, else the password entry).
+std::string HomeFolder();
+// $XDG_CONFIG_HOME/autostart/ (default ~/.config/autostart/): programs started at login.
+std::string AutostartFolder();
+// $XDG_CONFIG_HOME/menus/applications-merged/: menu files that add sub-menus.
+std::string MergedMenusFolder();
+// $XDG_DATA_HOME/desktop-directories/: the names of sub-menus.
+std::string DesktopDirectoriesFolder();
 // The login name of the user (password entry, else $USER), CP932; empty when unknown.
 std::string UserName();
 

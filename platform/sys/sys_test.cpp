@@ -252,12 +252,17 @@ TEST(Places, FollowTheXdgVariables) {
   EXPECT_EQ(ConfigFolder(), config + "/Ordavin/");
   EXPECT_EQ(DataFolder(), data + "/Ordavin/");
   EXPECT_EQ(ApplicationsFolder(), data + "/applications/");
+  EXPECT_EQ(HomeFolder(), home + "/");
+  EXPECT_EQ(AutostartFolder(), config + "/autostart/");
+  EXPECT_EQ(MergedMenusFolder(), config + "/menus/applications-merged/");
+  EXPECT_EQ(DesktopDirectoriesFolder(), data + "/desktop-directories/");
   {
     ScopedEnv c("XDG_CONFIG_HOME", nullptr);
     ScopedEnv d("XDG_DATA_HOME", "relative/ignored");
     EXPECT_EQ(ConfigFolder(), home + "/.config/Ordavin/");
     EXPECT_EQ(DataFolder(), home + "/.local/share/Ordavin/");
     EXPECT_EQ(ApplicationsFolder(), home + "/.local/share/applications/");
+    EXPECT_EQ(AutostartFolder(), home + "/.config/autostart/");
   }
   {
     ScopedEnv c("XDG_CONFIG_HOME", (home + "/設定/").c_str());
