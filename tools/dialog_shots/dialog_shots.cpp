@@ -17,6 +17,9 @@
 #include "core/progress_dialog.h"
 #include "core/settings.h"
 #include "core/text_dialogs.h"
+#include "installer/installer_state.h"
+#include "installer/setup_wizard.h"
+#include "installer/uninstaller.h"
 #include "platform/qt/qt_ui_app.h"
 #include "platform/qt/qt_ui_dialog_shot.h"
 #include "platform/qt/qt_ui_dialogs.h"
@@ -67,6 +70,42 @@ void FillSamples() {
   QxRecordBuffers.header.portrait = 0;
 }
 
+// The installer's state for its pages: the staged suite's title and a read-me beside it.
+void FillInstallerSamples(const std::string& scratch) {
+  QxInstaller.Title = "Ordavin";
+  QxInstaller.Folder = "Ordavin";
+  QxInstaller.InstallerName = "warnel";
+  QxInstaller.InstallerFolder = scratch + "/";
+  QxInstaller.InstallFolder = "/home/user/.local/share/Ordavin/";
+  QxInstaller.FileEntryCount = 5;
+  // The pictures show the windows as they open; the work they start is not run.
+  QxInstaller.RunLater = [](std::function<void()>) {};
+  if (FILE* f = std::fopen((scratch + "/ReadMe.txt").c_str(), "wb")) {
+    std::string text = Cp932Literal(
+        "Ordavin　Jw_cadとAutoCADの図面交換ソフト\r\n１、今回の変更内容\r\n◆このパッケージについて\r\n"
+        "本体Kelvora（表示と変換）と、ほかの同梱プログラムをインストールします。\r\n"
+        "２、運用に必要な環境\r\n");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+}
+
+std::function<bool(const std::string&)> WizardPage(int page, bool done = false) {
+  return [page, done](const std::string& path) {
+    CSetupWizard dialog;
+    return plat::qt::SaveDialogShot(dialog, path, [&] {
+      dialog.ShowPage(page);
+      if (page == 103) dialog.SetPos(1003, done ? 0 : 4);
+      if (done) {
+        dialog.ShowItem(1003, false);
+        dialog.SetItemText(1008, "インストールが完了しました。");
+        dialog.ShowItem(1012, true);
+        dialog.EnableItem(kIdWizardFinish, true);
+      }
+    });
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +129,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(scratch)) return 1;
   std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s/", scratch);
   FillSamples();
+  FillInstallerSamples(scratch);
 
   const std::vector<Shot> shots = {
       {"203_long_message.png", Plain<CLongMessageDlg>()},
@@ -122,6 +162,29 @@ int main(int argc, char** argv) {
            dialog.SetStatus(Cp932Literal("◇◇読込中◇◇3/7( 平面図.jww )"));
            dialog.SetPos(43);
          });
+       }},
+      {"100_setup_folder.png", WizardPage(100)},
+      {"100_setup_options.png", WizardPage(107)},
+      {"100_setup_copy.png", WizardPage(103)},
+      {"100_setup_done.png", WizardPage(103, true)},
+      {"101_uninstall.png",
+       [](const std::string& path) {
+         CUninstallDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"101_uninstall_done.png",
+       [](const std::string& path) {
+         CUninstallDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path, [&] {
+           dialog.SetItemText(1010, "Ordavinは正常に削除されました。");
+           dialog.EnableItem(plat::ui::kIdCancel, true);
+         });
+       }},
+      {"111_delete_confirm.png",
+       [](const std::string& path) {
+         CDeleteConfirmDlg dialog(Cp932Literal(
+             "/home/user/.local/share/Ordavin/notes.txt - このファイルを削除してもいいですか？"));
+         return plat::qt::SaveDialogShot(dialog, path);
        }},
   };
   int failures = 0;
