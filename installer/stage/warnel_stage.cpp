@@ -1,7 +1,8 @@
 // warnel_stage: prepares the folder Warnel installs the suite from. Beside the installer
-// (the folder of the main program's build) it writes Warnel.INF, naming the programs, the
-// read-me and every file of the staged program folder, and ReadMe.txt (CP932, CR LF) from
-// its UTF-8 source. Programs built elsewhere are copied beside the installer first.
+// (the folder of the main program's build) it writes Warnel.INF, naming the programs and
+// every file of the staged program folder (the program's own read-me among them), and the
+// installer's read-me ReadMe.txt (CP932, CR LF; shown by the wizard, not installed) from its
+// UTF-8 source. Programs built elsewhere are copied beside the installer first.
 //
 //   warnel_stage <installer folder> <read-me source> <data folder name> Name=program ...
 #include <algorithm>
@@ -82,7 +83,6 @@ int main(int argc, char** argv) {
     files += std::to_string(++n) + "=" + file + "\n";
     group += std::to_string(++g) + "=" + arg.substr(0, eq) + "," + file + "\n";
   }
-  files += std::to_string(++n) + "=ReadMe.txt\n";
   std::vector<std::string> shipped;
   for (const auto& e : stdfs::directory_iterator(folder / data, ec)) {
     if (e.is_regular_file()) shipped.push_back(e.path().filename().string());
