@@ -229,11 +229,14 @@ TEST_F(InstallTest, RemovalTakesTheFolderItMade) {
   RunWizard(folder);
   ASSERT_TRUE(plat::testing::WriteFile(folder + "Mirk.CFG", "settings"));
   ASSERT_TRUE(plat::testing::WriteFile(folder + "$QX_DAT$.QOV", "work"));
+  ASSERT_TRUE(plat::testing::WriteFile(folder + "a.txt", "asked"));
+  ASSERT_TRUE(plat::testing::WriteFile(folder + "b.tmp", "not asked after すべて削除"));
   ResetInstallerState();
   Ui().PushAnswer(ui::kIdNo);  // keep the settings
   {
     HeadlessDialogs dialogs;
     dialogs.Expect(101, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+    dialogs.Expect(111, [](DialogDriver& d) { d.Click(kIdDeleteAll); });
     EXPECT_EQ(WarnelWinMain({"x", folder + "warnel"}, "/elsewhere/warnel"), 1);
   }
   EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"Mirk.CFG"}));
@@ -268,6 +271,12 @@ TEST_F(InstallTest, FailedCopyIsReportedAndCanBeRemoved) {
     ASSERT_TRUE(plat::testing::WriteFile(root_ / "source/" + f, f));
   }
   ASSERT_EQ(LoadSetupInfo(), 1);
+  {
+    CSetupWizard wizard;  // five entries: a bar from 0 to 8 for the nine steps
+    wizard.ShowPage(103);
+    EXPECT_EQ(wizard.State(1003)->upper, 8);
+    EXPECT_EQ(InstallStepCount(), 9);
+  }
   const std::string folder = Home() + "App/";
   std::string status;
   RunWizard(folder, &status);
@@ -464,6 +473,63 @@ TEST_F(InstallTest, ReadMeText) {
   BuildReadMeText(&title);
   ASSERT_EQ(Ui().shown().size(), 1u);
   EXPECT_EQ(Ui().shown()[0].text, " ReadMe.txt をオープンできませんでした-112");
+}
+
+// The main program's file cannot be removed (here: something else stands under its name):
+// the skip notice, the request to end it and try again, and the removal stops with the
+// uninstall entry kept.
+TEST_F(InstallTest, RemovalStopsWhenTheMainProgramStays) {
+  WriteInf("[Warnel]\nTitle=Ordavin\nFolder=Ordavin\n1=prog\n2=data.bin\n");
+  for (const char* f : {"warnel", "prog", "data.bin"}) {
+    ASSERT_TRUE(plat::testing::WriteFile(root_ / "source/" + f, f));
+  }
+  ASSERT_EQ(LoadSetupInfo(), 1);
+  const std::string folder = Home() + "App/";
+  RunWizard(folder);
+  ASSERT_TRUE(std::filesystem::remove(folder + "prog"));
+  std::filesystem::create_directories(folder + "prog");
+  ResetInstallerState();
+  Ui().Reset();
+  Ui().PushAnswer(ui::kIdYes);
+  HeadlessDialogs dialogs;
+  dialogs.Expect(101, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().ItemText(1010),
+              folder + " にはまだファイルが残っています。\n必要に応じ後で削除してください。");
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(RunUninstall(folder + "warnel"), 1);
+  ASSERT_EQ(Ui().shown().size(), 3u);
+  EXPECT_EQ(Ui().shown()[1].text,
+            folder + "progの削除に失敗しました。このファイルをスキップして処理を続行します。");
+  EXPECT_EQ(Ui().shown()[2].text, folder + "prog の削除に失敗しました。Ordavinを終了して、"
+                                           "もう一度アンインストールをやり直してください。");
+  EXPECT_FALSE(fs::Exists(folder + "data.bin"));  // removed before the main program
+  EXPECT_TRUE(fs::IsFile(folder + "warnel"));
+  EXPECT_TRUE(plat::sys::RegistryKeyExists(Hive::kLocalMachine, UninstallKey()));
+}
+
+// The browse button takes the chosen folder into the edit.
+TEST_F(InstallTest, BrowseFillsTheFolder) {
+  WriteInf("[Warnel]\nTitle=Ordavin\nFolder=Ordavin\n1=prog\n");
+  ASSERT_EQ(LoadSetupInfo(), 1);
+  HeadlessDialogs dialogs;
+  dialogs.AnswerFolder(Home() + "chosen");
+  dialogs.Expect(100, [&](DialogDriver& d) {
+    d.Click(1002);
+    EXPECT_EQ(d.dialog().ItemText(1001), Home() + "chosen/");
+    d.Click(ui::kIdCancel);
+  });
+  RunSetupWizard();
+  EXPECT_EQ(dialogs.unused(), 0u);
+}
+
+// The program needs someone to answer its pages: without a display it says so and ends.
+TEST(WarnelProgram, EndsWithoutADisplay) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);  // renders, but nobody sees it
+  int code = -1;
+  ASSERT_EQ(plat::sys::RunAndWait({std::string(ORDAVIN_BINARY_DIR) + "/app/warnel"}, {}, &code), 0);
+  unsetenv("QT_QPA_PLATFORM");
+  EXPECT_EQ(code, 2);
 }
 
 TEST(Shortcuts, ExecValueQuotesAndEscapes) {

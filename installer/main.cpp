@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,16 @@ namespace {
 // The pause before work that a window asks for starts, so the window is shown first.
 constexpr int kStartDelayMs = 300;
 
+// A screen somebody looks at: an X or Wayland display, or a Qt platform that shows windows
+// (the offscreen and minimal ones show nothing).
 bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* v = std::getenv(name);
     if (v && *v) return true;
   }
-  return false;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return platform && *platform && std::strncmp(platform, "offscreen", 9) != 0 &&
+         std::strncmp(platform, "minimal", 7) != 0;
 }
 
 std::string ExecutablePath() {
