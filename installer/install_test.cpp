@@ -131,7 +131,9 @@ TEST_F(InstallTest, InstallsTheSuiteRunsItAndRemovesItAgain) {
   // The desktop entries, judged by desktop-file-validate.
   std::vector<std::string> shortcuts = ShortcutFiles(kShortcutPrograms);
   for (const std::string& s : ShortcutFiles(kShortcutDesktop)) shortcuts.push_back(s);
-  EXPECT_EQ(shortcuts.size(), 5u);  // Kelvora, its removal, the sub-menu's name and menu, desktop
+  // The suite's programs, the removal, the sub-menu's name and menu, the desktop shortcut.
+  EXPECT_EQ(shortcuts.size(), static_cast<size_t>(QxInstaller.GroupEntryCount) + 4);
+  EXPECT_GE(QxInstaller.GroupEntryCount, 1);
   for (const std::string& s : shortcuts) {
     SCOPED_TRACE(s);
     ASSERT_TRUE(fs::IsFile(s));
