@@ -39,21 +39,21 @@ constexpr int kDialogId = 129;
 constexpr uint32_t kButtonFace = 0xF0F0F0;
 
 ui::DialogTemplate Template() {
-  return {kDialogId, "ＤＸＦファイル解析方法の設定", 380, 256, {"Terminal", 10}, {
-      ui::Edit(kPath, {8, 6, 364, 12}, ui::kReadOnly | ui::kCenter),
+  return {kDialogId, "ＤＸＦファイル解析方法の設定", 400, 256, {"Terminal", 10}, {
+      ui::Edit(kPath, {8, 6, 384, 12}, ui::kReadOnly | ui::kCenter),
       ui::GroupBox("◆解析の方法", {8, 22, 182, 82}),
       ui::CheckBox(kNamesCheck, "1)項目名に日本語のコメントをつける", {14, 34, 172, 10}),
       ui::CheckBox(kShortCheck, "2)簡略解析を行う(１行を短くする)", {14, 48, 172, 10}),
       ui::CheckBox(kLegendCheck, "3)解析ファイルに解説をつける", {14, 62, 172, 10}),
       ui::CheckBox(kSelectionCheck, "4)項目を指定して解析", {14, 76, 100, 10}),
       ui::Button(kClear, "クリア", {136, 84, 48, 14}),
-      ui::Label(kItemLabel, "項目名", {196, 24, 100, 10}),
-      ui::Combo(kAllItems, {196, 36, 100, 160}, ui::kDropDown | ui::kSorted | ui::kVScroll),
-      ui::List(kChosenList, {302, 24, 70, 104}, ui::kSorted | ui::kNotify | ui::kVScroll),
+      ui::Label(kItemLabel, "項目名", {196, 24, 96, 10}),
+      ui::Combo(kAllItems, {196, 36, 96, 160}, ui::kDropDown | ui::kSorted | ui::kVScroll),
+      ui::List(kChosenList, {298, 22, 94, 108}, ui::kSorted | ui::kNotify | ui::kVScroll),
       ui::Label(kSelectionText,
-                "ここに表示された項目名と同じ\n名前のデータだけを解析して\n表示します。"
-                "項目は左の\nコンボボックスから追加します。\nダブルクリックで項目を削除します。",
-                {196, 56, 104, 56}),
+                "表示された項目名と同じ\n名前のデータだけを解析\nします。項目は左のコン\n"
+                "ボボックスから追加し、\nダブルクリックで削除。",
+                {196, 56, 100, 52}),
       ui::Label(kMethodText,
                 "◆解析の方法\n"
                 "1)項目名のあとに日本語の意味を\n  付けます。\n"
@@ -61,13 +61,13 @@ ui::DialogTemplate Template() {
                 "3)解析ファイルの先頭に読み方の\n  解説を付けます。\n"
                 "4)指定した項目だけを解析します。\n"
                 "グループコードとデータは下の\n記号でつないで１行にまとめます。",
-                {196, 22, 176, 104}),
+                {196, 22, 196, 104}),
       ui::GroupBox("◆解析時、データの連結方法", {8, 108, 182, 44}),
-      ui::Label(ui::kStaticId, "ｸﾞﾙｰﾌﾟｺｰﾄﾞ後に付ける記号", {14, 121, 100, 10}),
-      ui::Edit(kCodeMark, {118, 119, 22, 12}, ui::kCenter),
+      ui::Label(ui::kStaticId, "ｸﾞﾙｰﾌﾟｺｰﾄﾞ後に付ける記号", {14, 121, 108, 10}),
+      ui::Edit(kCodeMark, {124, 119, 18, 12}, ui::kCenter),
       ui::Button(kCodeMarkDefault, "標準", {146, 118, 38, 14}),
-      ui::Label(ui::kStaticId, "データの後につける記号", {14, 137, 100, 10}),
-      ui::Edit(kDataMark, {118, 135, 22, 12}, ui::kCenter),
+      ui::Label(ui::kStaticId, "データの後につける記号", {14, 137, 108, 10}),
+      ui::Edit(kDataMark, {124, 135, 18, 12}, ui::kCenter),
       ui::Button(kDataMarkDefault, "標準", {146, 134, 38, 14}),
       ui::GroupBox("◆生成する解析ファイルの形式", {8, 156, 182, 50}),
       ui::Radio(kOwnForm, "ｵﾘｼﾞﾅﾙな形式(DXF作成が可能)", {14, 168, 172, 10}, 1),
@@ -77,11 +77,11 @@ ui::DialogTemplate Template() {
                 "◆生成する解析ファイルの形式\n"
                 "解析ファイルにはＤＸＦファイルを\n作り直すための特殊な制御コードが\n"
                 "入ります。邪魔になる時はテキスト\n形式を選んでください。",
-                {196, 132, 176, 50}),
+                {196, 132, 196, 50}),
       ui::CheckBox(kEntitiesStop, "ENTITIESで読込みを終了する", {8, 212, 182, 10}),
       ui::Button(ui::kIdOk, "実行(&R)", {8, 230, 86, 18}, ui::kDefaultButton),
       ui::Button(ui::kIdCancel, "ｷｬﾝｾﾙ", {104, 230, 86, 18}),
-      ui::OwnerDrawn(CAnalysisSetDlg::kHelpArea, {196, 196, 176, 52}),
+      ui::OwnerDrawn(CAnalysisSetDlg::kHelpArea, {196, 196, 196, 52}),
   }};
 }
 

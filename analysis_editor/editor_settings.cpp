@@ -31,7 +31,9 @@ std::string CutText(std::string_view text, size_t limit) {
   return std::string(text.substr(0, plat::text::SafeCutLength(text, limit)));
 }
 
-bool MakeStartFolder() {
+}  // namespace
+
+bool MakeEditorStartFolder() {
   const std::string folder = EditorStartFolder();
   if (folder.empty()) return false;
   // Every missing folder on the way, the configuration folder's parents included.
@@ -43,9 +45,11 @@ bool MakeStartFolder() {
   return plat::fs::IsFolder(folder);
 }
 
+namespace {
+
 // Writes `bytes` whole to `path` in the start folder; false when it cannot.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, bool work_file) {
-  if (!MakeStartFolder()) return false;
+  if (!MakeEditorStartFolder()) return false;
   plat::fs::ReplacementFile out;
   if (!out.Open(path)) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) {

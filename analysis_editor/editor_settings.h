@@ -42,6 +42,8 @@ extern EditorSettingsRecord EditorSettings;
 // Taldrin's own folder for its settings, dictionary, index and font file: the configuration
 // folder's "Taldrin/" (CP932, trailing '/'). Empty when it has no CP932 form.
 std::string EditorStartFolder();
+// Makes the start folder (and the folders above it) when missing; false when it cannot.
+bool MakeEditorStartFolder();
 // The start folder + name.
 std::string EditorFilePath(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/cp932.h"
+#include "platform/text/cp932_lossless.h"
 #include "platform/text/width.h"
 
 namespace plat::text {
@@ -106,6 +107,30 @@ TEST(Width, TablesFollowTheCodec) {
   EXPECT_EQ(base, 0xCA);
   EXPECT_EQ(mark, 0xDF);
   EXPECT_FALSE(HalfWidthKana(0x8341, &base, &mark));
+}
+
+}  // namespace
+}  // namespace plat::text
+
+namespace plat::text {
+namespace {
+
+// An editor shows an analysis of a UTF-8 DXF (CP932 notes, UTF-8 values, control bytes)
+// and must write every byte back as it was.
+TEST(Cp932Lossless, EveryByteComesBack) {
+  std::string all;
+  for (int i = 0; i < 4096; ++i) all.push_back(static_cast<char>((i * 7919 + i / 256) & 0xFF));
+  const std::string mixed = Cp932Literal("図面") + "\x18 " + std::string("図面 \xED\x40 \x87\x90 \xFD");
+  for (const std::string& bytes : {all, mixed}) {
+    const std::u16string text = Cp932ToUtf16Lossless(bytes);
+    std::string back;
+    Utf16ToCp932Lossless(text, &back);
+    EXPECT_EQ(back, bytes);
+  }
+  EXPECT_EQ(Cp932ToUtf16Lossless(Cp932Literal("図面") + "\x18"), u"図面\u0018");
+  std::string out;
+  EXPECT_FALSE(Utf16ToCp932Lossless(u"a\u00e9", &out));  // no CP932 form
+  EXPECT_EQ(out, "a?");
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis_editor/about_dialog.h"
+#include "analysis_editor/analysis_settings_dialog.h"
+#include "analysis_editor/editor_settings.h"
+#include "analysis_editor/output_name_dialog.h"
 #include "app/oda_converter_dialog.h"
 #include "core/folders.h"
 #include "core/font_name_dialog.h"
@@ -130,6 +134,9 @@ int main(int argc, char** argv) {
   std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s/", scratch);
   FillSamples();
   FillInstallerSamples(scratch);
+  // Taldrin keeps its settings in the configuration folder: a scratch one here.
+  setenv("XDG_CONFIG_HOME", scratch, 1);
+  SetDefaultEditorSettings();
 
   const std::vector<Shot> shots = {
       {"203_long_message.png", Plain<CLongMessageDlg>()},
@@ -186,6 +193,26 @@ int main(int argc, char** argv) {
              "/home/user/.local/share/Ordavin/notes.txt - このファイルを削除してもいいですか？"));
          return plat::qt::SaveDialogShot(dialog, path);
        }},
+      {"129_analysis_settings.png",
+       [](const std::string& path) {
+         CAnalysisSetDlg dialog(Cp932Literal("/home/user/図面/plan.dxf"));
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"129_analysis_settings_items.png",
+       [](const std::string& path) {
+         EditorSettings.KKS = 1;
+         CAnalysisSetDlg dialog(Cp932Literal("/home/user/図面/plan.dxf"));
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         EditorSettings.KKS = 0;
+         return ok;
+       }},
+      {"132_output_dxf_name.png",
+       [](const std::string& path) {
+         CDxfNameDlg dialog(2, Cp932Literal("/home/user/図面/plan.dxf"), Cp932Literal("/home/user/図面/"));
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"134_edit_palette.png", Plain<CEditPaletteDlg>()},
+      {"100_taldrin_about.png", Plain<CTaldrinAboutDlg>()},
   };
   int failures = 0;
   for (const Shot& shot : shots) {
