@@ -90,7 +90,7 @@ TEST(EditorSettingsTest, FontFileKeepsItsLayout) {
   ASSERT_TRUE(WriteEditorFont(f));
   const std::string bytes = ReadFileOrEmpty(EditorFilePath("QOV_EDIT.JFN"));
   ASSERT_EQ(bytes.size(), 60u);
-  EXPECT_EQ(bytes.substr(26, 12), plat::text::Cp932Literal("ＭＳ ゴシック"));
+  EXPECT_EQ(bytes.substr(26, 14), plat::text::Cp932Literal("ＭＳ ゴシック") + std::string(1, '\0'));
   EditorFontRecord back;
   ASSERT_TRUE(ReadEditorFont(&back));
   EXPECT_EQ(back.height, 240);
