@@ -342,6 +342,8 @@ TEST_F(DwgConverterTest, DconvertConvertsACopyInTheWorkFolder) {
   ProgramSettings.sNEDW = 0;
   ProgramSettings.s6DDL = 0;  // the DXF is kept after the read, to be looked at
   ASSERT_TRUE(standins::Install(work_ / "DconvertCon", standins::kDconvert));
+  // The question comes after 60 looks: looks of 100 ms leave a slow stand-in six seconds.
+  QxDwgConverters.PollInterval = std::chrono::milliseconds(100);
   const std::string dwg = WriteDwg(kOdd);
   const std::string before = ReadFileOrEmpty(files_ + kOdd + ".dwg");
   for (int poll : {0, 1}) {

@@ -81,7 +81,9 @@ class WebTest : public ::testing::Test {
   void TearDown() override { plat::sys::SetNetworkStateForTests(nullptr); }
   void MakeHandler() {
     ASSERT_TRUE(plat::testing::WriteFile(
-        bin_ / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/opened\"\n"));
+        bin_ / "xdg-open",
+        "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/opening\" && /bin/mv \"${0%/*}/opening\" "
+        "\"${0%/*}/opened\"\n"));
     ASSERT_EQ(chmod((bin_ / "xdg-open").c_str(), 0755), 0);
   }
   TempFolder bin_;
@@ -99,8 +101,7 @@ TEST_F(WebTest, OpenWebPageAsksTheNetworkFirst) {
   plat::sys::SetNetworkStateForTests([] { return true; });
   const std::string page = ProductPageAddress("/_qov_ab_ofc.html");
   EXPECT_EQ(OpenWebPage(page.c_str()), 0);
-  ASSERT_TRUE(AwaitPath(bin_ / "opened"));
-  usleep(20000);
+  ASSERT_TRUE(AwaitPath(bin_ / "opened"));  // the stand-in puts it in place whole
   EXPECT_EQ(ReadFileOrEmpty(bin_ / "opened"), "https://www.halvet.example/_qov_ab_ofc.html");
   EXPECT_TRUE(Ui().shown().empty());
 }
