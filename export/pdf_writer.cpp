@@ -60,13 +60,12 @@ std::string WorkPath(const char* name) {
 constexpr size_t kWorkFileBuffer = 256 * 1024;
 constexpr const char* kLineWork = "PdfLine.tmp";
 constexpr const char* kTextWork = "PdfStr.tmp";
-constexpr const char* kJoinedWork = "PdfEntTxt.tmp";
 constexpr const char* kPackedWork = "PdfZip.tmp";
 
 void RemoveWorkFiles() {
   W().line_file.Close();
   W().text_file.Close();
-  for (const char* name : {kLineWork, kTextWork, kJoinedWork, kPackedWork}) {
+  for (const char* name : {kLineWork, kTextWork, kPackedWork}) {
     plat::fs::Remove(WorkPath(name));
   }
 }
@@ -117,29 +116,20 @@ bool SetPageSize(const QxDrawingHeader& h) {
   return std::isfinite(W().PdfPageScale) && W().PdfPageScale > 0;
 }
 
-// Joins the content work files and packs them into PdfZip.tmp.
+// Appends the texts to the graphics (the texts follow all graphics in the stream) and
+// packs the whole into PdfZip.tmp.
 bool PackContent() {
-  const std::string joined = WorkPath(kJoinedWork);
+  const std::string graphics = WorkPath(kLineWork);
   {
-    plat::fs::File out = plat::fs::File::Open(joined, "wb");
-    if (!out) {
-      ShowErrorBox("%s を作成できない", joined.c_str());
-      return false;
-    }
-    for (const char* name : {kLineWork, kTextWork}) {
-      const std::string path = WorkPath(name);
-      plat::fs::File in = plat::fs::File::Open(path, "rb");
-      if (!in || !CopyWholeFile(in.get(), out.get(), nullptr)) {
-        ShowErrorBox("%s を開けない", path.c_str());
-        return false;
-      }
-    }
-    if (out.Close() != 0) {
-      ShowErrorBox("%s を作成できない", joined.c_str());
+    plat::fs::File out = plat::fs::File::Open(graphics, "ab");
+    const std::string texts = WorkPath(kTextWork);
+    plat::fs::File in = plat::fs::File::Open(texts, "rb");
+    if (!out || !in || !CopyWholeFile(in.get(), out.get(), nullptr) || out.Close() != 0) {
+      ShowErrorBox("%s を作成できない", graphics.c_str());
       return false;
     }
   }
-  return DeflateFile(joined.c_str(), WorkPath(kPackedWork).c_str()) == 0;
+  return DeflateFile(graphics.c_str(), WorkPath(kPackedWork).c_str()) == 0;
 }
 
 // Writes the image objects 15 onward and records their positions.

@@ -133,7 +133,7 @@ TEST_F(PdfWriterTest, ASingleDocumentHasTheFixedObjectsAndATableOfFifteen) {
   EXPECT_NE(pdf_test::PdfText(work_ / "out.pdf").find("居間"), std::string::npos);
   // No work file stays.
   EXPECT_EQ(store_test::StoreTest::Shown().size(), 0u);
-  for (const char* name : {"PdfLine.tmp", "PdfStr.tmp", "PdfEntTxt.tmp", "PdfZip.tmp"}) {
+  for (const char* name : {"PdfLine.tmp", "PdfStr.tmp", "PdfZip.tmp"}) {
     EXPECT_FALSE(plat::fs::Exists(work_ / name)) << name;
   }
 }
