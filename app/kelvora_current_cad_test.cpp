@@ -3,6 +3,7 @@
 // repair, and keeps every text line, the copies of an array and the extents of the shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -45,6 +46,20 @@ size_t Segments(const Report& r) {
     n += p.n[0] != 0 ? vertices : vertices - 1;
   }
   return n;
+}
+
+// The distance of (x, y) from the polyline of the points x0 y0 x1 y1 ...
+double DistanceToPolyline(double x, double y, const std::vector<double>& points) {
+  double best = std::hypot(x - points[0], y - points[1]);
+  for (size_t k = 2; k + 1 < points.size(); k += 2) {
+    const double ax = points[k - 2], ay = points[k - 1], bx = points[k], by = points[k + 1];
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+  }
+  return best;
 }
 
 struct Case {
@@ -151,6 +166,30 @@ const Case kCases[] = {
        EXPECT_EQ(texts, (std::vector<std::string>{"3000", "3000", "4000"}));
        // The end points are filled circles of 0.4.
        ExpectSameExtents(source, output, 1.0);
+     }},
+    // Each spline's lines lie on the curve ezdxf evaluates from the same degree, knots and
+    // weights, or through the same fit points (ezdxf's end tangents are estimated another
+    // way: a little off), and reach both its ends.
+    {"spline",
+     [](const Report& source, const Report& output) {
+       const auto curves = source.OfType("SPLINE");
+       ASSERT_EQ(curves.size(), 5u);
+       const auto chains = output.OfType("POLYLINE");
+       ASSERT_EQ(chains.size(), curves.size());
+       for (size_t i = 0; i < curves.size(); ++i) {
+         SCOPED_TRACE(i);
+         const std::vector<double>& curve = curves[i].n;
+         const std::vector<double>& chain = chains[i].n;
+         ASSERT_GT(chain.size(), 3u + 3 * 8);
+         const double tolerance = i < 3 ? 1e-3 : 0.1;
+         for (size_t v = 3; v + 2 < chain.size(); v += 3) {
+           EXPECT_LT(DistanceToPolyline(chain[v], chain[v + 1], curve), tolerance) << v / 3;
+         }
+         EXPECT_NEAR(chain[3], curve[0], 1e-6);
+         EXPECT_NEAR(chain[4], curve[1], 1e-6);
+         EXPECT_NEAR(chain[chain.size() - 3], curve[curve.size() - 2], 1e-6);
+         EXPECT_NEAR(chain[chain.size() - 2], curve[curve.size() - 1], 1e-6);
+       }
      }},
     // Wide segments become solids (two triangles each), when polyline widths are
     // read (last: the setting stays on).

@@ -87,11 +87,13 @@ TEST_F(ReaderTest, EveryReleaseOfTheSampleIsReadAlike) {
   struct Case {
     const char* file;
     const char* version;
-    size_t entities;  // R12 has no LWPOLYLINE, ELLIPSE, MTEXT or SPLINE
+    // R12 has no LWPOLYLINE, ELLIPSE, MTEXT or SPLINE; the SPLINE through four fit points
+    // is 24 lines (eight for each of its three spans).
+    size_t entities;
   };
   for (const Case& c :
-       {Case{"r12_sample.dxf", "DXF Ver R12", 11}, Case{"r2000_sample.dxf", "DXF Ver 2000", 42},
-        Case{"r2018_sample.dxf", "DXF Ver AC1032", 43}}) {
+       {Case{"r12_sample.dxf", "DXF Ver R12", 11}, Case{"r2000_sample.dxf", "DXF Ver 2000", 41},
+        Case{"r2018_sample.dxf", "DXF Ver AC1032", 42}}) {
     SCOPED_TRACE(c.file);
     Central d = ReadOk(Fixture(c.file));
     EXPECT_EQ(QxDxfReader.DxfVersionText, c.version);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,8 @@
 namespace dxf_test {
 namespace {
 
-std::string Spline(int control, int fit, const std::vector<std::pair<int, int>>& points) {
+std::string Spline(int control, int fit, const std::vector<std::pair<int, int>>& points,
+                   const std::vector<Pair>& more = {}) {
   std::vector<Pair> p = {{0, "SPLINE"},
                          {8, "0"},
                          {70, "8"},
@@ -17,6 +20,7 @@ std::string Spline(int control, int fit, const std::vector<std::pair<int, int>>&
                          {72, std::to_string(control + 4)},
                          {73, std::to_string(control)},
                          {74, std::to_string(fit)}};
+  p.insert(p.end(), more.begin(), more.end());
   const int x_code = control != 0 ? 10 : 11;
   for (const auto& [x, y] : points) {
     p.push_back({x_code, std::to_string(x)});
@@ -25,18 +29,37 @@ std::string Spline(int control, int fit, const std::vector<std::pair<int, int>>&
   return Pairs(p);
 }
 
-TEST_F(ReaderTest, SplinesFollowTheirPointsInEightStepsPerSpan) {
+// Splines follow their own degree, knots and weights, or pass through their fit points,
+// in eight lines per knot span.
+TEST_F(ReaderTest, SplinesFollowTheirCurveInEightStepsPerSpan) {
   struct Case {
     const char* name;
     std::string entity;
     size_t records;
     double last_x, last_y;
+    // Points the chain must meet at every eighth line's end.
+    std::vector<std::pair<double, double>> through;
+    double radius = 0;  // every vertex this far from the origin, when not 0
   };
   const Case cases[] = {
-      {"control points", Spline(4, 0, {{0, 0}, {10, 10}, {20, 0}, {30, 10}}), 25, 30, 10},
-      {"fit points", Spline(0, 5, {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}}), 33, 40, 0},
-      {"one point", Spline(1, 0, {{5, 5}}), 1, 5, 5},
-      {"no counts", Spline(0, 0, {{5, 5}}), 0, 0, 0},
+      // Clamped (the stated knot count does not fit: spread evenly): one span, from the first
+      // control point to the last.
+      {"control points", Spline(4, 0, {{0, 0}, {10, 10}, {20, 0}, {30, 10}}), 8, 30, 10, {{30, 10}}},
+      {"fit points", Spline(0, 5, {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}}), 32, 40, 0,
+       {{10, 10}, {20, 0}, {30, 10}, {40, 0}}},
+      // Degree 1: the control polygon itself.
+      {"degree 1",
+       Spline(3, 0, {{0, 0}, {10, 20}, {20, 0}},
+              {{71, "1"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "2"}, {40, "2"}}),
+       16, 20, 0, {{10, 20}, {20, 0}}},
+      // A quarter circle of radius 50: degree 2, its knots and the weight of the middle point.
+      {"rational",
+       Spline(3, 0, {{50, 0}, {50, 50}, {0, 50}},
+              {{71, "2"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
+               {41, "1"}, {41, "0.70710678118654757"}, {41, "1"}}),
+       8, 0, 50, {{0, 50}}, 50},
+      {"one point", Spline(1, 0, {{5, 5}}), 1, 5, 5, {{5, 5}}},
+      {"no counts", Spline(0, 0, {{5, 5}}), 0, 0, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,10 +76,20 @@ TEST_F(ReaderTest, SplinesFollowTheirPointsInEightStepsPerSpan) {
     const QxEntityRecord& last = d.entities[c.records - 1];
     EXPECT_EQ(first.type, kEntLine);
     EXPECT_EQ(first.align_v, d.entities[c.records - 1].align_v);
-    EXPECT_EQ(last.x2, c.last_x);
-    EXPECT_EQ(last.y2, c.last_y);
+    EXPECT_NEAR(last.x2, c.last_x, 1e-9);
+    EXPECT_NEAR(last.y2, c.last_y, 1e-9);
     for (size_t i = 1; i < c.records; ++i) {
       EXPECT_EQ(d.entities[i].x1, d.entities[i - 1].x2);  // a chain
+    }
+    for (size_t k = 0; k < c.through.size(); ++k) {
+      const QxEntityRecord& e = d.entities[std::min(8 * k + 7, c.records - 1)];
+      EXPECT_NEAR(e.x2, c.through[k].first, 1e-9) << k;
+      EXPECT_NEAR(e.y2, c.through[k].second, 1e-9) << k;
+    }
+    if (c.radius != 0) {
+      for (size_t i = 0; i < c.records; ++i) {
+        EXPECT_NEAR(std::hypot(d.entities[i].x2, d.entities[i].y2), c.radius, 1e-9) << i;
+      }
     }
   }
 }

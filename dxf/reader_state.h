@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/reader_entities_spline.h"
 #include "platform/fs/fs.h"
 #include "store/block_record.h"
 #include "store/drawing_file.h"
@@ -179,7 +180,7 @@ struct DxfReaderState {
   DxfInsertArray insert_array;  // of the last INSERT, while its ATTRIBs follow
   // Work buffers kept between entities, so that reading allocates only as they grow.
   std::string mtext;                       // an MTEXT's text (groups 3 and 1)
-  std::vector<double> spline_x, spline_y;  // a SPLINE's points
+  SplineSource spline;  // what the SPLINE being read gives
 
   // --- Section files (work folder). Records go to `entity_out`: the entity file, or the
   // block content file while BLOCKS is read.

@@ -13,6 +13,8 @@ case, into the folder given as argument:
   xline           three construction lines (horizontal, vertical, oblique) and a line
   nested_dim      a dimension inside a block that another block inserts, and one in the
                   model space
+  spline          splines: cubic and quadratic by control points, rational (a quarter
+                  circle), through fit points with and without end tangents
 """
 import sys
 
@@ -104,3 +106,15 @@ outer.add_blockref("INNER", (50, 0))
 msp.add_blockref("OUTER", (100, 100))
 msp.add_linear_dim(base=(0, 60), p1=(0, 50), p2=(40, 50)).render()
 save(doc, "nested_dim")
+
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+msp.add_open_spline([(0, 0), (30, 60), (70, 60), (100, 0)], degree=3)
+msp.add_open_spline([(0, 100), (50, 160), (100, 100), (150, 160)], degree=2)
+msp.add_rational_spline([(50, 200), (50, 250), (0, 250)], weights=[1, 0.7071067811865476, 1],
+                        degree=2)
+msp.add_spline([(0, 300), (25, 330), (50, 300), (75, 330), (100, 300)])
+tangents = msp.add_spline([(0, 400), (25, 430), (50, 400), (75, 430), (100, 400)])
+tangents.dxf.start_tangent = (0, 1, 0)
+tangents.dxf.end_tangent = (1, -1, 0)
+save(doc, "spline")

@@ -36,7 +36,8 @@ The numbers of an entity: LINE x1 y1 x2 y2; POINT x y; CIRCLE x y r; ARC x y r s
 ELLIPSE x y major_x major_y ratio start_param end_param; SOLID x y of the four corners;
 POLYLINE closed start_width end_width, then x y bulge of each vertex; TEXT, ATTDEF and
 ATTRIB x y height rotation width halign valign align_x align_y; MTEXT x y height rotation
-attachment; INSERT x y xscale yscale rotation; DIMENSION x y of its definition point.
+attachment; INSERT x y xscale yscale rotation; DIMENSION x y of its definition point;
+SPLINE x y of 400 steps along its curve as ezdxf evaluates it.
 """
 import sys
 
@@ -83,6 +84,11 @@ def numbers(e):
                 d.get("rotation", 0.0)]
     if t == "DIMENSION":
         return [d.defpoint.x, d.defpoint.y]
+    if t == "SPLINE":
+        out = []
+        for v in e.construction_tool().approximate(400):
+            out += [v.x, v.y]
+        return out
     if t == "POLYLINE":
         out = [1 if e.is_closed else 0, d.get("default_start_width", 0.0),
                d.get("default_end_width", 0.0)]
