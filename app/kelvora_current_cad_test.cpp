@@ -195,7 +195,7 @@ const Case kCases[] = {
     // read (last: the setting stays on).
     {"wide",
      [](const Report& source, const Report& output) {
-       EXPECT_EQ(output.OfType("SOLID").size(), 2u * 4u);
+       EXPECT_EQ(output.OfType("SOLID").size(), 2u * 5u);
        ExpectSameExtents(source, output, 1e-6);
      }},
 };

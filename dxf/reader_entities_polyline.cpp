@@ -426,6 +426,12 @@ int ReadPolyline(int write) {
         bulge = 0;
         previous = vertex;
         break;
+      // A vertex's own start and end widths, which current CAD releases write when the
+      // POLYLINE states none: the first non-zero one serves, as for LWPOLYLINE.
+      case 40:
+      case 41:
+        TakeWidth(&p, DxfReal());
+        break;
       case 70:
         if (spline_fit && DxfInt() == 16) skip_next = true;
         break;

@@ -116,6 +116,14 @@ TEST_F(PolylineTest, WidePolylinesBecomeSolidsUnless6RplIsOn) {
     EXPECT_NEAR(e.y4, 0.25, 1e-12);
     EXPECT_EQ(d.header.solid_count, 4);  // two in the block, two in the drawing
   }
+  // Widths of the vertices alone (each vertex: start width 3).
+  ProgramSettings.s6RPL = 0;
+  const Central d = ReadBoth(Polyline({}, {{0, 0}, {10, 0}, {10, 10}}));
+  ASSERT_EQ(d.entities.size(), 2u);
+  EXPECT_EQ(d.entities[0].type, kEntSolid);
+  EXPECT_NEAR(d.entities[0].y1, 1.5, 1e-12);
+  EXPECT_EQ(d.entities[1].type, kEntSolid);
+  EXPECT_NEAR(std::fabs(d.entities[1].x1 - 10), 1.5, 1e-12);
 }
 
 TEST_F(PolylineTest, BulgesBecomeArcs) {

@@ -9,7 +9,8 @@ case, into the folder given as argument:
   meshes          a polyface mesh and a polygon mesh beside a line
   no_header       a file of only an ENTITIES section with one circle
   aligned_fit     an ALIGNED and a FIT text
-  wide            wide polylines: constant width, per-vertex widths, a 2D polyline's width
+  wide            wide polylines: constant width, per-vertex widths, a 2D polyline's width,
+                  a 2D polyline whose vertices alone have widths
   xline           three construction lines (horizontal, vertical, oblique) and a line
   nested_dim      a dimension inside a block that another block inserts, and one in the
                   model space
@@ -85,6 +86,9 @@ msp.add_lwpolyline([(0, 0), (100, 0), (100, 50)], dxfattribs={"const_width": 4})
 msp.add_lwpolyline([(0, 100, 2, 2), (100, 100, 2, 2)], format="xyse")
 msp.add_polyline2d([(0, 200), (100, 200)],
                    dxfattribs={"default_start_width": 3, "default_end_width": 3})
+heavy = msp.add_polyline2d([(0, 300), (100, 300)])
+for vertex in heavy.vertices:  # widths on the vertices alone
+    vertex.dxf.start_width = vertex.dxf.end_width = 2
 save(doc, "wide")
 
 doc = ezdxf.new("R2018")
