@@ -18,6 +18,7 @@
 #include "core/text_lines.h"
 #include "core/text_utils.h"
 #include "platform/fs/fs.h"
+#include "platform/gdi/picture_file.h"
 #include "platform/text/cp932.h"
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
@@ -602,7 +603,8 @@ void PdfPlaceImage() {
   const std::string& path = QxPictureDraw.record_path;
   int width = 0, height = 0, components = 0;
   // A picture that no PDF reader could show is left out.
-  if (!ReadJpegFrame(path.c_str(), &width, &height, &components)) return;
+  std::vector<uint8_t> jpeg;
+  if (!ReadJpegFile(path.c_str(), &jpeg, &width, &height, &components)) return;
   const plat::fs::PathParts parts = plat::fs::SplitPath(path);
   const std::string resource = PdfHexText(parts.name + parts.ext);
   if (resource.size() >= sizeof PdfImageRecord::resource || path.size() >= sizeof PdfImageRecord::path) {
@@ -613,7 +615,7 @@ void PdfPlaceImage() {
   for (const PdfImageRecord& r : W().images) known = known || resource == r.resource;
   if (!known) {
     PdfImageRecord r = {};
-    r.file_size = static_cast<int32_t>(GetFileSizeByFind(path.c_str()));
+    r.file_size = static_cast<int32_t>(jpeg.size());
     r.shown_width = static_cast<int32_t>(e.x3);
     r.shown_height = static_cast<int32_t>(e.y3);
     r.pixel_width = width;
@@ -635,18 +637,17 @@ void PdfPlaceImage() {
   W().style.last_kind = 15;
 }
 
-bool ReadJpegFrame(const char* path, int* width, int* height, int* components) {
-  plat::fs::File f = plat::fs::File::Open(path, "rb");
-  if (!f) return false;
-  FILE* in = f.get();
-  if (std::fgetc(in) != 0xFF || std::fgetc(in) != 0xD8) return false;
+bool ReadJpegFrame(std::span<const uint8_t> jpeg, int* width, int* height, int* components) {
+  size_t at = 0;
+  auto next = [&]() -> int { return at < jpeg.size() ? jpeg[at++] : EOF; };
+  if (next() != 0xFF || next() != 0xD8) return false;
   for (;;) {
-    int c = std::fgetc(in);
-    while (c == 0xFF) c = std::fgetc(in);  // fill bytes
+    int c = next();
+    while (c == 0xFF) c = next();  // fill bytes
     if (c == EOF) return false;
     const int marker = c;
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-    const int hi = std::fgetc(in), lo = std::fgetc(in);
+    const int hi = next(), lo = next();
     if (hi == EOF || lo == EOF) return false;
     const int length = (hi << 8) | lo;
     if (length < 2) return false;
@@ -654,8 +655,8 @@ bool ReadJpegFrame(const char* path, int* width, int* height, int* components) {
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
                        marker != 0xCC;
     if (frame) {
-      unsigned char b[6];
-      if (length < 8 || std::fread(b, 1, 6, in) != 6) return false;
+      if (length < 8 || jpeg.size() - at < 6) return false;
+      const uint8_t* b = jpeg.data() + at;
       *height = (b[1] << 8) | b[2];
       *width = (b[3] << 8) | b[4];
       *components = b[5];
@@ -663,6 +664,14 @@ bool ReadJpegFrame(const char* path, int* width, int* height, int* components) {
              (*components == 1 || *components == 3 || *components == 4);
     }
     if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
-    if (std::fseek(in, length - 2, SEEK_CUR) != 0) return false;
+    if (jpeg.size() - at < static_cast<size_t>(length - 2)) return false;
+    at += static_cast<size_t>(length - 2);
   }
+}
+
+bool ReadJpegFile(const char* path, std::vector<uint8_t>* bytes, int* width, int* height,
+                  int* components) {
+  return plat::gdi::ReadPictureBytes(path, bytes) == plat::gdi::PictureStatus::kRead &&
+         bytes->size() <= static_cast<size_t>(INT32_MAX) &&
+         ReadJpegFrame(*bytes, width, height, components);
 }

@@ -9,6 +9,8 @@
 
 #include "export/pdf_test_support.h"
 #include "export/pdf_writer.h"
+
+#include <sys/stat.h>
 #include "store/record_buffers.h"
 
 namespace {
@@ -296,6 +298,17 @@ TEST_F(PdfContentTest, PicturesAndSolids) {
   Restart();
   PdfPlaceImage();
   EXPECT_EQ(Graphics(), "");
+  // A pipe or a folder named as a picture is left out at once, without waiting for a writer.
+  ASSERT_EQ(mkfifo((work_ / "pipe.jpg").c_str(), 0600), 0);
+  const size_t images = QxPdfWriter.images.size();
+  for (const char* name : {"pipe.jpg", ""}) {
+    SCOPED_TRACE(name);
+    QxPictureDraw.record_path = work_ / name;
+    Restart();
+    PdfPlaceImage();
+    EXPECT_EQ(Graphics(), "");
+    EXPECT_EQ(QxPdfWriter.images.size(), images);
+  }
 
   // Solids: the given RGB also in monochrome, then black again.
   Restart();

@@ -137,8 +137,10 @@ bool WriteImageObjects(FILE* out) {
   for (size_t i = 0; i < W().images.size(); ++i) {
     PdfImageRecord& r = W().images[i];
     int width = 0, height = 0, components = 0;
-    plat::fs::File in = plat::fs::File::Open(r.path, "rb");
-    if (!in || !ReadJpegFrame(r.path, &width, &height, &components)) {
+    // Read again as the page placed it; a file changed since then is not copied.
+    std::vector<uint8_t> jpeg;
+    if (!ReadJpegFile(r.path, &jpeg, &width, &height, &components) ||
+        jpeg.size() != static_cast<size_t>(r.file_size)) {
       ShowErrorBox("%sを開けない", r.path);
       return false;
     }
@@ -158,8 +160,7 @@ bool WriteImageObjects(FILE* out) {
     PdfPutLine(out, "/Name /%s", r.resource);
     PdfPutLine(out, ">>");
     PdfPutLine(out, "stream");
-    int64_t copied = 0;
-    if (!CopyWholeFile(in.get(), out, &copied) || copied != r.file_size) {
+    if (std::fwrite(jpeg.data(), 1, jpeg.size(), out) != jpeg.size()) {
       ShowErrorBox("%sを開けない", r.path);
       return false;
     }

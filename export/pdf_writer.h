@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,12 @@ void PdfText(int kind, double height, double angle, double x, double y, std::str
 void PdfSolid(plat::gdi::ColorRef colour);
 void PdfPlaceImage();
 
-// Pixel size and colour components of a JPEG file from its frame header; false when the
-// file is no JPEG that a PDF reader can show.
-bool ReadJpegFrame(const char* path, int* width, int* height, int* components);
+// Pixel size and colour components of a JPEG from its frame header; false when the bytes
+// are no JPEG that a PDF reader can show.
+bool ReadJpegFrame(std::span<const uint8_t> jpeg, int* width, int* height, int* components);
+
+// The bytes of the JPEG file a drawing names at `path`, read as the view reads pictures (a
+// regular file only, opened without blocking, within the picture size limit), with its
+// frame; false when it cannot be read or is no JPEG a PDF reader can show.
+bool ReadJpegFile(const char* path, std::vector<uint8_t>* bytes, int* width, int* height,
+                  int* components);

@@ -29,7 +29,7 @@ struct Descriptor {
 void SetPictureDecoder(PictureDecoder* decoder) { g_decoder = decoder; }
 PictureDecoder* CurrentPictureDecoder() { return g_decoder; }
 
-PictureStatus ReadPictureFile(std::string_view path, Image* image) {
+PictureStatus ReadPictureBytes(std::string_view path, std::vector<uint8_t>* out) {
   std::string native;
   if (!fs::ToNative(path, &native)) return PictureStatus::kNotAFile;
   // Without blocking: a pipe named in a drawing must not stop the drawing. What was opened
@@ -40,7 +40,6 @@ PictureStatus ReadPictureFile(std::string_view path, Image* image) {
   struct stat st;
   if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return PictureStatus::kNotAFile;
   if (st.st_size > kMaxPictureFileBytes) return PictureStatus::kTooLarge;
-  if (g_decoder == nullptr) return PictureStatus::kNoDecoder;
 
   // Read to the end, never beyond the limit (the file may grow while it is read).
   std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
@@ -57,6 +56,17 @@ PictureStatus ReadPictureFile(std::string_view path, Image* image) {
     have += static_cast<size_t>(n);
   }
   if (have > static_cast<size_t>(kMaxPictureFileBytes)) return PictureStatus::kTooLarge;
+  bytes.resize(have);
+  *out = std::move(bytes);
+  return PictureStatus::kRead;
+}
+
+PictureStatus ReadPictureFile(std::string_view path, Image* image) {
+  std::vector<uint8_t> bytes;
+  const PictureStatus read = ReadPictureBytes(path, &bytes);
+  if (read != PictureStatus::kRead) return read;
+  if (g_decoder == nullptr) return PictureStatus::kNoDecoder;
+  const size_t have = bytes.size();
   Image decoded;
   if (!g_decoder->Decode(std::span<const uint8_t>(bytes.data(), have), &decoded) ||
       !IsValidImage(decoded)) {

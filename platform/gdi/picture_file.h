@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/gdi_types.h"
 
@@ -39,5 +40,10 @@ PictureDecoder* CurrentPictureDecoder();
 
 // Reads the picture file at `path` (CP932, '/' separators) into `image`.
 PictureStatus ReadPictureFile(std::string_view path, Image* image);
+
+// Reads the bytes of the picture file at `path` with the same care (a regular file only,
+// opened without blocking, at most kMaxPictureFileBytes), for writers that copy a picture
+// as it is: kRead, kNotAFile or kTooLarge.
+PictureStatus ReadPictureBytes(std::string_view path, std::vector<uint8_t>* bytes);
 
 }  // namespace plat::gdi
