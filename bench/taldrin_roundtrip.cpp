@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis_editor/analysis_engine.h"
 #include "analysis_editor/analysis_writer.h"
 #include "analysis_editor/dxf_from_analysis.h"
 #include "analysis_editor/editor_settings.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   EditorSettings.KTM = 0;
   ItemIndex index;
   if (!ReadItemIndex(&index)) return 1;
+  // The line ends of the DXF, as AnalyzeDxfFile finds them before its dialog.
+  if (ClassifyTextFile(argv[1]) <= 0) return 1;
   if (WriteAnalysisText(argv[1], argv[2], index) != 0) return 1;
   std::string text = argv[2];
   return CreateDxfFromAnalysis(1, &text, argv[3]) == 0 ? 0 : 1;
