@@ -2,14 +2,17 @@
 #include <csignal>
 
 #include "app/application.h"
+#include "app/launcher_link.h"
 #include "app/window_startup.h"
 #include "platform/qt/qt_window_system.h"
+#include "store/store_state.h"
 
 int main(int argc, char** argv) {
   // A write past the file-size limit (ulimit -f) fails with EFBIG and is reported like any
   // failed write, instead of the signal ending the program in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
   QxWindowStartupHooks.InstallWindowSystem = plat::qt::InstallQtWindowSystem;
+  QxShellHooks.ReadLauncherHandoff = ReadLauncherHandoff;
   CQxApp app;
   return app.InitInstance(argc, argv);
 }

@@ -13,6 +13,11 @@ struct StartupState {
   int32_t QxCmdBatchFlag = 0;
   // The current folder (trailing '/') when the launcher's hand-off record was taken over.
   char LaunchTimeFolder[kMaxPath] = {};
+  // What a taken hand-off record asked for: the drawing to open (empty: none) and the
+  // launcher's monochrome and save-as-PDF options.
+  char LaunchDrawingPath[kMaxPath] = {};
+  int32_t LaunchMonochrome = 0;
+  int32_t LaunchPdf = 0;
   // 2 while a command-line single conversion runs, else 0: the loader then keeps the open
   // history's text file as it is, and the readers and the view ask nothing.
   int32_t QxRunContext = 0;
