@@ -9,6 +9,7 @@
 #include "platform/gdi/device.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_units.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
 
@@ -31,11 +32,11 @@ ui::DialogTemplate TextColourTemplate() {
       ui::Label(ui::kStaticId, "指定しない", {14, 33, 38, 10}),
       ui::Radio(kTextColourFirstRadio, "", {52, 32, 10, 10}, 1),
   };
+  // The radios of a group stand together in the table; the swatches follow them.
   for (int i = 0; i < 7; ++i) {
-    const int x = 70 + i * 22;
-    c.push_back(ui::OwnerDrawn(kSwatches[i].id, {x, 19, 12, 11}));
-    c.push_back(ui::Radio(kTextColourFirstRadio + 1 + i, "", {x + 1, 32, 10, 10}, 1));
+    c.push_back(ui::Radio(kTextColourFirstRadio + 1 + i, "", {71 + i * 22, 32, 10, 10}, 1));
   }
+  for (int i = 0; i < 7; ++i) c.push_back(ui::OwnerDrawn(kSwatches[i].id, {70 + i * 22, 19, 12, 11}));
   c.push_back(ui::Button(ui::kIdOk, "OK", {112, 60, 54, 14}, ui::kDefaultButton));
   c.push_back(ui::Button(ui::kIdCancel, "Cancel", {172, 60, 54, 14}));
   return {225, "文字色の指定", 236, 81, {"ＭＳ Ｐゴシック", 9}, std::move(c)};
@@ -81,9 +82,12 @@ void CTextColorDlg::OnOK() {
 }
 
 void CTextColorDlg::OnPaint(int id, plat::gdi::Device& device) {
+  const ui::Control* area = FindControl(id);
+  if (area == nullptr) return;
+  // The swatch picture is 17 x 16 pixels, at the top left of its area (dialog pixels).
+  const ui::PixelRect r = ui::ToPixels(area->rect, ui::BaseUnitsOf(dialog_template().font));
   for (const Swatch& s : kSwatches) {
-    if (s.id != id) continue;
-    device.FillRect({0, 0, 17, 16}, s.colour);
+    if (s.id == id) device.FillRect({r.x, r.y, r.x + 17, r.y + 16}, s.colour);
   }
 }
 

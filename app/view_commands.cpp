@@ -12,6 +12,7 @@
 #include "core/text_utils.h"
 #include "platform/text/cp932.h"
 #include "resources/main_menus.h"
+#include "store/drawing_reader.h"
 #include "store/record_buffers.h"
 #include "store/transforms.h"
 #include "store/store_state.h"
@@ -26,7 +27,7 @@ using plat::ui::CommandUpdate;
 // report, the picture insertion, the tallies, the DXF and DWG analysis in Taldrin, the settings dialogs of the output and input
 // settings, the shell's notices and launcher dialogs, and printing.
 const std::vector<int> kPending = {
-    32771, 32772, 32773, 32774, 32921, 32963, 32840, 32942, 32838,  // open
+    32771, 32772, 32773, 32774, 32890, 32921, 32963, 32840, 32942, 32838,  // open
     32882, 32814, 32834, 32893, 32913, 32919, 32947,                // save
     32929, 32930,                                                   // clipboard
     32835,                                                          // batch
@@ -37,6 +38,7 @@ const std::vector<int> kPending = {
     32972, 32924, 32967, 32937,                                     // shell dialogs
     32808, 32859,                                                   // analysis in Taldrin
     res::kCmdPrint,
+    32899,  // the extension-line settings of dimensions: no setting exists behind it
 };
 
 void Redraw(CQxView& view) { view.RedrawAll(0); }
@@ -76,11 +78,25 @@ void ToggleJwOnly(CQxView& view, int32_t* setting) {
   Redraw(view);
 }
 
+// The switch lives in the header of the central file: it is flipped there, and in the
+// header the program keeps.
 void ToggleByLayer(CQxView& view, bool colour) {
   QxDrawingHeader& h = QxRecordBuffers.header;
   ViewDisplayState& d = QxViewDisplay;
-  int32_t& field = colour ? h.bylayer_colour : h.bylayer_linetype;
-  field = field != 0 ? 0 : 1;
+  DrawingFile file;
+  QxDrawingHeader stored;
+  const std::string path = DrawingFilePath(kDrawingFileName);
+  if (file.Open(path, "r+b", &stored) == DrawingFile::kOk) {
+    int32_t& field = colour ? stored.bylayer_colour : stored.bylayer_linetype;
+    field = field != 0 ? 0 : 1;
+    file.WriteHeader(stored);
+    file.Close();
+    h.bylayer_colour = stored.bylayer_colour;
+    h.bylayer_linetype = stored.bylayer_linetype;
+  } else {
+    int32_t& field = colour ? h.bylayer_colour : h.bylayer_linetype;
+    field = field != 0 ? 0 : 1;
+  }
   d.bylayer_pending = 1;
   d.pending_bylayer_colour = h.bylayer_colour;
   d.pending_bylayer_text_colour = h.bylayer_text_colour;

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/startup_state.h"
+#include "core/text_dialogs.h"
 #include "core/text_utils.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/testing/testing.h"

@@ -174,10 +174,13 @@ const char* FormatStatusText(const char* format, ...) {
 }
 
 const char* FormatZoomCaption(double zoom_factor, const char* source_path) {
+  // A percentage that went through a division (29 / 100 x 100 = 28.999...) keeps its
+  // whole value: the truncation ignores what lies this close below the next integer.
+  constexpr double kPercentSlack = 1e-6;
   const double factor_percent = zoom_factor * 100.0;
   // Tested before the truncation so that NaN and huge factors never reach the cast.
   const int shown = factor_percent >= 1.0 && factor_percent < 1000.0
-                        ? static_cast<int>(factor_percent)
+                        ? static_cast<int>(factor_percent + kPercentSlack)
                         : 100;
   const char* slash = std::strrchr(source_path, '/');  // '/' is never a trail byte
   const char* file_name = slash != nullptr ? slash + 1 : source_path;

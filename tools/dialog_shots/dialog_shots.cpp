@@ -14,7 +14,9 @@
 #include "analysis_editor/analysis_settings_dialog.h"
 #include "analysis_editor/editor_settings.h"
 #include "analysis_editor/output_name_dialog.h"
+#include "app/about_dialog.h"
 #include "app/oda_converter_dialog.h"
+#include "app/text_style_dialogs.h"
 #include "core/folders.h"
 #include "core/font_name_dialog.h"
 #include "core/oda_detection.h"
@@ -32,6 +34,7 @@
 #include "settings/input/paper_size_dialog.h"
 #include "store/jw_read_options.h"
 #include "store/record_buffers.h"
+#include "store/store_state.h"
 
 namespace {
 
@@ -159,6 +162,22 @@ int main(int argc, char** argv) {
          QxOdaDetection.OdaConverterMode = kOdaNothing;
          ProgramSettings.sNTFC[0] = '\0';
          COdaConverterDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"100_about.png", Plain<CAboutDlg>()},
+      {"225_text_colour.png",
+       [](const std::string& path) {
+         ProgramSettings.s6SCS = 3;
+         CTextColorDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"189_text_size.png",
+       [](const std::string& path) {
+         QxDrawingMode.QxTextSizeFactor = 1.5;
+         std::strcpy(ProgramSettings.s6SI9, Cp932Literal("150% 平面図.jww").c_str());
+         std::strcpy(ProgramSettings.s6SI0, Cp932Literal(" 85% sample.dxf").c_str());
+         ProgramSettings.s6SIN = 9;
+         CTextSizeDlg dialog;
          return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"105_batch_progress.png",
