@@ -36,7 +36,7 @@ class WindowInputTest : public WindowTest {
     ResetProgramSettings();
     ASSERT_EQ(RunWindowMode(Args({Sample()}), &frames_, false), 0);
     frame_ = OpenMainWindow()->window();
-    plat::qt::ProcessFrameEvents();
+    plat::qt::SettleFrame(frame_);
     frame_->ViewSize(&width_, &height_);
     ASSERT_GT(width_, 300);
   }

@@ -450,6 +450,20 @@ QWidget* ViewAreaOf(ui::FrameWindow* frame) {
 
 void ProcessFrameEvents() { QApplication::processEvents(); }
 
+void SettleFrame(ui::FrameWindow* frame) {
+  QWidget* view = ViewAreaOf(frame);
+  if (view == nullptr) return;
+  constexpr int kQuietRounds = 5;
+  constexpr int kMostRounds = 100;
+  QSize last = view->size();
+  int quiet = 0;
+  for (int i = 0; i < kMostRounds && quiet < kQuietRounds; ++i) {
+    QTest::qWait(10);
+    quiet = view->size() == last ? quiet + 1 : 0;
+    last = view->size();
+  }
+}
+
 bool SaveFrameShot(ui::FrameWindow* frame, const std::string& png_path) {
   auto* f = dynamic_cast<QtMainFrame*>(frame);
   if (f == nullptr) return false;
@@ -545,7 +559,7 @@ void SendViewKey(ui::FrameWindow* frame, int qt_key, int modifiers) {
 void ResizeFrame(ui::FrameWindow* frame, int width, int height) {
   if (QMainWindow* w = MainWindowOf(frame)) {
     w->resize(width, height);
-    QApplication::processEvents();
+    SettleFrame(frame);
   }
 }
 

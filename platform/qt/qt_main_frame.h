@@ -33,6 +33,9 @@ QMainWindow* MainWindowOf(ui::FrameWindow* frame);
 QWidget* ViewAreaOf(ui::FrameWindow* frame);
 // Runs the frame's pending events (resizes, timers due).
 void ProcessFrameEvents();
+// Runs events until the view's size has stayed the same for a while (the window system may
+// still be laying the frame out after it was shown or resized).
+void SettleFrame(ui::FrameWindow* frame);
 // Writes the frame as it looks (with an open context menu drawn over it) to a PNG;
 // false when the file cannot be written.
 bool SaveFrameShot(ui::FrameWindow* frame, const std::string& png_path);
