@@ -10,6 +10,7 @@
 #include "dxf/writer.h"
 #include "export/pdf_writer.h"
 #include "jwcad/jwc_writer.h"
+#include "jwcad/jww_writer.h"
 #include "settings/output/output_option_record.h"
 #include "settings/output/template_store.h"
 #include "store/output_target.h"
@@ -22,16 +23,9 @@ void ResetViewAfterLoad() {
   QxDrawingMode.QxFitPending = 1;
 }
 
-// The JWW writer comes with its own subsystem; until then this output is refused with a
-// message.
-int ReportWriterMissing(const char* format, const char* output) {
-  ShowErrorBox(format, output);
-  return -1;
-}
-
 }  // namespace
 
-int WriteByKind(int kind, const char* output) {
+int WriteByKind(int kind, const char* /*output*/) {
   switch (kind) {
     case kSingleOutputJwc:
       LoadGlobalOptionRecord();
@@ -40,7 +34,8 @@ int WriteByKind(int kind, const char* output) {
       OpenDxfTemplateFile();
       return WriteDxfFile(0);
     case kSingleOutputJww:
-      return ReportWriterMissing("JWWファイルの書込みはまだできません\n(%s)", output);
+      LoadGlobalOptionRecord();
+      return SaveAsJww(0);
     case kSingleOutputPdf:
       return SavePdf(0);
     default:

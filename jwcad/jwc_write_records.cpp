@@ -40,9 +40,9 @@ int32_t StoredInt(double value) {
   return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
-// The line type of the current record (1-9): by layer where the layer or the drawing asks
-// for it, the auxiliary line of a JWW source for pen 9.
-uint8_t RecordLinetype() {
+}  // namespace
+
+uint8_t JwRecordLinetype() {
   const QxEntityRecord& e = QxRecordBuffers.entity;
   const QxLayerRecord& layer = QxRecordBuffers.layer;
   const QxDrawingHeader& h = QxRecordBuffers.header;
@@ -56,12 +56,15 @@ uint8_t RecordLinetype() {
   return static_cast<uint8_t>(linetype >= 1 && linetype <= 9 ? linetype : 1);
 }
 
+namespace {
+
 uint8_t RecordSlot() {
   return static_cast<uint8_t>(JwSlotOfLayer(QxRecordBuffers.entity.layer));
 }
 
-// The record's colour as an AutoCAD colour number, by layer where the layer decides.
-int RecordColour() {
+}  // namespace
+
+int JwRecordAci() {
   const QxEntityRecord& e = QxRecordBuffers.entity;
   const QxLayerRecord& layer = QxRecordBuffers.layer;
   const QxDrawingHeader& h = QxRecordBuffers.header;
@@ -75,7 +78,6 @@ int RecordColour() {
   return colour;
 }
 
-}  // namespace
 
 int JwcTextTypeOf(double height) {
   const JwcWriterState& w = W();
@@ -95,7 +97,7 @@ int JwcRecordPen() {
   int pen = e.jw_pen;
   if (pen < 1 || pen > 9) {
     uint32_t rgb;
-    AciToPenAndColour(RecordColour(), &pen, &rgb, {true, false});
+    AciToPenAndColour(JwRecordAci(), &pen, &rgb, {true, false});
   }
   pen = MapJwcPen(pen);
   QxJwPen.QxJwPenColour = pen;
@@ -105,7 +107,7 @@ int JwcRecordPen() {
 int WriteJwcLine() {
   const QxEntityRecord& e = QxRecordBuffers.entity;
   JwcLineRecord r = {};
-  r.linetype = RecordLinetype();
+  r.linetype = JwRecordLinetype();
   r.x1 = Units(e.x1);
   r.y1 = Units(e.y1);
   r.x2 = Units(e.x2);
@@ -148,7 +150,7 @@ int WriteJwcArc() {
     }
   }
   JwcArcRecord r = {};
-  r.linetype = RecordLinetype();
+  r.linetype = JwRecordLinetype();
   r.pen = static_cast<uint8_t>(JwcRecordPen());
   r.slot = RecordSlot();
   r.cx = Units(e.x1);

@@ -61,6 +61,12 @@ int WriteJwcText(int code, double height, double angle, double x, double y,
 // QxJwPen.QxJwPenColour.
 int JwcRecordPen();
 
+// The line type of the current record (1-9): by layer where the layer or the drawing asks
+// for it, the auxiliary line of a JWW source for pen 9. Shared by the JWC and JWW writers.
+uint8_t JwRecordLinetype();
+// The current record's colour as an AutoCAD colour number, by layer where the layer decides.
+int JwRecordAci();
+
 // The ten text types from the text heights of the drawing (JwcTextSizeMode 0).
 void make_str();
 // The text type (1-10) of a text of `height` drawing units: with the drawing's own text types

@@ -76,6 +76,28 @@ int64_t Utf16ToCp932Replacing(std::u16string_view text, std::string* cp932) {
   return replaced;
 }
 
+void ArchiveSink::String(std::string_view cp932) {
+  const size_t n = cp932.size();
+  if (n < kStringWordLength) {
+    U8(static_cast<uint8_t>(n));
+  } else if (n < kStringUnicodeMarker) {
+    U8(kStringWordLength);
+    U16(static_cast<uint16_t>(n));
+  } else {
+    U8(kStringWordLength);
+    U16(kStringDwordLength);
+    U32(static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX)));
+  }
+  Raw(cp932.data(), std::min<size_t>(n, UINT32_MAX));
+}
+
+void ArchiveSink::NewClass(uint16_t schema, std::string_view name) {
+  U16(kNewClassTag);
+  U16(schema);
+  U16(static_cast<uint16_t>(name.size()));
+  Raw(name.data(), name.size());
+}
+
 ArchiveReader::ArchiveReader() : buffer_(new char[kBufferSize]) {}
 ArchiveReader::~ArchiveReader() = default;
 ArchiveReader::ArchiveReader(ArchiveReader&&) noexcept = default;

@@ -129,6 +129,33 @@ class ArchiveReader {
   int64_t replaced_ = 0;
 };
 
+// The writing side: values appended to a byte string in the archive's forms (CP932 strings
+// only; version 700's UTF-16 strings are never written).
+class ArchiveSink {
+ public:
+  void U8(uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
+  void U16(uint16_t v) { Raw(&v, 2); }
+  void I16(int16_t v) { Raw(&v, 2); }
+  void U32(uint32_t v) { Raw(&v, 4); }
+  void I32(int32_t v) { Raw(&v, 4); }
+  void F64(double v) { Raw(&v, 8); }
+  void Raw(const void* p, size_t n) { bytes_.append(static_cast<const char*>(p), n); }
+  // A CP932 string with its length in the form the length needs: one byte below 0xFF, 0xFF
+  // and a 16-bit length below 0xFFFE, else 0xFF, 0xFFFF and a 32-bit length. A length byte
+  // of 0xFF would be the long-string marker, and 0xFFFE the UTF-16 marker.
+  void String(std::string_view cp932);
+  // A class introduction: 0xFFFF, the schema, the name's length and the name.
+  void NewClass(uint16_t schema, std::string_view name);
+
+  std::string& bytes() { return bytes_; }
+  const std::string& bytes() const { return bytes_; }
+  size_t size() const { return bytes_.size(); }
+  void clear() { bytes_.clear(); }
+
+ private:
+  std::string bytes_;
+};
+
 // UTF-16 text to CP932; each character without a CP932 form (and each unpaired surrogate)
 // becomes '?'. Returns how many were replaced.
 int64_t Utf16ToCp932Replacing(std::u16string_view text, std::string* cp932);

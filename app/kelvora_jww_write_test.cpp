@@ -1,0 +1,150 @@
+// DXF drawings to JWW on the command line, for every version, read back by our own JWW
+// reader into DXF and held against the direct DXF-to-DXF conversion of the same drawing;
+// every output judged by an independent reader (ezdxf's strict loader and audit).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/kelvora_test_support.h"
+#include "dxf/writer_ezdxf_support.h"
+#include "platform/testing/testing.h"
+#include "settings/output/output_option_record.h"
+#include "settings/output/template_store.h"
+
+namespace kelvora_test {
+namespace {
+
+using dxf_writer_test::Check;
+using dxf_writer_test::Report;
+
+bool HaveEzdxf() {
+  return plat::fs::IsFile(dxf_writer_test::kPython);
+}
+
+// The shipped data the build made, staged into the sandbox's program folder.
+void StageJwwTemplates(const KelvoraSandbox& box) {
+  for (const char* name : {"jww_hed230.dat", "jww_hed300.dat", "jww_hed351.dat",
+                           "jww_hed420.dat", "jww_hed420ac.dat", "jww_dim236.dat"}) {
+    const std::string staged =
+        plat::testing::ReadFileOrEmpty(std::string(ORDAVIN_BINARY_DIR) + "/app/share/" + name);
+    ASSERT_FALSE(staged.empty()) << name;
+    ASSERT_TRUE(plat::testing::WriteFile(box / ("program/" + std::string(name)), staged));
+  }
+}
+
+// The output options in the sandbox's template store (made by an earlier run): the JWW
+// version choice and the companion JWF.
+void SetOutputOptions(const KelvoraSandbox& box, int choice, bool jwf) {
+  const std::string path = box / ("program/" + std::string(kTemplateStoreName));
+  std::string store = plat::testing::ReadFileOrEmpty(path);
+  ASSERT_EQ(store.size(), kTemplateStoreSize);
+  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwwVersion)] =
+      static_cast<char>(choice);
+  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwfLayerAttributes)] =
+      static_cast<char>(jwf ? 1 : 0);
+  ASSERT_TRUE(plat::testing::WriteFile(path, store));
+}
+
+// The layer name without the group and layer digits the JWW reader puts before it
+// ("0-6WALL" is WALL on slot 0x06).
+std::string BareLayer(const std::string& name) {
+  const size_t dash = name.find('-');
+  return dash == std::string::npos || dash + 2 > name.size() ? name : name.substr(dash + 2);
+}
+
+// Whether `got` holds an entity like `want` moved by (dx, dy): same bare layer, text and
+// numbers (coordinates moved, angles taken modulo 360).
+bool HasCounterpart(const std::vector<Report::Entity>& got, const Report::Entity& want,
+                    double dx, double dy) {
+  for (const Report::Entity& g : got) {
+    if (BareLayer(g.layer) != want.layer || g.name != want.name || g.n.size() != want.n.size()) {
+      continue;
+    }
+    bool same = true;
+    // Texts: point, height, rotation and width factor (the alignment is the DXF writer's).
+    const size_t numbers = want.type == "TEXT" ? 5 : want.n.size();
+    for (size_t k = 0; k < numbers && same; ++k) {
+      double w = want.n[k];
+      double v = g.n[k];
+      const bool coordinate = (want.type == "LINE" && k < 4) || k < 2;
+      if (coordinate) {
+        w += (k % 2 == 0) ? dx : dy;
+      } else if (want.type == "ARC" && k >= 3) {
+        w = std::fmod(w + 720, 360.0);
+        v = std::fmod(v + 720, 360.0);
+      }
+      same = std::fabs(v - w) < 0.01;
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+TEST(KelvoraJwwWrite, ADxfDrawingGoesToJwwOfEveryVersionAndBackAsTheDirectConversionDoes) {
+  if (!HaveEzdxf()) GTEST_SKIP() << "no " << dxf_writer_test::kPython;
+  KelvoraSandbox box;
+  StageJwwTemplates(box);
+  const std::string source = box / "in/plan.dxf";
+  ASSERT_EQ(dxf_writer_test::RunPython(
+                {plat::testing::SourcePath("app/testdata/make_jww_roundtrip.py"), source}),
+            0);
+  RunResult r = box.Run({source, "D", box / "out/direct.dxf"});
+  ASSERT_EQ(r.exit_code, 0) << r.error_text;
+  const Report direct = Check(box / "out/direct.dxf", box / "direct.txt");
+  ASSERT_EQ(direct.load_error, "");
+  const Report::Entity first_wall = direct.OfType("LINE")[0];
+
+  for (int choice = 0; choice < 6; ++choice) {
+    SCOPED_TRACE("choice " + std::to_string(choice));
+    SetOutputOptions(box, choice, false);
+    const std::string jww = box / ("out/plan" + std::to_string(choice) + ".jww");
+    r = box.Run({source, "J", jww});
+    ASSERT_EQ(r.exit_code, 0) << r.error_text;
+    EXPECT_EQ(r.error_text, "");
+    const std::string back = box / ("out/back" + std::to_string(choice) + ".dxf");
+    r = box.Run({jww, "D", back});
+    ASSERT_EQ(r.exit_code, 0) << r.error_text;
+    const Report after = Check(back, box / "after.txt");
+    ASSERT_EQ(after.load_error, "");
+    EXPECT_TRUE(after.errors.empty()) << after.errors.front();
+
+    // What comes back: the direct conversion's shapes, plus what the JWW file holds in
+    // their place or besides them: the block's line and circle (the insert expanded), the
+    // dimension as its two extension lines, its text and its three definition points, the
+    // two solids as the outlines of their triangles (setting 7SHN), and per class the
+    // second object the writer repeats from the first (a zero-length line, the first circle,
+    // the first point; the empty text is not read back).
+    const std::map<std::string, size_t> counts = {{"LINE", 17}, {"CIRCLE", 5}, {"ARC", 4},
+                                                  {"ELLIPSE", 1}, {"TEXT", 3},
+                                                  {"POLYLINE", 7}, {"SOLID", 0}};
+    for (const auto& [type, count] : counts) {
+      EXPECT_EQ(after.OfType(type).size(), count) << type;
+    }
+    // Every shape in its place relative to the others, on its layer.
+    std::vector<Report::Entity> lines = after.OfType("LINE");
+    const Report::Entity* wall = nullptr;
+    for (const Report::Entity& e : lines) {
+      if (BareLayer(e.layer) == "WALL" && !wall) wall = &e;
+    }
+    ASSERT_NE(wall, nullptr);
+    const double dx = wall->n[0] - first_wall.n[0];
+    const double dy = wall->n[1] - first_wall.n[1];
+    for (const char* type : {"LINE", "CIRCLE", "ARC", "ELLIPSE", "TEXT"}) {
+      for (const Report::Entity& e : direct.OfType(type)) {
+        EXPECT_TRUE(HasCounterpart(after.OfType(type), e, dx, dy))
+            << type << " on " << e.layer << " " << e.name << " at " << e.n[0] << ", " << e.n[1];
+      }
+    }
+    // Red walls: pen 8, which the reader's colour map turns into 230; the 255-colour choice
+    // keeps the AutoCAD colour itself.
+    EXPECT_EQ(wall->colour, choice == 4 ? 1 : 230);
+  }
+}
+
+}  // namespace
+}  // namespace kelvora_test
