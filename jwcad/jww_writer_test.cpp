@@ -1,0 +1,396 @@
+#include "jwcad/jww_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "jwcad/jww_reader.h"
+#include "jwcad/jww_reader_state.h"
+#include "jwcad/jww_reader_test_support.h"
+#include "jwcad/jww_templates.h"
+#include "jwcad/layer_map.h"
+#include "settings/output/output_option_record.h"
+#include "store/jw_read_options.h"
+#include "store/jww_colour_flag.h"
+#include "store/output_target.h"
+#include "view/view_test_support.h"
+
+namespace {
+
+using jwcad_test::Central;
+using jwcad_test::Sj;
+
+template <typename T>
+T At(const std::string& bytes, size_t offset) {
+  T v{};
+  if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
+  return v;
+}
+
+QxLayerRecord UsedLayer(const char* name_cp932, int colour, int linetype = 1) {
+  QxLayerRecord l = store_test::Layer(name_cp932);
+  l.use_count = 1;
+  l.colour = colour;
+  l.linetype = static_cast<int16_t>(linetype);
+  return l;
+}
+
+QxEntityRecord OnLayer(QxEntityRecord e, int16_t layer, int colour = 256) {
+  e.layer = layer;
+  e.colour = colour;
+  e.linetype = 1;
+  return e;
+}
+
+// The files of a folder but the class work files ("$J_...") and the central file's own.
+std::vector<std::string> FilesBesideTheWorkFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name[0] != '$' && e.is_regular_file()) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class JwwWriterTest : public view_test::ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    ResetJwLayerMap();
+    ResetJwwWriter();
+    ResetJwwReaderState();
+    ResetJwReadOptions();
+    ResetJwwColourState();
+    ProgramSettings.s7WEK = 4;
+    ProgramSettings.s7SHN = 0;  // solids as solids
+    for (int choice = 0; choice < 5; ++choice) {
+      ASSERT_TRUE(plat::testing::WriteFile(
+          program_ / JwwTemplateFileName(choice),
+          MakeJwwHeaderTemplate(JwwVersionOfChoice(choice), choice == 4)));
+    }
+    ASSERT_TRUE(plat::testing::WriteFile(program_ / kJwwDimensionTailFile, MakeJwwDimensionTail()));
+    SetOutput(work_ / "out.jww");
+  }
+
+  void SetOutput(const std::string& path) {
+    output_ = path;
+    std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%s", output_.c_str());
+  }
+
+  // A drawing of A3 at 1:100 with texts in the pool.
+  view_test::WalkDrawing Drawing() {
+    view_test::WalkDrawing d;
+    d.scale = 100;
+    d.ext_max_x = 42000;
+    d.ext_max_y = 29700;
+    return d;
+  }
+  void AddText(view_test::WalkDrawing* d, double x, double y, double height,
+               const std::string& text, int16_t layer) {
+    QxEntityRecord e = OnLayer(store_test::Entity(kEntText, x, y, 0, height), layer);
+    e.text_offset = static_cast<int32_t>(d->pool.size());
+    e.text_len = static_cast<int16_t>(text.size());
+    e.width_factor = 1;
+    d->pool += text;
+    ++d->text_count;
+    d->entities.push_back(e);
+  }
+
+  // Writes with `choice` and reads the file back into the central file.
+  void WriteAndReadBack(int choice, Central* c) {
+    QxJwOutputOptions.JwwVersion = static_cast<uint8_t>(choice);
+    ASSERT_EQ(SaveAsJww(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+    ASSERT_EQ(set_jww(output_.c_str()), 0) << (Shown().empty() ? "" : Shown()[0]);
+    Load(c);
+  }
+  void Load(Central* c) {
+    ASSERT_EQ(c->file.Open(DrawingFilePath(), "rb", &c->header), DrawingFile::kOk);
+    c->layers.resize(static_cast<size_t>(c->file.records(QxSection::kLay)));
+    for (size_t i = 0; i < c->layers.size(); ++i) {
+      ASSERT_EQ(c->file.Read(QxSection::kLay, static_cast<int64_t>(i), &c->layers[i]), 0);
+    }
+    c->entities.resize(static_cast<size_t>(c->file.records(QxSection::kEnt)));
+    for (size_t i = 0; i < c->entities.size(); ++i) {
+      ASSERT_EQ(c->file.Read(QxSection::kEnt, static_cast<int64_t>(i), &c->entities[i]), 0);
+    }
+  }
+
+  std::string output_;
+};
+
+// The header up to the template, as the writer lays it out.
+size_t TemplateStart(const std::string& b) {
+  size_t at = 12;
+  at += 1 + static_cast<uint8_t>(b[at]);  // the memo (short form)
+  at += 4 + 4 + 16 * 148 + 84 + 3 * 8 + 2 * 4 + 5 * 8;
+  for (int k = 0; k < 256 + 16; ++k) at += 1 + static_cast<uint8_t>(b[at]);
+  return at;
+}
+
+TEST_F(JwwWriterTest, TheBytesOfASmallDrawingFollowTheFormat) {
+  view_test::WalkDrawing d = Drawing();
+  d.layers = {UsedLayer("A", 1)};
+  d.entities = {OnLayer(store_test::Entity(kEntLine, 1000, 2000, 5000, 2000), 1)};
+  AddText(&d, 3000, 3000, 500, "AB", 1);
+  QxEntityRecord arc = OnLayer(store_test::Entity(kEntCircle, 20000, 15000, 1, 0), 1);
+  arc.radius = 1000;
+  arc.start_angle = 0;
+  arc.end_angle = 90;
+  d.entities.push_back(arc);
+  d.entities.push_back(OnLayer(store_test::Entity(kEntLine, 0, 0, 100, 100), 1));
+  ASSERT_EQ(d.Write(), 0);
+  QxJwOutputOptions.JwwVersion = 2;  // 351
+  ASSERT_EQ(SaveAsJww(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+  const std::string b = plat::testing::ReadFileOrEmpty(output_);
+
+  EXPECT_EQ(b.substr(0, 8), "JwwData.");
+  EXPECT_EQ(At<int32_t>(b, 8), 351);
+  const size_t memo = 1 + static_cast<uint8_t>(b[12]);
+  EXPECT_EQ(At<int32_t>(b, 12 + memo), 3) << "A3";
+  // Group 0 is the write group; its first layer the write layer; scale 100.
+  const size_t groups = 12 + memo + 8;
+  EXPECT_EQ(At<int32_t>(b, groups - 4), 0);
+  EXPECT_EQ(At<int32_t>(b, groups), 3);
+  EXPECT_EQ(At<double>(b, groups + 8), 100.0);
+  EXPECT_EQ(At<int32_t>(b, groups + 20), 3);
+  EXPECT_EQ(At<int32_t>(b, groups + 148), 2) << "group 1";
+  const size_t settings = groups + 16 * 148;
+  EXPECT_EQ(At<int32_t>(b, settings + 16 * 4), 50150030);
+  EXPECT_EQ(At<int32_t>(b, settings + 20 * 4), -100);
+  EXPECT_EQ(At<double>(b, settings + 84 + 24 + 8 + 24), -210.0) << "grid base x";
+
+  // The template whole, then the long object count: 4 lines (2 and the zero-length copy),
+  // a text and its empty copy, an arc and its copy.
+  const size_t tmpl = TemplateStart(b);
+  const JwwTemplateLayout l = JwwTemplateLayoutOf(351, false);
+  const size_t count_at = tmpl + static_cast<size_t>(l.size);
+  EXPECT_EQ(At<uint16_t>(b, count_at), 0xFFFF);
+  EXPECT_EQ(At<uint32_t>(b, count_at + 2), 7u);
+  // The pens of the settings over the template's.
+  EXPECT_EQ(At<int32_t>(b, tmpl + l.screen_pens + 8), ProgramSettings.s7DC[1]);
+  EXPECT_EQ(At<int32_t>(b, tmpl + l.printer_pens + 4), ProgramSettings.s7WW[1]);
+
+  // The first object introduces CDataSen with schema 230.
+  size_t at = count_at + 6;
+  EXPECT_EQ(At<uint16_t>(b, at), 0xFFFF);
+  EXPECT_EQ(At<uint16_t>(b, at + 2), 230);
+  EXPECT_EQ(At<uint16_t>(b, at + 4), 8);
+  EXPECT_EQ(b.substr(at + 6, 8), "CDataSen");
+  at += 14;
+  const size_t head = 15;
+  EXPECT_EQ(At<uint8_t>(b, at + 4), 1) << "line type";
+  EXPECT_EQ(At<int16_t>(b, at + 5), 8) << "red is pen 8";
+  EXPECT_EQ(At<double>(b, at + head), 1000 / 100.0 - 210);
+  EXPECT_EQ(At<double>(b, at + head + 8), 2000 / 100.0 - 148.5);
+  at += head + 32;
+  // The copy: tag 0x8001, end point = start point.
+  EXPECT_EQ(At<uint16_t>(b, at), 0x8001);
+  EXPECT_EQ(At<double>(b, at + 2 + head + 16), At<double>(b, at + 2 + head));
+  at += 2 + head + 32;
+  // The text class (index 4) and the arc class (index 7) follow with their copies.
+  EXPECT_EQ(At<uint16_t>(b, at), 0xFFFF);
+  EXPECT_EQ(b.substr(at + 6, 9), "CDataMoji");
+  const size_t text_copy = b.find(std::string("\x04\x80", 2), at);
+  ASSERT_NE(text_copy, std::string::npos);
+  const size_t arc_class = b.find("CDataEnko", at);
+  ASSERT_NE(arc_class, std::string::npos);
+  EXPECT_EQ(At<uint16_t>(b, arc_class + 9 + 75), 0x8007);
+  // The second line lies in the class file, joined after the introductions with tag 0x8001;
+  // then the empty block list ends the file.
+  EXPECT_EQ(At<uint16_t>(b, arc_class + 9 + 75 + 2 + 75), 0x8001);
+  EXPECT_EQ(b.size(), arc_class + 9 + 75 + 2 + 75 + 2 + 47 + 2);
+  EXPECT_EQ(At<uint16_t>(b, b.size() - 2), 0);
+}
+
+TEST_F(JwwWriterTest, EveryVersionReadsBackWithItsClassesOnTheirLayersAndPens) {
+  for (int choice : {0, 1, 2, 3, 4, 5}) {
+    SCOPED_TRACE("choice " + std::to_string(choice));
+    view_test::WalkDrawing d = Drawing();
+    d.layers = {UsedLayer(Sj("1図面-2壁").c_str(), 1), UsedLayer(Sj("1図面-3文字").c_str(), 3)};
+    d.entities = {OnLayer(store_test::Entity(kEntLine, 1000, 2000, 5000, 2500), 1)};
+    QxEntityRecord circle = OnLayer(store_test::Entity(kEntCircle, 20000, 15000, 1, 0), 1, 5);
+    circle.radius = 1000;
+    circle.start_angle = circle.end_angle = 0;
+    d.entities.push_back(circle);
+    QxEntityRecord arc = OnLayer(store_test::Entity(kEntCircle, 25000, 15000, 1, 0), 1);
+    arc.radius = 500;
+    arc.start_angle = 300;
+    arc.end_angle = 60;
+    d.entities.push_back(arc);
+    d.entities.push_back(OnLayer(store_test::Entity(kEntPoint, 7000, 8000), 2));
+    QxEntityRecord solid = OnLayer(store_test::Entity(kEntSolid, 100, 100, 900, 100), 1);
+    solid.x3 = 100, solid.y3 = 900, solid.x4 = 900, solid.y4 = 900;
+    d.entities.push_back(solid);
+    AddText(&d, 3000, 3000, 500, Sj("平面図 A"), 2);
+    ASSERT_EQ(d.Write(), 0);
+    Central c;
+    WriteAndReadBack(choice, &c);
+
+    // Every class, once more for its repeated second object (the empty text is not read).
+    const auto lines = c.OfType(kEntLine);
+    const auto arcs = c.OfType(kEntCircle);
+    const auto points = c.OfType(kEntPoint);
+    const auto texts = c.OfType(kEntText);
+    const auto solids = c.OfType(kEntSolid);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(arcs.size(), 3u);
+    ASSERT_EQ(points.size(), 2u);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GE(solids.size(), 2u);
+
+    // Layers by their slots (group 1, layers 2 and 3), pens by the colours.
+    auto layer_name = [&c](const QxEntityRecord* e) {
+      return std::string(c.layers[static_cast<size_t>(e->layer - 1)].name);
+    };
+    EXPECT_EQ(layer_name(lines[0]), Sj("1図面-2壁"));
+    EXPECT_EQ(layer_name(texts[0]), Sj("1図面-3文字"));
+    EXPECT_EQ(layer_name(points[0]), Sj("1図面-3文字"));
+    EXPECT_EQ(lines[0]->jw_pen, 8) << "red";
+    EXPECT_EQ(arcs[0]->jw_pen, 6) << "blue";
+    EXPECT_EQ(texts[0]->jw_pen, 3) << "green";
+
+    // Coordinates to the decimals kept, the text and its height.
+    EXPECT_NEAR(lines[0]->x1, 1000, 1e-6);
+    EXPECT_NEAR(lines[0]->y2, 2500, 1e-6);
+    EXPECT_NEAR(arcs[0]->x1, 20000, 1e-6);
+    EXPECT_NEAR(arcs[0]->radius, 1000, 1e-6);
+    EXPECT_NEAR(arcs[2]->start_angle, 300, 1e-9);
+    EXPECT_NEAR(std::fmod(arcs[2]->end_angle, 360.0), 60, 1e-9);
+    EXPECT_NEAR(points[0]->x1, 7000, 1e-6);
+    EXPECT_EQ(c.Text(*texts[0]), Sj("平面図 A"));
+    EXPECT_NEAR(texts[0]->x1, 3000, 1e-6);
+    EXPECT_NEAR(texts[0]->y2, 500, 1e-6);
+  }
+}
+
+TEST_F(JwwWriterTest, SolidsOfADrawingReadFromJwwAreNotWritten) {
+  view_test::WalkDrawing d = Drawing();
+  d.source_kind = kSourceJww;
+  d.layers = {UsedLayer("A", 1)};
+  QxEntityRecord solid = OnLayer(store_test::Entity(kEntSolid, 100, 100, 900, 100), 1);
+  solid.x3 = 100, solid.y3 = 900, solid.x4 = 900, solid.y4 = 900;
+  d.entities = {solid, OnLayer(store_test::Entity(kEntLine, 0, 0, 10, 10), 1)};
+  ASSERT_EQ(d.Write(), 0);
+  ASSERT_EQ(SaveAsJww(0), 0);
+  const std::string b = plat::testing::ReadFileOrEmpty(output_);
+  EXPECT_EQ(b.find("CDataSolid"), std::string::npos);
+  EXPECT_NE(b.find("CDataSen"), std::string::npos);
+}
+
+TEST_F(JwwWriterTest, TextLengthsTakeTheArchiveFormsTheyNeed) {
+  const struct {
+    size_t bytes;
+    size_t written;
+    std::string length_form;
+  } cases[] = {
+      {254, 254, std::string("\xFE", 1)},
+      {255, 255, std::string("\xFF\xFF\x00", 3)},  // the long form, never length byte 255
+      {300, 254, std::string("\xFE", 1)},          // cut to 254
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ResetJwwWriter();
+    view_test::WalkDrawing d = Drawing();
+    d.layers = {UsedLayer("A", 7)};
+    const std::string text = std::string(c.bytes - 1, 'x') + "y";
+    AddText(&d, 3000, 3000, 500, text, 1);
+    ASSERT_EQ(d.Write(), 0);
+    ASSERT_EQ(SaveAsJww(0), 0);
+    const std::string b = plat::testing::ReadFileOrEmpty(output_);
+    const std::string body = text.substr(0, c.written);
+    const size_t at = b.find(c.length_form + body.substr(0, 10));
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(b.substr(at + c.length_form.size(), c.written), body);
+    // Read back whole.
+    ASSERT_EQ(set_jww(output_.c_str()), 0);
+    Central central;
+    Load(&central);
+    ASSERT_EQ(central.OfType(kEntText).size(), 1u);
+    EXPECT_EQ(central.Text(*central.OfType(kEntText)[0]).size(), c.written);
+  }
+  // A cut never splits a two-byte character.
+  ResetJwwWriter();
+  view_test::WalkDrawing d = Drawing();
+  d.layers = {UsedLayer("A", 7)};
+  std::string kanji;
+  while (kanji.size() < 300) kanji += Sj("漢");
+  AddText(&d, 3000, 3000, 500, "x" + kanji, 1);
+  ASSERT_EQ(d.Write(), 0);
+  ASSERT_EQ(SaveAsJww(0), 0);
+  const std::string b = plat::testing::ReadFileOrEmpty(output_);
+  EXPECT_NE(b.find(std::string("\xFD") + "x" + kanji.substr(0, 252)), std::string::npos);
+}
+
+TEST_F(JwwWriterTest, AFailedWriteLeavesThePreviousFileWhole) {
+  view_test::WalkDrawing d = Drawing();
+  d.layers = {UsedLayer("A", 7)};
+  d.entities = {OnLayer(store_test::Entity(kEntLine, 0, 0, 10, 10), 1)};
+  ASSERT_EQ(d.Write(), 0);
+  ASSERT_TRUE(plat::testing::WriteFile(output_, "previous"));
+
+  // A missing template: the message names it, the old file stays, no work file remains
+  // under the output's name.
+  plat::fs::Remove(program_ / "jww_hed420.dat");
+  QxJwOutputOptions.JwwVersion = 3;
+  EXPECT_EQ(SaveAsJww(1), -1);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], program_ / "jww_hed420.dat をオープンできない");
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(output_), "previous");
+  EXPECT_EQ(FilesBesideTheWorkFiles(work_.path()), std::vector<std::string>{"out.jww"});
+
+  // A template of another size is refused the same way.
+  ASSERT_TRUE(plat::testing::WriteFile(program_ / "jww_hed420.dat", std::string(100, '\0')));
+  EXPECT_EQ(SaveAsJww(0), -1);
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(output_), "previous");
+
+  // A folder that does not exist: nothing written.
+  ASSERT_TRUE(plat::testing::WriteFile(program_ / "jww_hed420.dat", MakeJwwHeaderTemplate(420, false)));
+  SetOutput(work_ / "none/out.jww");
+  EXPECT_EQ(SaveAsJww(0), -1);
+  EXPECT_EQ(Shown().back(), work_ / "none/out.jww をオープンできない");
+  EXPECT_FALSE(plat::fs::Exists(work_ / "none/out.jww"));
+}
+
+TEST(JwwTemplates, SizesAndPatchedOffsetsOfEveryVersion) {
+  const struct {
+    int version;
+    bool ac;
+    size_t size;
+  } cases[] = {{230, false, 1320}, {300, false, 1520}, {351, false, 1520},
+               {420, false, 11653}, {420, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    const std::string t = MakeJwwHeaderTemplate(c.version, c.ac);
+    const JwwTemplateLayout l = JwwTemplateLayoutOf(c.version, c.ac);
+    if (c.size != 0) EXPECT_EQ(t.size(), c.size);
+    EXPECT_EQ(static_cast<size_t>(l.size), t.size());
+    // The screen pens begin with the white background, the printer pens with pen 1.
+    EXPECT_EQ(At<uint32_t>(t, static_cast<size_t>(l.screen_pens)), 0xFFFFFFu);
+    EXPECT_EQ(At<uint32_t>(t, static_cast<size_t>(l.screen_pens) + 8), 0xC0C000u);
+    EXPECT_EQ(At<uint32_t>(t, static_cast<size_t>(l.printer_pens)), 0xFFFF00u);
+    EXPECT_EQ(At<double>(t, static_cast<size_t>(l.printer_pens) + 8), 0.2);
+    EXPECT_EQ(At<double>(t, static_cast<size_t>(l.printer_pens) + 8 * 16 + 8), 1.0) << "pen 9";
+    // The point radius flag sits among the eleven flags; text types 380 bytes before the end.
+    if (c.version >= 300) EXPECT_EQ(l.points_in_mm, 1000);
+    EXPECT_EQ(l.text_types, l.size - 380);
+    EXPECT_EQ(At<double>(t, static_cast<size_t>(l.text_types)), 2.0);
+    EXPECT_EQ(At<double>(t, static_cast<size_t>(l.text_types) + 28 * 9 + 8), 10.0);
+    EXPECT_EQ(At<int32_t>(t, static_cast<size_t>(l.text_types) + 28 * 9 + 24), 5);
+    EXPECT_EQ(At<double>(t, t.size() - 8), 1.0) << "the last shift";
+  }
+  // The AutoCAD naming of the extended colours.
+  const std::string ac = MakeJwwHeaderTemplate(420, true);
+  EXPECT_NE(ac.find("\x05" "AcRed"), std::string::npos);
+  EXPECT_NE(ac.find("\x0D" "AcBlack_White"), std::string::npos);
+  EXPECT_NE(ac.find("\x05" "Ac255"), std::string::npos);
+  EXPECT_EQ(MakeJwwDimensionTail().size(), 236u);
+}
+
+}  // namespace
