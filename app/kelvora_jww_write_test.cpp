@@ -39,7 +39,7 @@ void StageJwwTemplates(const KelvoraSandbox& box) {
 
 // The output options in the sandbox's template store (made by an earlier run): the JWW
 // version choice and the companion JWF.
-void SetOutputOptions(const KelvoraSandbox& box, int choice, bool jwf) {
+void SetOutputOptions(const KelvoraSandbox& box, int choice, bool jwf, bool dimensions) {
   const std::string path = box / ("program/" + std::string(kTemplateStoreName));
   std::string store = plat::testing::ReadFileOrEmpty(path);
   ASSERT_EQ(store.size(), kTemplateStoreSize);
@@ -47,6 +47,8 @@ void SetOutputOptions(const KelvoraSandbox& box, int choice, bool jwf) {
       static_cast<char>(choice);
   store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwfLayerAttributes)] =
       static_cast<char>(jwf ? 1 : 0);
+  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwwDimensionObjects)] =
+      static_cast<char>(dimensions ? 1 : 0);
   ASSERT_TRUE(plat::testing::WriteFile(path, store));
 }
 
@@ -85,7 +87,7 @@ bool HasCounterpart(const std::vector<Report::Entity>& got, const Report::Entity
   return false;
 }
 
-TEST(KelvoraJwwWrite, ADxfDrawingGoesToJwwOfEveryVersionAndBackAsTheDirectConversionDoes) {
+TEST(KelvoraJwwWrite, ADxfDrawingGoesToJwwAndBackAsTheDirectConversionDoes) {
   if (!HaveEzdxf()) GTEST_SKIP() << "no " << dxf_writer_test::kPython;
   KelvoraSandbox box;
   StageJwwTemplates(box);
@@ -99,9 +101,11 @@ TEST(KelvoraJwwWrite, ADxfDrawingGoesToJwwOfEveryVersionAndBackAsTheDirectConver
   ASSERT_EQ(direct.load_error, "");
   const Report::Entity first_wall = direct.OfType("LINE")[0];
 
-  for (int choice = 0; choice < 6; ++choice) {
+  // 230 (13-byte heads), 351 (15-byte heads) and 420 with the AutoCAD colours (the
+  // dimension tail); the others differ from these in their templates only.
+  for (int choice : {0, 2, 4}) {
     SCOPED_TRACE("choice " + std::to_string(choice));
-    SetOutputOptions(box, choice, false);
+    SetOutputOptions(box, choice, false, true);
     const std::string jww = box / ("out/plan" + std::to_string(choice) + ".jww");
     r = box.Run({source, "J", jww});
     ASSERT_EQ(r.exit_code, 0) << r.error_text;
@@ -114,14 +118,16 @@ TEST(KelvoraJwwWrite, ADxfDrawingGoesToJwwOfEveryVersionAndBackAsTheDirectConver
     EXPECT_TRUE(after.errors.empty()) << after.errors.front();
 
     // What comes back: the direct conversion's shapes, plus what the JWW file holds in
-    // their place or besides them: the block's line and circle (the insert expanded), the
-    // dimension as its two extension lines, its text and its three definition points, the
-    // two solids as the outlines of their triangles (setting 7SHN), and per class the
-    // second object the writer repeats from the first (a zero-length line, the first circle,
-    // the first point; the empty text is not read back).
-    const std::map<std::string, size_t> counts = {{"LINE", 17}, {"CIRCLE", 5}, {"ARC", 4},
-                                                  {"ELLIPSE", 1}, {"TEXT", 3},
-                                                  {"POLYLINE", 7}, {"SOLID", 0}};
+    // their place or besides them: the block's line and circle (the insert expanded); the
+    // dimension as a Jw_cad dimension (its line and text) beside the parts the walk draws
+    // of it (extension lines, the two pieces of its line, the filled arrowheads); the two
+    // solids as the outlines of their triangles (setting 7SHN); and per class the second
+    // object the writer repeats from the first (a zero-length line, the first circle, the
+    // first point, the dimension with a zero-length line and an empty text; the empty text
+    // of the text class is not read back).
+    const std::map<std::string, size_t> counts = {{"LINE", 21}, {"CIRCLE", 5}, {"ARC", 4},
+                                                  {"ELLIPSE", 1}, {"TEXT", 4},
+                                                  {"POLYLINE", 6}, {"SOLID", 0}};
     for (const auto& [type, count] : counts) {
       EXPECT_EQ(after.OfType(type).size(), count) << type;
     }

@@ -37,7 +37,8 @@ block = doc.blocks.new("MARK")
 block.add_line((0, 0), (100, 100))
 block.add_circle((0, 0), 50)
 msp.add_blockref("MARK", (1000, 1000), dxfattribs={"layer": "WALL"})
-dim = msp.add_linear_dim(base=(500, 700), p1=(400, 600), p2=(1400, 600),
+dim = msp.add_linear_dim(base=(500, 700), p1=(400, 600), p2=(1400, 600), dimstyle="Standard",
+                         override={"dimtxt": 100, "dimasz": 50},
                          dxfattribs={"layer": "NOTE"})
 dim.render()
 doc.header["$EXTMIN"] = (0, 0, 0)
