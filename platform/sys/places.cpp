@@ -60,19 +60,19 @@ std::string AsFolder(std::string native, std::string_view sub = {}) {
   return fs::FromNative(native, &path) ? path : std::string();
 }
 
-// XDG_DESKTOP_DIR of user-dirs.dirs: a quoted "$HOME/..." or absolute path; empty when
-// the file or the line is missing or unusable.
-std::string DesktopFromUserDirs() {
+// The entry `name` (XDG_DESKTOP_DIR, XDG_DOCUMENTS_DIR) of user-dirs.dirs: a quoted
+// "$HOME/..." or absolute path; empty when the file or the line is missing or unusable.
+std::string FromUserDirs(std::string_view name) {
   fs::File f(std::fopen((ConfigHome() + "/user-dirs.dirs").c_str(), "re"));
   char line[kMaxUserDirsLine];
-  constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
+  const std::string key = std::string(name) + "=\"";
   std::string found;
   while (f && std::fgets(line, sizeof line, f.get())) {
     std::string_view l(line);
     size_t start = l.find_first_not_of(" \t");
-    if (start == std::string_view::npos || l.substr(start, kKey.size()) != kKey) continue;
+    if (start == std::string_view::npos || l.substr(start, key.size()) != key) continue;
     std::string value;
-    size_t i = start + kKey.size();
+    size_t i = start + key.size();
     for (; i < l.size() && l[i] != '"'; ++i) {
       if (l[i] == '\\' && i + 1 < l.size()) ++i;  // shell quoting: \" \\ \$
       value.push_back(l[i]);
@@ -111,9 +111,16 @@ std::string DesktopDirectoriesFolder() { return AsFolder(DataHome(), "desktop-di
 
 std::string DesktopFolder() {
   std::string desktop = AbsoluteFromEnv("XDG_DESKTOP_DIR");
-  if (desktop.empty()) desktop = DesktopFromUserDirs();
+  if (desktop.empty()) desktop = FromUserDirs("XDG_DESKTOP_DIR");
   if (desktop.empty()) desktop = Home() + "/Desktop";
   return AsFolder(desktop);
+}
+
+std::string DocumentsFolder() {
+  std::string documents = AbsoluteFromEnv("XDG_DOCUMENTS_DIR");
+  if (documents.empty()) documents = FromUserDirs("XDG_DOCUMENTS_DIR");
+  if (documents.empty()) documents = Home() + "/Documents";
+  return AsFolder(documents);
 }
 
 std::string ExecutableFolder() {

@@ -86,6 +86,9 @@ std::string ApplicationsFolder();
 // $XDG_DESKTOP_DIR, else XDG_DESKTOP_DIR of $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..."
 // or an absolute path), else ~/Desktop/.
 std::string DesktopFolder();
+// The same for the documents folder: $XDG_DOCUMENTS_DIR, XDG_DOCUMENTS_DIR of
+// user-dirs.dirs, else ~/Documents/.
+std::string DocumentsFolder();
 // The user's home folder ($HOME, else the password entry).
 std::string HomeFolder();
 // $XDG_CONFIG_HOME/autostart/ (default ~/.config/autostart/): programs started at login.

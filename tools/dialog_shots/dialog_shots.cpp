@@ -25,6 +25,7 @@
 #include "core/text_dialogs.h"
 #include "installer/installer_state.h"
 #include "installer/setup_wizard.h"
+#include "launcher/launcher.h"
 #include "installer/uninstaller.h"
 #include "platform/qt/qt_ui_app.h"
 #include "platform/qt/qt_ui_dialog_shot.h"
@@ -232,6 +233,21 @@ int main(int argc, char** argv) {
        }},
       {"134_edit_palette.png", Plain<CEditPaletteDlg>()},
       {"100_taldrin_about.png", Plain<CTaldrinAboutDlg>()},
+      {"129_pennrow_open_panel.png",
+       [&](const std::string& path) {
+         Launcher launcher(LauncherPlaces{std::string(scratch) + "/", "/home/user/Documents/",
+                                          "kelvora", "", ""});
+         launcher.Prepare();
+         CDwgopen dialog(&launcher);
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"130_pennrow_about.png",
+       [](const std::string& path) {
+         LauncherPlaces places;
+         places.readme = ORDAVIN_SOURCE_DIR "/launcher/ReadMeL.txt";
+         CAbout dialog(places);
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
   };
   int failures = 0;
   for (const Shot& shot : shots) {
