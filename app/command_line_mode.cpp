@@ -19,6 +19,7 @@
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "platform/text/cp932.h"
+#include "store/run_files.h"
 
 namespace {
 
@@ -155,6 +156,9 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
   }
   if (options.show_paths) ShowInfoBox("%s => %s", source, output);
 
+  // Another run at work in the same folders (a window, a batch, a second command line)
+  // keeps its central file and work files; this run then works on a private set.
+  if (ClaimRunFiles() != 0) return kExitFailed;
   QxStartup.QxRunContext = 2;
   int result = ConvertSingleFile(kind, source, output);
   // The hand-off of a five-token start runs once the writer is done, so it never cuts the
@@ -165,5 +169,6 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
     result = kExitFailed;
   }
   QxStartup.QxRunContext = 0;
+  ReleaseRunFiles();
   return result;
 }

@@ -36,6 +36,13 @@ std::string WorkPath(const char* name) {
   return path;
 }
 
+// The record file is the run's own: another run at the same time keeps its own.
+std::string RunPath(const char* name) {
+  char path[kMaxPath];
+  RunFilePath(path, name);
+  return path;
+}
+
 // A text cut to `max` bytes without splitting a double-byte character.
 std::string Cut(std::string_view text, size_t max) {
   return std::string(text.substr(0, plat::text::SafeCutLength(text, max)));
@@ -87,7 +94,7 @@ void LoadFileHistory() {
   const std::string text_path = WorkPath(kHistoryTextFileName);
   if (!plat::fs::IsFile(text_path)) SaveFileHistory();
 
-  plat::fs::File records = CreateRecordFile(WorkPath(kHistoryRecordFileName));
+  plat::fs::File records = CreateRecordFile(RunPath(kHistoryRecordFileName));
   plat::fs::File text = plat::fs::File::Open(text_path, "rb");
   QxHistory.HistoryCount = 0;
   if (!records || !text) return;
@@ -122,7 +129,7 @@ void SaveFileHistory() {
   }
   plat::fs::ReplacementFile out;
   if (!out.Open(text_path)) return;
-  plat::fs::File records = plat::fs::File::Open(WorkPath(kHistoryRecordFileName), "rb");
+  plat::fs::File records = plat::fs::File::Open(RunPath(kHistoryRecordFileName), "rb");
   const int n = records ? std::clamp(QxHistory.HistoryCount, 0, kHistoryEntries) : 0;
   std::fprintf(out.get(), "%d\r\n", QxHistory.HistoryCount);
   for (int c = n; c >= 1; --c) {
@@ -134,7 +141,7 @@ void SaveFileHistory() {
 }
 
 void AddToOpenHistory() {
-  const std::string path = WorkPath(kHistoryRecordFileName);
+  const std::string path = RunPath(kHistoryRecordFileName);
   plat::fs::File f =
       plat::fs::IsFile(path) ? plat::fs::File::Open(path, "r+b") : CreateRecordFile(path);
   if (!f) return;

@@ -40,6 +40,11 @@ void JoinFolder(char* folder, char* dst, const char* name) {
 
 void WorkFolderPath(char* dst, const char* name) { JoinFolder(QxFolders.WorkFolder, dst, name); }
 
+void RunFilePath(char* dst, const char* name) {
+  JoinFolder(QxFolders.RunFolder[0] != '\0' ? QxFolders.RunFolder : QxFolders.WorkFolder, dst,
+             name);
+}
+
 char* ProgramFolderPath(char* dst, const char* name) {
   if (QxFolders.ProgramFolder[0] == '\0') ReadInstallFolder();
   JoinFolder(QxFolders.ProgramFolder, dst, name);

@@ -12,12 +12,18 @@ struct FolderState {
   char WorkFolder[kMaxPath] = {};
   char ProgramFolder[kMaxPath] = {};
   char ConverterFolder[kMaxPath] = {};
+  // The run's private folder (ending in '/') when it works apart from other runs: the
+  // central file and the run's work files lie there. Empty: in the shared folders.
+  char RunFolder[kMaxPath] = {};
 };
 extern FolderState QxFolders;
 void ResetFolderState();
 
 // dst (260 bytes) := the path of `name` in the work folder.
 void WorkFolderPath(char* dst, const char* name);
+// dst (260 bytes) := the path of the run's own work file `name` (section files and the
+// like): in the run folder when there is one, else in the work folder.
+void RunFilePath(char* dst, const char* name);
 // Fills an empty program folder from the install record first; returns dst.
 char* ProgramFolderPath(char* dst, const char* name);
 // When the program folder is empty, takes it from the uninstall entry.

@@ -86,6 +86,16 @@ void ShowErrorBox(const char* format, ...) {
   CopyLogIfDebugging();
 }
 
+void NoteOnStandardError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text;
+  FormatCp932(&text, kBoxBufferSize, format, args);
+  va_end(args);
+  std::fprintf(stderr, "%s\n", plat::text::DisplayText(text).c_str());
+  AppendToLog(text);
+}
+
 int AskYesNo(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -35,6 +35,10 @@ int AskYesNo(const char* format, ...) ORDAVIN_PRINTF(1, 2);
 // logged before it is shown. Returns the box's result.
 int ShowMessageByType(int type, const char* format, ...) ORDAVIN_PRINTF(2, 3);
 
+// A note on what a run left out of its input or changed in it, where a box would stop a
+// conversion for something it has already mended: one line on standard error; logged.
+void NoteOnStandardError(const char* format, ...) ORDAVIN_PRINTF(1, 2);
+
 // Puts a CP932 text on the clipboard as text; failures are ignored.
 void CopyStringToClipboard(std::string_view text);
 // The same with CR LF appended.

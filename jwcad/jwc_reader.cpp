@@ -210,7 +210,7 @@ class SlotTable {
   // The work file "$JW_LAY$.TMP": the 256 slots, then zero records up to 544.
   bool WriteWorkFile() const {
     char path[kMaxPath];
-    WorkFolderPath(path, kJwLayerWorkFile);
+    RunFilePath(path, kJwLayerWorkFile);
     plat::fs::File f = plat::fs::File::Open(path, "w+b");
     if (!f) return false;
     for (int i = 0; i < kJwLayerWorkRecords; ++i) {

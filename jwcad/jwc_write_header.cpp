@@ -239,7 +239,7 @@ int JoinJwcFiles() {
   }
   for (int i = 0; i < kJwcWorkFileCount; ++i) {
     char path[kMaxPath];
-    WorkFolderPath(path, JwcWorkFileName(i));
+    RunFilePath(path, JwcWorkFileName(i));
     plat::fs::File in = plat::fs::File::Open(path, "rb");
     if (!in || !plat::fs::CopyStreamBytes(in.get(), out.get(), -1)) {
       out.Discard();

@@ -93,7 +93,7 @@ void CloseWorkFiles() {
 bool OpenWorkFiles() {
   for (int i = 0; i < kJwcWorkFileCount; ++i) {
     char path[kMaxPath];
-    WorkFolderPath(path, kWorkFileNames[i]);
+    RunFilePath(path, kWorkFileNames[i]);
     W().files[i] = plat::fs::File::Open(path, "wb");
     if (!W().files[i]) {
       ShowErrorBox("ファイルオープンに失敗しました(WriteJwc)");

@@ -20,7 +20,7 @@ namespace {
 
 std::string TablePath() {
   char path[kMaxPath];
-  WorkFolderPath(path, kRefVariableFileName);
+  RunFilePath(path, kRefVariableFileName);
   return path;
 }
 

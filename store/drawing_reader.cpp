@@ -32,7 +32,11 @@ int64_t FileSize(FILE* f) {
 
 std::string DrawingFilePath(const char* name) {
   char path[kMaxPath];
-  ProgramFolderPath(path, name);
+  if (QxFolders.RunFolder[0] != '\0') {
+    RunFilePath(path, name);
+  } else {
+    ProgramFolderPath(path, name);
+  }
   return path;
 }
 

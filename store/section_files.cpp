@@ -1,7 +1,11 @@
 #include "store/section_files.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "platform/text/cp932.h"
+#include "store/insert_transform.h"
 #include "store/paper.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
@@ -147,7 +152,7 @@ const char* SectionFileName(QxSection section) {
 
 std::string SectionFilePath(QxSection section) {
   char path[kMaxPath];
-  WorkFolderPath(path, SectionFileName(section));
+  RunFilePath(path, SectionFileName(section));
   return path;
 }
 
@@ -172,6 +177,117 @@ void RemoveSectionFiles() {
 }
 
 namespace {
+
+// A reference (insert or dimension block) inside a block's contents: where it lies in BDA
+// and the 0-based block it names.
+struct BlockReference {
+  int64_t record;
+  int32_t target;
+};
+
+// Leaves out the references that no reader of the output could expand: those that close a
+// circle of blocks (a block that inserts itself, or two or more that insert each other)
+// and those that would nest blocks deeper than kMaxInsertNesting levels, where the walk
+// and the writer stop. Each becomes a dropped record, with a note. The blocks are walked
+// depth first in their order; a reference to a block still open on the walk closes a
+// circle. Works on the assembled file's BRO and BDA sections; false when they cannot be
+// read or written.
+bool LeaveOutUnusableBlockReferences(int fd, int64_t bro_offset, int32_t block_count,
+                                     int64_t bda_offset, int64_t bda_records) {
+  if (block_count <= 0 || bda_records <= 0) return true;
+  std::vector<QxBlockRecord> blocks(static_cast<size_t>(block_count));
+  const size_t bro_bytes = blocks.size() * kBlockRecordSize;
+  if (pread(fd, blocks.data(), bro_bytes, bro_offset) != static_cast<ssize_t>(bro_bytes)) {
+    return false;
+  }
+  std::vector<std::vector<BlockReference>> references(blocks.size());
+  std::vector<QxEntityRecord> chunk;
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const QxBlockRecord& block = blocks[b];
+    if (block.count <= 0 || block.first < 0 || int64_t{block.first} + block.count > bda_records) {
+      continue;
+    }
+    for (int64_t at = block.first, end = int64_t{block.first} + block.count; at < end;) {
+      const int64_t n = std::min<int64_t>(end - at, 4096);
+      chunk.resize(static_cast<size_t>(n));
+      const size_t bytes = static_cast<size_t>(n) * kEntityRecordSize;
+      if (pread(fd, chunk.data(), bytes, bda_offset + at * kEntityRecordSize) !=
+          static_cast<ssize_t>(bytes)) {
+        return false;
+      }
+      for (int64_t i = 0; i < n; ++i) {
+        const QxEntityRecord& e = chunk[static_cast<size_t>(i)];
+        if ((e.type == kEntBlock || e.type == kEntDimBlock) && e.block >= 1 &&
+            e.block <= block_count) {
+          references[b].push_back({at + i, e.block - 1});
+        }
+      }
+      at += n;
+    }
+  }
+  auto name = [&](int32_t b) {
+    const char* n = blocks[static_cast<size_t>(b)].name;
+    return std::string(n, strnlen(n, sizeof blocks[0].name));
+  };
+  auto drop = [&](int32_t block, BlockReference* ref) {
+    const int32_t dropped = kEntDropped;
+    const int64_t at = bda_offset + ref->record * kEntityRecordSize +
+                       static_cast<int64_t>(offsetof(QxEntityRecord, type));
+    if (pwrite(fd, &dropped, sizeof dropped, at) != sizeof dropped) return false;
+    ref->record = -1;
+    if (ref->target == block) {
+      NoteOnStandardError("ブロック %s はそれ自身を挿入しているため、その参照を省きました",
+                          name(block).c_str());
+    }
+    return true;
+  };
+  enum : uint8_t { kNotSeen, kOpen, kDone };
+  std::vector<uint8_t> state(blocks.size(), kNotSeen);
+  std::vector<int32_t> levels(blocks.size(), 1);  // nesting levels a block brings
+  std::vector<std::pair<int32_t, size_t>> path;   // block, next reference
+  for (int32_t root = 0; root < block_count; ++root) {
+    if (state[static_cast<size_t>(root)] != kNotSeen) continue;
+    state[static_cast<size_t>(root)] = kOpen;
+    path.push_back({root, 0});
+    while (!path.empty()) {
+      const int32_t block = path.back().first;
+      std::vector<BlockReference>& refs = references[static_cast<size_t>(block)];
+      if (path.back().second == refs.size()) {
+        // Every block it names is done: its depth is known.
+        int32_t levels_here = 1;
+        for (BlockReference& ref : refs) {
+          if (ref.record < 0) continue;
+          const int32_t below = levels[static_cast<size_t>(ref.target)];
+          if (below >= kMaxInsertNesting) {
+            if (!drop(block, &ref)) return false;
+            NoteOnStandardError("ブロック %s の中の %s の参照は入れ子が%d段を超えるため省きました",
+                                name(block).c_str(), name(ref.target).c_str(),
+                                kMaxInsertNesting);
+            continue;
+          }
+          levels_here = std::max(levels_here, below + 1);
+        }
+        levels[static_cast<size_t>(block)] = levels_here;
+        state[static_cast<size_t>(block)] = kDone;
+        path.pop_back();
+        continue;
+      }
+      BlockReference& ref = refs[path.back().second++];
+      const uint8_t target_state = state[static_cast<size_t>(ref.target)];
+      if (target_state == kNotSeen) {
+        state[static_cast<size_t>(ref.target)] = kOpen;
+        path.push_back({ref.target, 0});
+      } else if (target_state == kOpen) {
+        if (!drop(block, &ref)) return false;
+        if (ref.target != block) {
+          NoteOnStandardError("ブロック %s の中の %s の参照は循環するため省きました",
+                              name(block).c_str(), name(ref.target).c_str());
+        }
+      }
+    }
+  }
+  return true;
+}
 
 int AssembleFromSectionFiles(int flag) {
   if (flag == 0) DecidePaperAndScale();
@@ -231,6 +347,16 @@ int AssembleFromSectionFiles(int flag) {
         ShowErrorBox("%s を作成できない", central);
         return -1;
       }
+    }
+  }
+  if (H().block_count > 0 && H().bda_offset > 0) {
+    const int64_t bda_end = H().ent_offset > 0   ? H().ent_offset
+                            : H().dim_offset > 0 ? H().dim_offset
+                                                 : ftello(out.get());
+    if (!LeaveOutUnusableBlockReferences(fileno(out.get()), H().bro_offset, H().block_count,
+                             H().bda_offset, (bda_end - H().bda_offset) / kEntityRecordSize)) {
+      ShowErrorBox("%s を作成できない", central);
+      return -1;
     }
   }
   if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||

@@ -46,6 +46,9 @@ void RemoveSectionFiles();
 // the previous central file as it was: the new file is written under a temporary name and renamed
 // over it only when complete; the section files are deleted (RemoveSectionFiles) after a failure
 // too. The caller's section files must be closed (complete on disk) before the call.
+// References inside blocks that close a circle of blocks, or that would nest blocks deeper
+// than kMaxInsertNesting levels, are left out (dropped records), each with a note on
+// standard error.
 int AssembleDrawingFile(int flag);
 
 // Called by the DXF reader right after the assembly; does nothing.

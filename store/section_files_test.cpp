@@ -151,6 +151,47 @@ TEST_F(AssemblyTest, MissingBlockContentsEmptyTheBlocks) {
   EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 0).x1, 10);
 }
 
+// References inside blocks that close a circle, or nest deeper than the walk and the
+// writer go, are dropped (with a note on standard error); the others stay.
+TEST_F(AssemblyTest, CirclesOfBlocksAndTooDeepNestingAreLeftOut) {
+  auto ref = [](int32_t type, int16_t block) {
+    QxEntityRecord e = Entity(type);
+    e.block = block;
+    return e;
+  };
+  Drawing d;
+  d.layers = {Layer("0")};
+  // A (1): a line, itself, B. B (2): A (closes A -> B -> A), C. C (3): a line.
+  d.blocks = {Block("A", 0, 3), Block("B", 3, 2), Block("C", 5, 1)};
+  d.contents = {Entity(kEntLine), ref(kEntBlock, 1), ref(kEntBlock, 2),
+                ref(kEntDimBlock, 1), ref(kEntBlock, 3), Entity(kEntLine)};
+  // D0 .. D69 (4 .. 73): each inserts the next; D5 would bring 65 levels.
+  constexpr int kChain = 70;
+  for (int k = 0; k < kChain; ++k) {
+    const std::string name = "D" + std::to_string(k);
+    const int32_t first = static_cast<int32_t>(d.contents.size());
+    d.blocks.push_back(Block(name.c_str(), first, k + 1 < kChain ? 2 : 1));
+    d.contents.push_back(Entity(kEntLine));
+    if (k + 1 < kChain) d.contents.push_back(ref(kEntBlock, static_cast<int16_t>(5 + k)));
+  }
+  d.entities = {ref(kEntBlock, 1), ref(kEntBlock, 4)};
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(d.Assemble(), 0);
+  const std::string notes = testing::internal::GetCapturedStderr();
+  std::vector<int64_t> dropped;
+  for (int64_t i = 0; i < static_cast<int64_t>(d.contents.size()); ++i) {
+    if (ReadBack<QxEntityRecord>(QxSection::kBda, i).type == kEntDropped) dropped.push_back(i);
+  }
+  // A's own insert, B's insert of A, D5's insert of D6 (record 6 + 2 x 5 + 1).
+  EXPECT_EQ(dropped, (std::vector<int64_t>{1, 3, 17}));
+  EXPECT_NE(notes.find("ブロック A はそれ自身を挿入しているため"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("ブロック B の中の A の参照は循環するため省きました"), std::string::npos);
+  EXPECT_NE(notes.find("ブロック D5 の中の D6 の参照は入れ子が64段を超えるため省きました"),
+            std::string::npos);
+  EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 0).type, kEntBlock);
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(AssemblyTest, CountsBeyondTheCeilingsAreRefused) {
   struct Case {
     const char* what;

@@ -56,11 +56,11 @@ void DeleteTempFiles() {
   char path[kMaxPath];
   for (const TempFile& f : kTempFiles) {
     if (f.folder == Folder::kWork) {
-      WorkFolderPath(path, f.name);
+      RunFilePath(path, f.name);
+      plat::fs::Remove(path);
     } else {
-      ProgramFolderPath(path, f.name);
+      plat::fs::Remove(DrawingFilePath(f.name));
     }
-    plat::fs::Remove(path);
   }
   RemoveOdaTempFolders();
   const std::string pictures = std::string(QxFolders.WorkFolder) + "JwwBmp/";
