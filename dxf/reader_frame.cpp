@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -318,6 +319,11 @@ int ReadAfterChecks(const char* path) {
     return -1;
   }
 
+  if (s.unusable_numbers > 0) {
+    NoteOnStandardError("%s: %d 個の図形は数値が数でないか±1e18を超えるため省きました", path,
+                        s.unusable_numbers);
+  }
+
   // Steps 11-12.
   NumberOutputBlocksAndLayers();
   H().entity_count = s.ent_records;
@@ -475,6 +481,8 @@ void WidenExtents(int one_point, double x1, double y1, double x2, double y2) {
   if (QxDxfReader.in_blocks) return;
   QxExtents& e = QxReadingExtents.QxDrawnExtents;
   auto widen = [&e](double x, double y) {
+    // A point far out belongs to an entity left out (reader_records.cpp).
+    if (!(std::fabs(x) <= kExtentsStartMin && std::fabs(y) <= kExtentsStartMin)) return;
     if (x > e.max_x) e.max_x = x;
     if (!(x >= e.min_x)) e.min_x = x;
     if (y > e.max_y) e.max_y = y;

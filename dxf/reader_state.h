@@ -188,6 +188,8 @@ struct DxfReaderState {
   FILE* entity_out = nullptr;
   int32_t ent_records = 0;  // records in "$QX_ENT$.TMP"
   int32_t bda_records = 0;  // records in "$QX_BDA$.TMP"
+  // entities dropped for a number that is no number or beyond +-1e18 (reader_records.cpp)
+  int32_t unusable_numbers = 0;
 
   // --- What the read leaves for the view.
   std::string DxfVersionText;  // CP932, "DXF Ver ..."

@@ -188,6 +188,185 @@ def case_killed_private_folder():
         sb.close()
 
 
+def case_cp932_names():
+    """Names whose CP932 form reads back as other characters reach no other file."""
+    sb = Sandbox()
+    try:
+        src = sb.path("in", "s.dxf")
+        drawing(src, 1, 20)
+        for asked, existing in (("a\u301cb.dxf", "a\uff5eb.dxf"),
+                                ("m\u2212.dxf", "m\uff0d.dxf"),
+                                ("y\u00a5.dxf", "y\uffe5.dxf")):
+            with open(sb.path("out", existing), "wb") as f:
+                f.write(b"keep")
+            rc, err = sb.run([src, "D", sb.path("out", asked)])
+            check(rc == 1, "writing %r: exit %d (refusal expected) %s" % (asked, rc, err))
+            check(open(sb.path("out", existing), "rb").read() == b"keep",
+                  "writing %r changed %r" % (asked, existing))
+            check(not os.path.exists(sb.path("out", asked)), "%r was written" % asked)
+        shutil.copy(src, sb.path("in", "s\uff5e.dxf"))
+        rc, err = sb.run([sb.path("in", "s\u301c.dxf"), "D", sb.path("out", "r.dxf")])
+        check(rc == 2, "reading s\u301c.dxf beside s\uff5e.dxf: exit %d %s" % (rc, err))
+        check(not os.path.exists(sb.path("out", "r.dxf")), "another file than asked was read")
+    finally:
+        sb.close()
+
+
+def case_odd_outputs():
+    """A link is written through; a FIFO, a device and a protected file are refused."""
+    sb = Sandbox()
+    try:
+        src = sb.path("in", "s.dxf")
+        drawing(src, 2, 20)
+        target = sb.path("out", "target.dxf")
+        with open(target, "wb") as f:
+            f.write(b"old")
+        os.symlink("target.dxf", sb.path("out", "link.dxf"))
+        rc, err = sb.run([src, "D", sb.path("out", "link.dxf")])
+        check(rc == 0 and os.path.islink(sb.path("out", "link.dxf")),
+              "output through a link: exit %d, the link %s" % (
+                  rc, "stays" if os.path.islink(sb.path("out", "link.dxf")) else "is gone"))
+        check(not audit(target) and open(target, "rb").read() != b"old",
+              "the link's target was not replaced by the drawing")
+        os.mkfifo(sb.path("out", "fifo.dxf"))
+        rc, err = sb.run([src, "D", sb.path("out", "fifo.dxf")], timeout=60)
+        check(rc == 1 and stat.S_ISFIFO(os.lstat(sb.path("out", "fifo.dxf")).st_mode),
+              "output to a FIFO: exit %d %s" % (rc, err))
+        try:
+            os.mknod(sb.path("out", "null.dxf"), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        except PermissionError:
+            print("  (no device node: mknod needs the superuser)")
+        else:
+            rc, err = sb.run([src, "D", sb.path("out", "null.dxf")])
+            check(rc == 1 and stat.S_ISCHR(os.lstat(sb.path("out", "null.dxf")).st_mode),
+                  "output to a device: exit %d %s" % (rc, err))
+        protected = sb.path("out", "ro.dxf")
+        with open(protected, "wb") as f:
+            f.write(b"keep")
+        os.chmod(protected, 0o444)
+        rc, err = sb.run([src, "D", protected])
+        check(rc == 1 and open(protected, "rb").read() == b"keep",
+              "output to a protected file (also for the superuser): exit %d %s" % (rc, err))
+    finally:
+        sb.close()
+
+
+def case_stale_temp_files():
+    """Temporary files of a killed run go at the next write; a living run's stay."""
+    import fcntl
+    sb = Sandbox()
+    try:
+        src = sb.path("in", "s.dxf")
+        drawing(src, 3, 20)
+        stale = sb.path("out", ".~ordavin-Ab12Cd")
+        held = sb.path("out", ".~ordavin-Ef34Gh")
+        foreign = sb.path("out", ".~other-Ij56Kl")
+        for path in (stale, held, foreign):
+            with open(path, "wb") as f:
+                f.write(b"x")
+        holder = open(held, "rb")
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        rc, err = sb.run([src, "D", sb.path("out", "o.dxf")])
+        check(rc == 0, "conversion beside stale files: exit %d %s" % (rc, err))
+        check(not os.path.exists(stale), "a killed run's temporary file stays")
+        check(os.path.exists(held), "a living run's temporary file was removed")
+        check(os.path.exists(foreign), "a file of another naming was removed")
+        holder.close()
+    finally:
+        sb.close()
+
+
+def case_file_size_limit():
+    """A write past the file-size limit: exit 1 with a message, not SIGXFSZ, and no work
+    files left behind."""
+    import resource
+    sb = Sandbox()
+    try:
+        src = sb.path("in", "big.dxf")
+        drawing(src, 4, 30000)
+        rc, err = sb.run([src, "D", sb.path("out", "solo.dxf")])
+        check(rc == 0, "solo run: exit %d %s" % (rc, err))
+        after_solo = set(os.listdir(sb.path("program")))
+        for limit in (200000, 1500000, os.path.getsize(sb.path("out", "solo.dxf")) - 1000):
+            out = sb.path("out", "limited%d.dxf" % limit)
+
+            def limited(limit=limit):
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+            rc, err = sb.run([src, "D", out], preexec=limited)
+            check(rc == 1 and err.strip(),
+                  "file-size limit %d: exit %d (1 and a message expected) %s" % (limit, rc, err))
+            check(not os.path.exists(out), "file-size limit %d: an output was left" % limit)
+            left = set(os.listdir(sb.path("program"))) - after_solo
+            check(not left, "file-size limit %d: work files left: %s" % (limit, sorted(left)))
+    finally:
+        sb.close()
+
+
+def case_block_circles():
+    """Blocks that insert themselves or each other: a valid DXF, the closing references
+    left out with a note."""
+    sb = Sandbox()
+    try:
+        doc = ezdxf.new("R2000")
+        a, b, s = doc.blocks.new("A"), doc.blocks.new("B"), doc.blocks.new("S")
+        a.add_line((0, 0), (1, 1))
+        a.add_blockref("B", (2, 0))
+        b.add_circle((0, 0), 1)
+        b.add_blockref("A", (0, 3))
+        s.add_line((0, 0), (1, 0))
+        s.add_blockref("S", (1, 1))
+        msp = doc.modelspace()
+        msp.add_blockref("A", (0, 0))
+        msp.add_blockref("S", (10, 0))
+        src = sb.path("in", "circles.dxf")
+        doc.saveas(src)
+        out = sb.path("out", "circles.dxf")
+        rc, err = sb.run([src, "D", out])
+        check(rc == 0, "circles: exit %d %s" % (rc, err))
+        found = audit(out) if os.path.exists(out) else ["no output"]
+        check(not found, "circles: ezdxf finds %s" % found[:3])
+        check("B" in err and "A" in err and "S" in err and err.count("\n") == 2,
+              "circles: the notes on standard error: %r" % err)
+        if not found:
+            out_doc = ezdxf.readfile(out)
+            check(len(out_doc.blocks.get("A").query("INSERT")) == 1 and
+                  len(out_doc.blocks.get("B").query("CIRCLE")) == 1,
+                  "circles: more than the closing references left out")
+    finally:
+        sb.close()
+
+
+def case_damaged_numbers():
+    """Numbers that are no numbers, or far out: refused, or left out, never written."""
+    sb = Sandbox()
+    try:
+        template = ("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n10\n"
+                    "0\nLINE\n8\n0\n10\n%s\n20\n1\n11\n5\n21\n%s\n"
+                    "0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n1\n41\n%s\n42\n1\n0\nENDSEC\n"
+                    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n"
+                    "0\nLINE\n8\n0\n10\n%s\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n")
+        for i, (a, b, c, d) in enumerate((("nan", "1", "1", "0"), ("1", "inf", "1", "0"),
+                                          ("1e999", "1", "1", "0"), ("1e300", "-1e300", "1", "0"),
+                                          ("1", "1", "1e300", "1e300"), ("1", "1", "1e308", "1e10"),
+                                          ("1e19", "1", "1", "-1e200"))):
+            src = sb.path("in", "n%d.dxf" % i)
+            with open(src, "w") as f:
+                f.write(template % (a, b, c, d))
+            out = sb.path("out", "n%d.dxf" % i)
+            rc, err = sb.run([src, "D", out])
+            check(rc in (0, 1) and err.strip(), "numbers %s: exit %d, message %r"
+                  % ((a, b, c, d), rc, err))
+            if rc == 0:
+                bad = [v for v in coordinates(out) if not math.isfinite(v)]
+                check(not bad, "numbers %s: the output holds %s" % ((a, b, c, d), bad[:3]))
+                found = audit(out)
+                check(not found, "numbers %s: ezdxf finds %s" % ((a, b, c, d), found[:3]))
+            else:
+                check(not os.path.exists(out), "numbers %s: refused, but written" % ((a, b, c, d),))
+    finally:
+        sb.close()
+
+
 def main(argv):
     global KELVORA
     KELVORA = os.path.abspath(argv[1])
