@@ -103,7 +103,8 @@ TEST_F(InsertsTest, ABlockThatInsertsItselfEnds) {
   UseDialect(kDxf2000);
   Template().explode_blocks = 1;
   const auto lines = OfType(Written(d), "LINE");
-  EXPECT_EQ(lines.size(), static_cast<size_t>(kMaxInsertNesting));
+  // The assembly leaves the reference that closes the circle out: one level is written.
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(InsertsTest, MirroredTextsOfJwwDrawingsExplodeTheirInsertsFromR13On) {

@@ -195,7 +195,8 @@ TEST_F(ZoomAllTest, SelfInsertingBlockEnds) {
   d.entities = {insert};
   ASSERT_EQ(d.Assemble(), 0);
   zoom_all();
-  EXPECT_DOUBLE_EQ(QxReadingExtents.QxDrawnExtents.max_x, kMaxInsertNesting);
+  // The assembly leaves the reference that closes the circle out: one level is drawn.
+  EXPECT_DOUBLE_EQ(QxReadingExtents.QxDrawnExtents.max_x, 1);
 }
 
 TEST_F(ZoomAllTest, LeavesOtherKindsAndDrawingsWithoutLines) {

@@ -225,7 +225,8 @@ TEST_F(WalkTest, SelfInsertingBlockEnds) {
   d.entities = {insert};
   ASSERT_EQ(d.Write(), 0);
   const std::vector<std::string> calls = WalkInMode(kOutputModeJww);
-  EXPECT_EQ(calls.size(), static_cast<size_t>(kMaxInsertNesting));
+  // The assembly leaves the reference that closes the circle out: one level is walked.
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 // One drawing in the three output modes: which primitive each record reaches, with the
