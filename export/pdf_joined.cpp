@@ -22,7 +22,7 @@ PdfWriterState& W() {
 
 std::string PageFilePath(int k) {
   char path[kMaxPath];
-  WorkFolderPath(path, JoinedPageFileName(k).c_str());
+  RunFilePath(path, JoinedPageFileName(k).c_str());
   return path;
 }
 
@@ -81,7 +81,7 @@ int WriteJoinedPage() {
   int64_t content_offset = 0;
   PdfWritePageObject(out.get(), &content_offset);
   char packed[kMaxPath];
-  WorkFolderPath(packed, "PdfZip.tmp");
+  RunFilePath(packed, "PdfZip.tmp");
   plat::fs::File in = plat::fs::File::Open(packed, "rb");
   int64_t length = 0;
   bool ok = in && CopyWholeFile(in.get(), out.get(), &length);

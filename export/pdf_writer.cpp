@@ -50,9 +50,10 @@ class PdfContentOutput : public PdfWalkOutput {
   void PdfPlaceImage() override { ::PdfPlaceImage(); }
 };
 
+// A work file of the run (in its private folder when it works beside another run).
 std::string WorkPath(const char* name) {
   char path[kMaxPath];
-  WorkFolderPath(path, name);
+  RunFilePath(path, name);
   return path;
 }
 

@@ -544,7 +544,7 @@ int WriteJww() {
   }
   for (int i = 0; i < kJwwWriteClassCount; ++i) {
     char path[kMaxPath];
-    WorkFolderPath(path, kWorkFileNames[i]);
+    RunFilePath(path, kWorkFileNames[i]);
     w.class_files[i] = plat::fs::File::Open(path, "wb");
     if (!w.class_files[i]) {
       ShowErrorBox("ファイルオープンに失敗しました(WriteJww)");
@@ -715,7 +715,7 @@ int SaveAsJww(int report) {
   const char* output = QxOutputTarget.QxOutputPath;
   for (int c = 0; c < kJwwWriteClassCount && !w.write_failed; ++c) {
     char path[kMaxPath];
-    WorkFolderPath(path, kWorkFileNames[c]);
+    RunFilePath(path, kWorkFileNames[c]);
     plat::fs::File in = plat::fs::File::Open(path, "rb");
     if (!in || !plat::fs::CopyStreamBytes(in.get(), w.output.get(), -1)) w.write_failed = true;
   }
