@@ -178,12 +178,13 @@ int WriteDxfFile(int flag) {
   QxDxfWriter.DxfDimArrowHandle = t.point_mode == 2 ? kDxfCircleBlockHandle : kDxfDotBlockHandle;
   const int32_t version = QxDxfWriter.DxfOutputVersion;
 
-  // The drawing is shifted before the streams are opened, so that none of them holds bytes
-  // read before the shift.
-  const bool shifted = ShiftDrawingForOutput(1) == 0;
+  // The drawing's placement on the paper is taken back on the records as they are read
+  // (rewriting the central file before and after would cost two passes over it).
+  const bool shifted = ShiftHeaderForOutput(1) == 0;
   int result = OpenDxfWriterFiles(output_path.c_str());
   if (result == 0) {
     QxDrawingHeader& h = QxRecordBuffers.header;
+    BeginDxfPlacement();
     const double kept_scale = h.scale;
     if (s.s6DSA != 0) h.scale = s.s6DSA;
     FillLinetypeNames();
@@ -209,6 +210,6 @@ int WriteDxfFile(int flag) {
   }
   QxInsertTransform.QxMirroredTextSeen = 0;
   ResetDxfWriterState();
-  if (shifted) ShiftDrawingForOutput(0);
+  if (shifted) ShiftHeaderForOutput(0);
   return result;
 }

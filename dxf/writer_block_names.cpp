@@ -92,7 +92,8 @@ void ForEachDimensionGroup(const std::function<void(int64_t index, const char* n
     QxDimRecord& d = QxRecordBuffers.dim;
     bool found = false;
     while (next < records && !found) {
-      if (file.Read(QxSection::kDim, next++, &d) != 0) return;
+      if (file.Read(QxSection::kDim, next, &d) != 0) return;
+      PlaceDimRecord(next++, d);
       found = IsDimensionType(d.type);
     }
     if (!found) return;

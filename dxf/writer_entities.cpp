@@ -47,6 +47,7 @@ const QxEntityRecord* EntityAt(int64_t i) {
     w.EntityChunk.clear();
     return nullptr;
   }
+  PlaceEntRecords(w.EntityChunk.data(), count);
   return &w.EntityChunk[0];
 }
 

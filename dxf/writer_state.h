@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/writer_placement.h"
 #include "platform/fs/fs.h"
 #include "store/drawing_reader.h"
 #include "store/entity_record.h"
@@ -98,6 +99,8 @@ struct DxfWriterState {
   // the first of them record EntityChunkFirst.
   std::vector<QxEntityRecord> EntityChunk;
   int64_t EntityChunkFirst = 0;
+  // The placement taken back on the ENT and DIM records as they are read.
+  DxfPlacement Placement;
   DrawingFile BlockFile;   // block records and block contents
   DrawingFile StringFile;  // the string pool
   // The stroke font, when texts may become strokes, is QxStrokeFont (core/stroke_font.h).

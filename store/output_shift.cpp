@@ -17,6 +17,15 @@ int ShiftDrawingForOutput(int flag) {
   if (h.place_dx != 0.0 || h.place_dy != 0.0) {
     MoveCentralFile(0, sign * h.place_dx, sign * h.place_dy);
   }
+  return ShiftHeaderForOutput(flag);
+}
+
+int ShiftHeaderForOutput(int flag) {
+  QxDrawingHeader& h = QxRecordBuffers.header;
+  {
+    DrawingFile file;
+    if (file.Open(DrawingFilePath(), "rb", &h) != DrawingFile::kOk) return -1;
+  }
   if (flag == 1) {
     h.half_width = h.paper_width * h.scale / 2.0;
     h.half_height = h.paper_height * h.scale / 2.0;

@@ -11,3 +11,7 @@
 // buffer. Returns 0; -1 without a message when the central file cannot be read (the
 // caller's own open reports that).
 int ShiftDrawingForOutput(int flag);
+
+// The header part of ShiftDrawingForOutput alone, for a writer that takes the placement
+// back on the records as it reads them.
+int ShiftHeaderForOutput(int flag);

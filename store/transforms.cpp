@@ -19,7 +19,9 @@ QxDrawingHeader& H() {
   return QxRecordBuffers.header;
 }
 
-void MoveDimensionFields(QxDimRecord& d, double dx, double dy) {
+}  // namespace
+
+void MoveDimensionHead(QxDimRecord& d, double dx, double dy) {
   d.dim_x1 += dx;
   d.dim_x2 += dx;
   d.ext_x1 += dx;
@@ -30,7 +32,22 @@ void MoveDimensionFields(QxDimRecord& d, double dx, double dy) {
   d.ext_y1 += dy;
   d.ext_y2 += dy;
   d.text_y += dy;
+  std::fill(std::begin(d.reserved_192), std::end(d.reserved_192), 0);
 }
+
+void MoveDimensionMember(QxEntityRecord& e, double dx, double dy) {
+  if (e.type == kEntLine) {
+    e.x1 += dx;
+    e.y1 += dy;
+    e.x2 += dx;
+    e.y2 += dy;
+  } else if (e.type == kEntPoint || e.type == kEntText) {
+    e.x1 += dx;
+    e.y1 += dy;
+  }
+}
+
+namespace {
 
 // Moves the group of the dimension in the dimension buffer: its head in DIM and the
 // members after it. A group that lies outside DIM is left alone.
@@ -39,23 +56,14 @@ bool MoveDimensionGroup(DrawingFile& file, double dx, double dy) {
   const int64_t head = ent.group_start;
   QxDimRecord group_head;
   if (file.Read(QxSection::kDim, head, &group_head) != 0) return true;
-  MoveDimensionFields(group_head, dx, dy);
-  std::fill(std::begin(group_head.reserved_192), std::end(group_head.reserved_192), 0);
+  MoveDimensionHead(group_head, dx, dy);
   if (file.Write(QxSection::kDim, head, &group_head) != 0) return false;
   const int64_t members =
       std::min<int64_t>(ent.group_count - 1, file.records(QxSection::kDim) - head - 1);
   for (int64_t m = 1; m <= members; ++m) {
     QxEntityRecord& e = QxRecordBuffers.entity;
     if (file.Read(QxSection::kDim, head + m, &e) != 0) return false;
-    if (e.type == kEntLine) {
-      e.x1 += dx;
-      e.y1 += dy;
-      e.x2 += dx;
-      e.y2 += dy;
-    } else if (e.type == kEntPoint || e.type == kEntText) {
-      e.x1 += dx;
-      e.y1 += dy;
-    }
+    MoveDimensionMember(e, dx, dy);
     if (file.Write(QxSection::kDim, head + m, &e) != 0) return false;
   }
   return true;
@@ -95,6 +103,21 @@ void MoveEntity(QxEntityRecord& e, double dx, double dy) {
       break;
   }
 }
+
+}  // namespace
+
+void MoveEntRecord(QxEntityRecord& e, double dx, double dy) {
+  if (IsDimensionType(e.type)) {
+    QxDimRecord d;
+    std::memcpy(&d, &e, sizeof d);
+    MoveDimensionHead(d, dx, dy);
+    std::memcpy(&e, &d, sizeof e);
+  } else {
+    MoveEntity(e, dx, dy);
+  }
+}
+
+namespace {
 
 void ScaleEntity(QxEntityRecord& e, double f) {
   switch (e.type) {
@@ -203,16 +226,12 @@ int MoveCentralFile(int mode, double dx, double dy) {
       ox = dx / scale;
       oy = dy / scale;
     }
+    MoveEntRecord(e, ox, oy);
+    record = e;
     if (IsDimensionType(e.type)) {
-      QxDimRecord& d = QxRecordBuffers.dim;
-      std::memcpy(&d, &e, sizeof d);
-      MoveDimensionFields(d, ox, oy);
-      std::fill(std::begin(d.reserved_192), std::end(d.reserved_192), 0);
-      std::memcpy(&record, &d, sizeof record);
+      std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
       return MoveDimensionGroup(file, ox, oy);
     }
-    MoveEntity(e, ox, oy);
-    record = e;
     return true;
   };
   bool ok = WalkRecordBlocks<QxEntityRecord>(file, QxSection::kEnt, 0,

@@ -2,6 +2,8 @@
 // each record rewritten at its own offset through the record buffers.
 #pragma once
 
+#include "store/entity_record.h"
+
 // Most block-content records that one zoom_all expands while it measures the drawing;
 // inserts beyond it are left out of the measurement instead of running without end.
 inline constexpr long long kMaxZoomAllExpansion = 50'000'000;
@@ -12,6 +14,13 @@ inline constexpr long long kMaxZoomAllExpansion = 50'000'000;
 // dimensions. Returns 0, or -1 after the information "移動失敗" when the file cannot be
 // opened or rewritten (or after the damaged-file error).
 int MoveCentralFile(int mode, double dx, double dy);
+
+// What MoveCentralFile does to one record, for a caller that moves records as it reads
+// them: an ENT record (a dimension by its measured points), the head of a dimension group
+// in DIM, and a member of that group. The offset is already the one of the record's space.
+void MoveEntRecord(QxEntityRecord& e, double dx, double dy);
+void MoveDimensionHead(QxDimRecord& d, double dx, double dy);
+void MoveDimensionMember(QxEntityRecord& e, double dx, double dy);
 
 // Multiplies the geometry of every ENT record of types 1-11 and of the block contents in
 // BDA by `factor`. Insert scales, angles, block base points, dimensions and the header
