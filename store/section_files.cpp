@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "core/folders.h"
@@ -200,6 +202,21 @@ bool LeaveOutUnusableBlockReferences(int fd, int64_t bro_offset, int32_t block_c
   if (pread(fd, blocks.data(), bro_bytes, bro_offset) != static_cast<ssize_t>(bro_bytes)) {
     return false;
   }
+  auto name = [&](int32_t b) {
+    const char* n = blocks[static_cast<size_t>(b)].name;
+    return std::string(n, strnlen(n, sizeof blocks[0].name));
+  };
+  // Blocks of one name (ASCII case ignored) are one block to whoever reads the output by
+  // name: the walk takes them as one.
+  std::vector<int32_t> node(blocks.size());
+  {
+    std::map<std::string, int32_t> first_of_name;
+    for (int32_t b = 0; b < block_count; ++b) {
+      std::string key = name(b);
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      node[static_cast<size_t>(b)] = first_of_name.emplace(key, b).first->second;
+    }
+  }
   std::vector<std::vector<BlockReference>> references(blocks.size());
   std::vector<QxEntityRecord> chunk;
   for (size_t b = 0; b < blocks.size(); ++b) {
@@ -219,16 +236,13 @@ bool LeaveOutUnusableBlockReferences(int fd, int64_t bro_offset, int32_t block_c
         const QxEntityRecord& e = chunk[static_cast<size_t>(i)];
         if ((e.type == kEntBlock || e.type == kEntDimBlock) && e.block >= 1 &&
             e.block <= block_count) {
-          references[b].push_back({at + i, e.block - 1});
+          references[static_cast<size_t>(node[b])].push_back(
+              {at + i, node[static_cast<size_t>(e.block - 1)]});
         }
       }
       at += n;
     }
   }
-  auto name = [&](int32_t b) {
-    const char* n = blocks[static_cast<size_t>(b)].name;
-    return std::string(n, strnlen(n, sizeof blocks[0].name));
-  };
   auto drop = [&](int32_t block, BlockReference* ref) {
     const int32_t dropped = kEntDropped;
     const int64_t at = bda_offset + ref->record * kEntityRecordSize +

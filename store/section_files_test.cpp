@@ -174,7 +174,13 @@ TEST_F(AssemblyTest, CirclesOfBlocksAndTooDeepNestingAreLeftOut) {
     d.contents.push_back(Entity(kEntLine));
     if (k + 1 < kChain) d.contents.push_back(ref(kEntBlock, static_cast<int16_t>(5 + k)));
   }
-  d.entities = {ref(kEntBlock, 1), ref(kEntBlock, 4)};
+  // E (74) and e (75), one block to a reader by name: e's insert of E closes a circle.
+  d.blocks.push_back(Block("E", 145, 1));
+  d.blocks.push_back(Block("e", 146, 2));
+  d.contents.push_back(Entity(kEntLine));
+  d.contents.push_back(Entity(kEntLine));
+  d.contents.push_back(ref(kEntBlock, 74));
+  d.entities = {ref(kEntBlock, 1), ref(kEntBlock, 4), ref(kEntBlock, 75)};
   testing::internal::CaptureStderr();
   ASSERT_EQ(d.Assemble(), 0);
   const std::string notes = testing::internal::GetCapturedStderr();
@@ -183,7 +189,7 @@ TEST_F(AssemblyTest, CirclesOfBlocksAndTooDeepNestingAreLeftOut) {
     if (ReadBack<QxEntityRecord>(QxSection::kBda, i).type == kEntDropped) dropped.push_back(i);
   }
   // A's own insert, B's insert of A, D5's insert of D6 (record 6 + 2 x 5 + 1).
-  EXPECT_EQ(dropped, (std::vector<int64_t>{1, 3, 17}));
+  EXPECT_EQ(dropped, (std::vector<int64_t>{1, 3, 17, 147}));
   EXPECT_NE(notes.find("ブロック A はそれ自身を挿入しているため"), std::string::npos) << notes;
   EXPECT_NE(notes.find("ブロック B の中の A の参照は循環するため省きました"), std::string::npos);
   EXPECT_NE(notes.find("ブロック D5 の中の D6 の参照は入れ子が64段を超えるため省きました"),
