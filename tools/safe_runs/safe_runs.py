@@ -10,6 +10,7 @@ are judged by ezdxf (its loader and its audit: no errors).
 """
 import math
 import os
+import re
 import shutil
 import signal
 import stat
@@ -89,6 +90,15 @@ def coordinates(path):
     return values
 
 
+def comparable(path):
+    """The output's bytes, its time of writing (a text of minutes) left out: runs that
+    cross a minute differ there and only there."""
+    if not os.path.exists(path):
+        return b""
+    with open(path, "rb") as f:
+        return re.sub(rb"Date:\d\d/\d\d/\d\d \d\d:\d\d", b"Date:", f.read())
+
+
 def drawing(path, seed, count):
     """A drawing that differs from those of other seeds in every part (a mix-up shows)."""
     doc = ezdxf.new("R2000")
@@ -127,7 +137,7 @@ def case_concurrent():
             os.makedirs(os.path.dirname(out), exist_ok=True)
             rc, err = sb.run([src, "D", out])
             check(rc == 0, "solo run %d: exit %d %s" % (i, rc, err))
-            solo.append(open(out, "rb").read() if os.path.exists(out) else b"")
+            solo.append(comparable(out))
         for width in (2, 8):
             for round_ in range(3):
                 runs = []
@@ -139,8 +149,7 @@ def case_concurrent():
                     _, err = p.communicate(timeout=300)
                     check(p.returncode == 0, "%d at once, run %d: exit %d %s"
                           % (width, i, p.returncode, err.decode("utf-8", "replace")))
-                    got = open(out, "rb").read() if os.path.exists(out) else b""
-                    check(got == solo[i], "%d at once, run %d: output differs from its solo run"
+                    check(comparable(out) == solo[i], "%d at once, run %d: output differs from its solo run"
                           % (width, i))
         # A run holding the shared files for ever (a window left open) makes no one wait.
         lock = open(sb.path("program", "$QX_DAT$.LCK"), "a")
@@ -150,7 +159,7 @@ def case_concurrent():
         os.makedirs(os.path.dirname(out), exist_ok=True)
         # The holder never lets go: a run that waited for it would not end.
         rc, err = sb.run([sources[1], "D", out], timeout=300)
-        check(rc == 0 and open(out, "rb").read() == solo[1],
+        check(rc == 0 and comparable(out) == solo[1],
               "a run beside a holder of the shared files: exit %d %s" % (rc, err))
         lock.close()
         leftovers = [n for n in os.listdir(sb.path("program")) if n.startswith(".~ordavin")]
