@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "core/colour_tables.h"
+#include "core/geometry.h"
 #include "core/settings.h"
 #include "core/text_lines.h"
 #include "core/text_utils.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr double kPointsPerMm = 2.8346;
-constexpr double kDegToRad = 0.0174532925199433;
 constexpr uint32_t kLockedGrey = 0x606060;
 // A polyline arc never has more steps than this, however large its radius on the page: an
 // arc of a far-away centre would otherwise take billions of steps.
@@ -482,13 +482,13 @@ void PdfArc() {
     WriteCircle(cx, cy, r, "S");
     return;
   }
-  const double a0 = start * kDegToRad, a1 = end * kDegToRad;
+  const double a0 = start * kDegreesToRadians, a1 = end * kDegreesToRadians;
   double step = W().PdfPageSize[0] * kPointsPerMm / std::fabs(r) / 800;
   if (pda) step *= 5;
   if (!(step <= 0.8)) step = 0.8;
   if (pda && step < 0.5) step = 0.5;
   step = std::max(step, (a1 - a0) / kMostArcSteps);
-  const double rot = rotation * kDegToRad, cr = std::cos(rot), sr = std::sin(rot);
+  const double rot = rotation * kDegreesToRadians, cr = std::cos(rot), sr = std::sin(rot);
   auto point = [&](double a, double* x, double* y) {
     const double u = r * std::cos(a), v = ratio * r * std::sin(a);
     *x = cx + u * cr - v * sr;
@@ -534,7 +534,7 @@ void PdfText(int kind, double height, double angle, double x, double y, std::str
   printable = buffer.data();
   const double s = W().PdfPageScale;
   const double h = height * s;
-  const double a = angle * kDegToRad;
+  const double a = angle * kDegreesToRadians;
   double px = x * s + h * std::sin(a);
   const double py = y * s + h * std::cos(a);
   int tz = 100;
@@ -563,7 +563,7 @@ void PdfText(int kind, double height, double angle, double x, double y, std::str
     }
     return;
   }
-  const double t = angle * kDegToRad;
+  const double t = angle * kDegreesToRadians;
   // A cosine or sine that rounds to nothing is written as 0, not "-0.0000".
   auto four = [](double v) { return std::fabs(v) < 0.00005 ? 0.0 : v; };
   const double cos_t = four(std::cos(t)), sin_t = four(std::sin(t));

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 // Flags that mark an object as a construction part (taken as a dimension part later).
 constexpr uint16_t kLineMark = 0x2000;
 constexpr uint16_t kArcMark = 0x0040;
@@ -94,7 +93,7 @@ bool AllFinite(const QxDimRecord& d) {
 
 // Degrees of an angle in radians as the file gives it.
 double Degrees(double radians) {
-  return radians / kRadiansPerDegree;
+  return radians / kDegreesToRadians;
 }
 
 // A circular solid: the number of pieces, and each piece written in mode 1.
@@ -256,8 +255,8 @@ int ReadJwwArc(int mode) {
   ConvertJwwPoint(h, &e.x1, &e.y1);
   e.radius = v[2] * JwwFactor(h);
   e.x2 = flatness;
-  e.x3 = e.radius * std::cos(tilt * kRadiansPerDegree);
-  e.y3 = e.radius * std::sin(tilt * kRadiansPerDegree);
+  e.x3 = e.radius * std::cos(tilt * kDegreesToRadians);
+  e.y3 = e.radius * std::sin(tilt * kDegreesToRadians);
   e.angle = tilt;
   e.start_angle = start;
   e.end_angle = end;
@@ -425,12 +424,12 @@ int CircularSolid(int mode, const JwwHead& h) {
   start = std::fmod(start, 360.0);
   end = start + span;
   const double step = CircularStep(radius);
-  const double a0 = start * kRadiansPerDegree;
-  const double a1 = end * kRadiansPerDegree;
+  const double a0 = start * kDegreesToRadians;
+  const double a1 = end * kDegreesToRadians;
   const int pieces = std::max(1, static_cast<int>(std::ceil((a1 - a0) / step - 1e-12)));
   if (mode != kJwwConvert) return pieces;
-  const double ct = std::cos(tilt * kRadiansPerDegree);
-  const double st = std::sin(tilt * kRadiansPerDegree);
+  const double ct = std::cos(tilt * kDegreesToRadians);
+  const double st = std::sin(tilt * kDegreesToRadians);
   auto point = [&](double a, double r, double* x, double* y) {
     const double u = r * std::cos(a);
     const double w = r * f * std::sin(a);
