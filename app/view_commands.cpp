@@ -12,6 +12,7 @@
 #include "core/text_utils.h"
 #include "platform/text/cp932.h"
 #include "resources/main_menus.h"
+#include "settings/input/dxf_read_settings_dialog.h"
 #include "store/drawing_reader.h"
 #include "store/record_buffers.h"
 #include "store/transforms.h"
@@ -249,6 +250,12 @@ const Command kCommands[] = {
      [](CQxView& v) {
        CFontNameDlg dialog;
        if (dialog.DoModal() == plat::ui::kIdOk) Redraw(v);
+     },
+     nullptr},
+    {32851,
+     [](CQxView&) {
+       CDxfReadSetDlg dialog;
+       dialog.DoModal();
      },
      nullptr},
     {32927, [](CQxView&) { ShowInfoBox("%s", Cp932Literal("現在ご使用できません").c_str()); }, nullptr},

@@ -32,6 +32,7 @@
 #include "platform/qt/qt_ui_dialogs.h"
 #include "platform/text/cp932.h"
 #include "settings/input/base_scale_dialog.h"
+#include "settings/input/dxf_read_settings_dialog.h"
 #include "settings/input/paper_size_dialog.h"
 #include "store/jw_read_options.h"
 #include "store/record_buffers.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
       {"230_font_name.png", Plain<CFontNameDlg>()},
       {"165_paper_size.png", Plain<CPaperSizeDlg>()},
       {"248_base_scale.png", Plain<CBaseScaleDlg>()},
+      {"179_dxf_read_settings.png", Plain<CDxfReadSetDlg>()},
       {"241_oda_converter.png",
        [](const std::string& path) {
          ProgramSettings.sNEDW = 3;
