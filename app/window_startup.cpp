@@ -10,11 +10,13 @@
 #include "app/load_drawing.h"
 #include "app/main_window.h"
 #include "app/open_history.h"
+#include "app/pdf_handoff.h"
 #include "app/program_folder.h"
 #include "app/shell_state.h"
 #include "app/work_folders.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/startup_state.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "platform/ui/frame.h"
@@ -155,6 +157,7 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
   CopyPath(QxShell.QxLastOpenedPath, "");
   CopyPath(QxWindowStartup.QxStartScreenPath, "");
   bool launch_mode = false;
+  bool handed_over = false;
   if (!command_line.empty()) {
     QxLoadSource.QxStartFileState = 1;
     std::string path = command_line.substr(0, 256);
@@ -168,6 +171,19 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
     CopyPath(QxShell.QxLastOpenedPath, path);
     QxViewFrame.QxStartFileName = path;
     launch_mode = ProgramSettings.sNAPM != 0;
+  } else if (QxStartup.LaunchDrawingPath[0] != '\0') {
+    // The drawing the launcher handed over opens as one named on the command line does,
+    // in the window (never in the launch-application mode).
+    const std::string handed = QxStartup.LaunchDrawingPath;
+    if (plat::fs::IsFile(handed)) {
+      QxLoadSource.QxStartFileState = 1;
+      CopyPath(QxWindowStartup.QxStartScreenPath, handed);
+      CopyPath(QxShell.QxLastOpenedPath, handed);
+      QxViewFrame.QxStartFileName = handed;
+      handed_over = true;
+    } else {
+      ShowErrorBox("%s\nこのファイルを開けません。", handed.c_str());
+    }
   }
 
   if (QxShell.QxLastOpenedPath[0] != '\0') {
@@ -175,7 +191,13 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
     Step("load");
     char path[kMaxPath];
     CopyPath(path, QxShell.QxLastOpenedPath);
-    LoadDrawing(0, path);
+    const int loaded = LoadDrawing(0, path);
+    // The launcher's hidden "save as PDF" choice: the PDF beside the drawing, shown by the
+    // desktop's viewer, in monochrome or colour as the launcher asked.
+    if (handed_over && loaded == 0 && QxStartup.LaunchPdf != 0) {
+      Step("launcher-pdf");
+      SaveAsPdfAndShow(path, QxStartup.LaunchMonochrome != 0);
+    }
     if (launch_mode) {
       RunLaunchApplication();
       // The run ends as a normal end does: the settings with CPOS 0, the work files gone.

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/converter_standins_test_support.h"
+#include "app/launcher_link.h"
 #include "app/window_test_support.h"
+#include "core/launch_record.h"
+#include "platform/sys/sys_test_env.h"
 #include "platform/headless/headless_frame.h"
 #include "resources/main_menus.h"
 
@@ -178,3 +182,74 @@ TEST_F(WindowTest, FrameTakesSavedPlacementToolBarPanesAndTimer) {
 }
 
 }  // namespace
+
+namespace handoff {
+
+// The launcher's folder for the hook below (the test's program folder).
+std::string g_launcher_folder;
+int TakeFromTestFolder() { return TakeLauncherHandoff(g_launcher_folder, g_launcher_folder); }
+
+}  // namespace handoff
+
+// A drawing handed over by the launcher opens in the window as one named on the command
+// line does; a handed-over drawing that is gone is reported and the window still runs; the
+// hidden save-as-PDF choice also leaves the PDF beside the drawing for the desktop's viewer.
+TEST_F(WindowTest, DrawingHandedOverByTheLauncherOpensInTheWindow) {
+  struct Case {
+    const char* what;
+    bool drawing_exists;
+    int32_t save_pdf;
+  };
+  const Case cases[] = {
+      {"handed-over drawing", true, 0},
+      {"handed-over drawing that is gone", false, 0},
+      {"handed-over drawing with the PDF choice", true, 1},
+  };
+  plat::testing::TempFolder bin;
+  ASSERT_TRUE(converter_standins::Install(bin / "xdg-open", "#!/bin/sh\nexit 0\n"));
+  plat::sys::ScopedEnv path{"PATH", (bin.path() + ":/usr/bin:/bin").c_str()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string drawing = Sample();
+    std::remove((input_ / "sample.pdf").c_str());
+    if (!c.drawing_exists) {
+      std::remove(drawing.c_str());
+      drawing = input_ / "gone.dxf";
+    }
+    LaunchRecord record;
+    SetLaunchText(record.signature, kLaunchSignature);
+    record.status = static_cast<int32_t>(LaunchStatus::OpenRequested);
+    record.save_pdf = c.save_pdf;
+    SetLaunchText(record.drawing_path, drawing);
+    std::string folder = program_.path();
+    folder.pop_back();
+    SetLaunchText(record.start_folder, folder);
+    ASSERT_EQ(WriteLaunchRecordFile(program_ / kLaunchRecordName, record), 0);
+    handoff::g_launcher_folder = program_.path();
+    QxShellHooks.ReadLauncherHandoff = handoff::TakeFromTestFolder;
+
+    HeadlessFramePlatform frames;
+    const int code = RunWindowMode(Args({}), &frames, false);
+    QxShellHooks.ReadLauncherHandoff = nullptr;
+    ASSERT_EQ(code, 0);
+    const bool loads = std::count(QxWindowStartup.steps.begin(), QxWindowStartup.steps.end(),
+                                  std::string("load")) == 1;
+    EXPECT_EQ(loads, c.drawing_exists);
+    LaunchRecord after;
+    size_t size = 0;
+    ASSERT_EQ(ReadLaunchRecordFile(program_ / kLaunchRecordName, &after, &size), 0);
+    EXPECT_EQ(after.status, static_cast<int32_t>(LaunchStatus::Taken));
+    if (c.drawing_exists) {
+      EXPECT_EQ(std::string(QxShell.QxLastOpenedPath), drawing);
+      EXPECT_NE(frames.frame()->device().Text().find("LineTo"), std::string::npos);
+    } else {
+      EXPECT_EQ(std::string(QxShell.QxLastOpenedPath), "");
+      ASSERT_FALSE(plat::testing::Ui().shown().empty());
+      EXPECT_NE(plat::testing::Ui().shown().back().text.find("gone.dxf"), std::string::npos);
+    }
+    const std::string pdf = plat::testing::ReadFileOrEmpty(input_ / "sample.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF", 0) == 0, c.save_pdf == 1);
+    EndWindowMode();
+    ResetAll();
+  }
+}

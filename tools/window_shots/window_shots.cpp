@@ -2,16 +2,20 @@
 // the drawing (the sample drawing unless one is named) as it opens, zoomed in by the wheel,
 // with the layer thumbnails, and with the context menu open. The program runs in a scratch
 // folder of its own (program, work and configuration folders), so nothing of the user's
-// is touched. Runs on the display it finds (a real X server too), or offscreen.
+// is touched. Last, the window as a start through the launcher's hand-off record shows the
+// named drawing. Runs on the display it finds (a real X server too), or offscreen.
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/launcher_link.h"
 #include "app/main_window.h"
 #include "app/window_startup.h"
 #include "core/folders.h"
+#include "core/launch_record.h"
+#include "store/store_state.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/qt/qt_main_frame.h"
 #include "platform/qt/qt_window_system.h"
@@ -27,6 +31,35 @@ bool Shot(plat::ui::FrameWindow* frame, const std::filesystem::path& folder, con
   }
   std::printf("%s\n", path.c_str());
   return true;
+}
+
+std::string g_launcher_folder;
+int TakeFromLauncherFolder() { return TakeLauncherHandoff(g_launcher_folder, g_launcher_folder); }
+
+bool HandOffShot(plat::ui::FramePlatform* frames, const std::string& program,
+                 const std::string& drawing, const std::filesystem::path& out) {
+  LaunchRecord record;
+  SetLaunchText(record.signature, kLaunchSignature);
+  record.status = static_cast<int32_t>(LaunchStatus::OpenRequested);
+  SetLaunchText(record.drawing_path, drawing);
+  SetLaunchText(record.start_folder, program.substr(0, program.size() - 1));
+  if (WriteLaunchRecordFile(program + kLaunchRecordName, record) != 0) return false;
+  g_launcher_folder = program;
+  QxShellHooks.ReadLauncherHandoff = TakeFromLauncherFolder;
+  const char* args[] = {"kelvora"};
+  const bool opened = RunWindowMode(ArgumentsFromArgv(1, args), frames, false) == 0 &&
+                      OpenMainWindow() != nullptr;
+  QxShellHooks.ReadLauncherHandoff = nullptr;
+  if (!opened) {
+    std::fprintf(stderr, "window_shots: the window did not open for the hand-off\n");
+    return false;
+  }
+  plat::ui::FrameWindow* frame = OpenMainWindow()->window();
+  plat::qt::ResizeFrame(frame, 1180, 800);
+  plat::qt::ProcessFrameEvents();
+  const bool ok = Shot(frame, out, "window_launcher_handoff.png");
+  EndWindowMode();
+  return ok;
 }
 
 }  // namespace
@@ -84,6 +117,10 @@ int main(int argc, char** argv) {
   ok = Shot(frame, out, "window_context_menu.png") && ok;
   plat::qt::CloseContextMenu(frame);
   EndWindowMode();
+
+  // A start without a drawing that takes the launcher's hand-off record: the window opens
+  // the drawing the launcher handed over.
+  if (!drawing.empty()) ok = HandOffShot(frames, root + "/program/", drawing, out) && ok;
   plat::ui::SetBackend(nullptr);
   std::filesystem::remove_all(root, ec);
   return ok ? 0 : 1;
