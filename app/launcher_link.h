@@ -15,3 +15,13 @@ int TakeLauncherHandoff(const std::string& folder, const std::string& launcher_f
 // The hook: the current folder against the folder of the running program, beside which
 // the launcher is installed.
 int ReadLauncherHandoff();
+
+// Makes the desktop shortcut to the launcher: a desktop entry "ordavin-pennrow.desktop"
+// that starts the launcher installed beside this program, in the user's desktop folder and
+// in the applications folder, each written whole and replacing an earlier one. Failures
+// are silent. `program_folder` (CP932, trailing '/') is where the launcher lives; empty:
+// the folder of the running program.
+void CreateLauncherShortcut(const std::string& program_folder = {});
+
+// The text of that desktop entry.
+std::string LauncherShortcutEntry(const std::string& program_folder);

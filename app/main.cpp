@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/launcher_link.h"
+#include "app/shell_dialogs.h"
 #include "app/window_startup.h"
 #include "platform/qt/qt_window_system.h"
 #include "store/store_state.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   QxWindowStartupHooks.InstallWindowSystem = plat::qt::InstallQtWindowSystem;
   QxShellHooks.ReadLauncherHandoff = ReadLauncherHandoff;
+  QxShellHooks.SaveFolderNotice = ShowSaveFolderNotice;
   CQxApp app;
   return app.InitInstance(argc, argv);
 }

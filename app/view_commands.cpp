@@ -36,7 +36,7 @@ const std::vector<int> kPending = {
     32932, 32935, 32964,                                            // layer styles, picture, report
     32854, 32872, 32858, 32871, 32971, 32911, 32905, 32807,         // settings dialogs
     32950, 32951, 32900,                                            // tallies
-    32972, 32924, 32967, 32937,                                     // shell dialogs
+    32972, 32937,                                                   // shell dialogs
     32808, 32859,                                                   // analysis in Taldrin
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it

@@ -19,6 +19,7 @@
 #include "installer/warnel_main.h"
 #include "platform/fs/fs.h"
 #include "platform/headless/headless_dialogs.h"
+#include "platform/sys/desktop_entry.h"
 #include "platform/sys/sys.h"
 #include "platform/testing/testing.h"
 #include "platform/text/cp932.h"
@@ -546,7 +547,7 @@ TEST(Shortcuts, ExecValueQuotesAndEscapes) {
       {"/a/100%", "--x 50%", "/a/100%% --x 50%%"},
       {"/a/b\\c", "", "\"/a/b\\\\\\\\c\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(DesktopExecValue(c.program, c.arguments), c.exec) << c.program;
+  for (const Case& c : cases) EXPECT_EQ(plat::sys::DesktopExecValue(c.program, c.arguments), c.exec) << c.program;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "installer/installer_state.h"
 #include "installer/setup_info.h"
 #include "platform/fs/fs.h"
+#include "platform/sys/desktop_entry.h"
 #include "platform/sys/sys.h"
 #include "platform/text/cp932.h"
 
@@ -41,40 +42,8 @@ std::string FileId(const std::string& text, const std::string& fallback) {
 
 std::string SuiteId() { return FileId(QxInstaller.Title, FileId(QxInstaller.Folder, "warnel")); }
 
-// A string value of a desktop entry: control characters become blanks, backslashes are
-// doubled.
-std::string EntryString(const std::string& utf8) {
-  std::string out;
-  for (char c : utf8) {
-    if (static_cast<unsigned char>(c) < 0x20) {
-      out.push_back(' ');
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
-std::string Marker() { return std::string(kMarkerKey) + EntryString(Utf8(QxInstaller.InstallFolder)); }
-
-// One argument of an Exec line, quoted when it holds a reserved character.
-std::string ExecArgument(const std::string& utf8) {
-  static const std::string kReserved = " \t\n\"'\\><~|&;$*?#()`";
-  std::string out;
-  for (char c : utf8) {
-    if (c == '%') {
-      out += "%%";
-    } else if (c == '"' || c == '`' || c == '$' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else {
-      out.push_back(c);
-    }
-  }
-  if (utf8.find_first_of(kReserved) != std::string::npos || utf8.empty()) out = '"' + out + '"';
-  return out;
+std::string Marker() {
+  return std::string(kMarkerKey) + sys::DesktopEntryString(Utf8(QxInstaller.InstallFolder));
 }
 
 struct Shortcut {
@@ -84,10 +53,10 @@ struct Shortcut {
 
 std::string ApplicationEntry(const std::string& name, const std::string& target,
                              const std::string& arguments) {
-  return "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" + EntryString(Utf8(name)) +
-         "\nExec=" + DesktopExecValue(target, arguments) +
-         "\nPath=" + EntryString(Utf8(QxInstaller.InstallFolder)) + "\nTerminal=false\n" +
-         Marker() + "\n";
+  return "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" +
+         sys::DesktopEntryString(Utf8(name)) + "\nExec=" + sys::DesktopExecValue(target, arguments) +
+         "\nPath=" + sys::DesktopEntryString(Utf8(QxInstaller.InstallFolder)) +
+         "\nTerminal=false\n" + Marker() + "\n";
 }
 
 std::string EntryOne() {
@@ -157,7 +126,7 @@ std::vector<Shortcut> Shortcuts(int kind) {
     ids.push_back(id + "-uninstall.desktop");
     list.push_back({sys::DesktopDirectoriesFolder() + id + ".directory",
                     "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" +
-                        EntryString(Utf8(QxInstaller.Title)) + "\n" + Marker() + "\n"});
+                        sys::DesktopEntryString(Utf8(QxInstaller.Title)) + "\n" + Marker() + "\n"});
     std::string menu =
         "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
         " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
@@ -197,32 +166,10 @@ bool WriteShortcut(const Shortcut& s) {
   // Another program's or the user's file of the same name stays as it is.
   if (fs::Exists(s.path) && ReadMarker(s.path).empty()) return false;
   if (!CreateFolderPath(fs::SplitPath(s.path).folder, nullptr)) return false;
-  fs::ReplacementFile file;
-  if (!file.Open(s.path)) return false;
-  if (std::fwrite(s.text.data(), 1, s.text.size(), file.get()) != s.text.size()) return false;
-  if (file.Commit() != 0) return false;
-  // Desktop launchers must be executable to be trusted; the others are plain files.
-  std::string native;
-  if (fs::SplitPath(s.path).ext == ".desktop" && fs::ToNative(s.path, &native)) {
-    chmod(native.c_str(), 0755);
-  }
-  return true;
+  return sys::WriteDesktopEntry(s.path, s.text);
 }
 
 }  // namespace
-
-std::string DesktopExecValue(const std::string& program, const std::string& arguments) {
-  std::string exec = ExecArgument(Utf8(program));
-  std::string args = Utf8(arguments);
-  size_t start = 0;
-  while (start < args.size()) {
-    size_t end = args.find(' ', start);
-    if (end == std::string::npos) end = args.size();
-    if (end > start) exec += " " + ExecArgument(args.substr(start, end - start));
-    start = end + 1;
-  }
-  return EntryString(exec);
-}
 
 std::vector<std::string> ShortcutFiles(int kind) {
   std::vector<std::string> paths;

@@ -20,7 +20,3 @@ void UpdateShortcuts(int kind, bool remove);
 
 // The files UpdateShortcuts makes for `kind` (for tests and the removal).
 std::vector<std::string> ShortcutFiles(int kind);
-
-// The Exec value of a desktop entry that starts `program` (CP932 path) with `arguments`
-// (blank-separated), quoted and escaped as desktop entries need; UTF-8.
-std::string DesktopExecValue(const std::string& program, const std::string& arguments);

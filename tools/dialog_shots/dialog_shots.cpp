@@ -16,6 +16,7 @@
 #include "analysis_editor/output_name_dialog.h"
 #include "app/about_dialog.h"
 #include "app/oda_converter_dialog.h"
+#include "app/shell_dialogs.h"
 #include "app/text_style_dialogs.h"
 #include "core/folders.h"
 #include "core/font_name_dialog.h"
@@ -235,6 +236,15 @@ int main(int argc, char** argv) {
        }},
       {"134_edit_palette.png", Plain<CEditPaletteDlg>()},
       {"100_taldrin_about.png", Plain<CTaldrinAboutDlg>()},
+      {"213_save_folder_notice.png",
+       [](const std::string& path) {
+         std::snprintf(ProgramSettings.sNAPF, sizeof ProgramSettings.sNAPF, "%s",
+                       Cp932Literal("/home/user/ドキュメント/Ordavin出力/").c_str());
+         CSaveFolderNoticeDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"244_launcher_info.png", Plain<CLauncherInfoDlg>()},
+      {"215_latest_version.png", Plain<CLatestVersionDlg>()},
       {"129_pennrow_open_panel.png",
        [&](const std::string& path) {
          Launcher launcher(LauncherPlaces{std::string(scratch) + "/", "/home/user/Documents/",
