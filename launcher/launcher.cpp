@@ -258,13 +258,18 @@ void Launcher::SaveOptions(int monochrome, int save_pdf) {
   WriteRecord(false);
 }
 
-int Launcher::Run() {
-  Prepare();
+ui::FileDialogRequest Launcher::OpenRequest() const {
   ui::FileDialogRequest request;
   request.title = "Pennrow(Jw_cadとAutoCADのデータを開きます)";
   request.filter = converter_present()
                        ? "読み込み可能ファイル(JWW･JWC･DXF･DWG)|*.JWW;*.JWC;*.DXF;*.DWG||"
                        : "読み込み可能ファイル(JWW･JWC･DXF)|*.JWW;*.JWC;*.DXF||";
+  return request;
+}
+
+int Launcher::Run() {
+  Prepare();
+  ui::FileDialogRequest request = OpenRequest();
   for (;;) {
     CDwgopen panel(this);
     request.panel = &panel;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/launch_record.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 
 // Where the launcher works. Folders are CP932 paths with a trailing '/'.
@@ -39,6 +40,8 @@ class Launcher {
   void Prepare();
   // The dialog loop; 0 when the user cancels.
   int Run();
+  // The open dialog's request (title and filter; the caller adds the option panel).
+  plat::ui::FileDialogRequest OpenRequest() const;
   // Hands over one chosen drawing (CP932 path): copied under a free name into the documents
   // folder when its own folder cannot be written, then recorded with status 26 and Kelvora
   // started. 0 when Kelvora was started; -1 when nothing was handed over (a message said why).

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QImage>
 
 #include "platform/fs/fs.h"
 #include "platform/qt/qt_ui_dialog_window.h"
@@ -71,13 +72,11 @@ QWidget* Owner() {
   return QApplication::activeWindow();
 }
 
-}  // namespace
-
-int QtDialogBackend::RunFileDialog(const ui::FileDialogRequest& request,
-                                   ui::FileDialogResult* result) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return ui::kIdCancel;
-  QFileDialog dialog(Owner(), Q(request.title));
+QStringList SetUpFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& request,
+                            QtDialogWindow** panel) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The list shows the filters' own descriptions, not the case-blind patterns made of them.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save           ? QFileDialog::AnyFile
                      : request.multi_select ? QFileDialog::ExistingFiles
@@ -95,20 +94,49 @@ int QtDialogBackend::RunFileDialog(const ui::FileDialogRequest& request,
   }
   if (!request.default_ext.empty()) dialog.setDefaultSuffix(Q(request.default_ext));
 
-  QtDialogWindow* panel = nullptr;
+  *panel = nullptr;
   if (request.panel) {
-    panel = new QtDialogWindow(*request.panel, &dialog, /*modal=*/false);
-    panel->setWindowFlags(Qt::Widget);
+    *panel = new QtDialogWindow(*request.panel, &dialog, /*modal=*/false);
+    (*panel)->setWindowFlags(Qt::Widget);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-      grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
+      grid->addWidget(*panel, grid->rowCount(), 0, 1, grid->columnCount());
     }
-    ui::DialogEvents::Attach(*request.panel, panel);
+    ui::DialogEvents::Attach(*request.panel, *panel);
   }
+  return filters;
+}
+
+void DetachPanel(const ui::FileDialogRequest& request, QtDialogWindow* panel) {
+  if (!panel) return;
+  ui::DialogEvents::Detach(*request.panel);
+  panel->Disconnect();
+}
+
+}  // namespace
+
+QImage RenderFileDialog(const ui::FileDialogRequest& request) {
+  QFileDialog dialog(nullptr, Q(request.title));
+  dialog.setAttribute(Qt::WA_DontShowOnScreen);
+  QtDialogWindow* panel = nullptr;
+  SetUpFileDialog(dialog, request, &panel);
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(640, 0)));
+  dialog.show();
+  // The folder's listing fills in over a few turns of the event loop.
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QImage image = dialog.grab().toImage();
+  dialog.hide();
+  DetachPanel(request, panel);
+  return image;
+}
+
+int QtDialogBackend::RunFileDialog(const ui::FileDialogRequest& request,
+                                   ui::FileDialogResult* result) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return ui::kIdCancel;
+  QFileDialog dialog(Owner(), Q(request.title));
+  QtDialogWindow* panel = nullptr;
+  const QStringList filters = SetUpFileDialog(dialog, request, &panel);
   bool accepted = dialog.exec() == QDialog::Accepted;
-  if (panel) {
-    ui::DialogEvents::Detach(*request.panel);
-    panel->Disconnect();
-  }
+  DetachPanel(request, panel);
   if (!accepted) return ui::kIdCancel;
 
   result->paths.clear();

@@ -7,9 +7,10 @@
 
 namespace plat::qt {
 
-bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
-                    const std::function<void()>& prepare) {
-  QImage client = RenderDialog(dialog, prepare);
+namespace {
+
+// `client` under a title bar that shows `caption`, written as a PNG.
+bool SaveWithTitle(const QImage& client, const std::string& caption, const std::string& png_path) {
   constexpr int kTitle = 24;
   constexpr int kBorder = 2;
   QImage shot(client.width() + 2 * kBorder, client.height() + kTitle + kBorder,
@@ -23,9 +24,21 @@ bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
   painter.setFont(font);
   painter.setPen(Qt::white);
   painter.drawText(QRect(8, 0, shot.width() - 16, kTitle), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromStdString(dialog.WindowText()));
+                   QString::fromStdString(caption));
   painter.end();
   return shot.save(QString::fromStdString(png_path), "PNG");
+}
+
+}  // namespace
+
+bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
+                    const std::function<void()>& prepare) {
+  QImage client = RenderDialog(dialog, prepare);
+  return SaveWithTitle(client, dialog.WindowText(), png_path);
+}
+
+bool SaveFileDialogShot(const ui::FileDialogRequest& request, const std::string& png_path) {
+  return SaveWithTitle(RenderFileDialog(request), request.title, png_path);
 }
 
 }  // namespace plat::qt

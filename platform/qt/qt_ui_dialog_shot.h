@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/common_dialogs.h"
 
 namespace plat::qt {
 
@@ -13,5 +14,9 @@ namespace plat::qt {
 // to `png_path` (a Linux path); false when the file cannot be written.
 bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
                     const std::function<void()>& prepare = {});
+
+// The same for the file dialog of `request` with its option panel; the caption is the
+// request's title.
+bool SaveFileDialogShot(const ui::FileDialogRequest& request, const std::string& png_path);
 
 }  // namespace plat::qt

@@ -55,4 +55,8 @@ class QtDialogBackend : public ui::DialogBackend {
 // screenshot tool and the layout tests.
 QImage RenderDialog(ui::Dialog& dialog, const std::function<void()>& prepare = {});
 
+// Renders the file dialog of `request` (with its option panel) as it looks right after it
+// opened, without running it; the panel's OnDestroy runs before this returns.
+QImage RenderFileDialog(const ui::FileDialogRequest& request);
+
 }  // namespace plat::qt

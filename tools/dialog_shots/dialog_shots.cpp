@@ -253,6 +253,24 @@ int main(int argc, char** argv) {
          CDwgopen dialog(&launcher);
          return plat::qt::SaveDialogShot(dialog, path);
        }},
+      {"pennrow_open_dialog.png",
+       [&](const std::string& path) {
+         // The launcher's open dialog on a folder of drawings, its option panel below.
+         const std::string folder = std::string(scratch) + "/drawings/";
+         std::filesystem::create_directories(folder);
+         for (const char* name : {"plan.jww", "section.dxf", "site.jwc", "notes.txt"}) {
+           std::FILE* f = std::fopen((folder + name).c_str(), "wb");
+           if (f) std::fclose(f);
+         }
+         Launcher launcher(LauncherPlaces{std::string(scratch) + "/", "/home/user/Documents/",
+                                          "kelvora", "", ""});
+         launcher.Prepare();
+         CDwgopen panel(&launcher);
+         plat::ui::FileDialogRequest request = launcher.OpenRequest();
+         request.folder = folder;
+         request.panel = &panel;
+         return plat::qt::SaveFileDialogShot(request, path);
+       }},
       {"130_pennrow_about.png",
        [](const std::string& path) {
          LauncherPlaces places;
