@@ -25,7 +25,7 @@ using plat::ui::CommandUpdate;
 
 // Commands whose work is done by parts of the program that are not built yet: the open
 // and save commands, the metafile copy, the batch, the editing commands, the property
-// report, the picture insertion, the tallies, the DXF and DWG analysis in Taldrin, the settings dialogs of the output and input
+// report, the picture insertion, the tallies, the settings dialogs of the output and input
 // settings, the shell's notices and launcher dialogs, and printing.
 const std::vector<int> kPending = {
     32771, 32772, 32773, 32774, 32890, 32921, 32963, 32840, 32942, 32838,  // open
@@ -37,7 +37,6 @@ const std::vector<int> kPending = {
     32854, 32872, 32858, 32871, 32971, 32911, 32905, 32807,         // settings dialogs
     32950, 32951, 32900,                                            // tallies
     32972, 32937,                                                   // shell dialogs
-    32808, 32859,                                                   // analysis in Taldrin
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
 };
