@@ -176,6 +176,25 @@ TEST(KelvoraJwc, ADxfDrawingGoesToJwcAndBack) {
   }
 }
 
+// The companion JWF beside a JWC output follows its option, as beside a JWW output.
+TEST(KelvoraJwc, TheCompanionJwfFollowsItsOption) {
+  KelvoraSandbox box;
+  StageReferenceHeaders(box);
+  const std::string source = box / "in/plan.dxf";
+  ASSERT_TRUE(plat::testing::WriteFile(
+      source, plat::testing::ReadFileOrEmpty(plat::testing::SourcePath("samples/sample.dxf"))));
+  for (bool jwf : {false, true}) {
+    SCOPED_TRACE(jwf ? "JWF on" : "JWF off");
+    if (jwf) SetOutputOptions(box, 3, true, false);  // the store the first run made
+    RunResult r = box.Run({source, "J", box / "out/plan.jwc"});
+    ASSERT_EQ(r.exit_code, 0) << r.error_text;
+    const std::string companion = plat::testing::ReadFileOrEmpty(box / "out/plan.JWF");
+    EXPECT_EQ(companion.empty(), !jwf);
+    // One line per layer group and layer, CR LF ended.
+    if (jwf) EXPECT_NE(companion.find("\r\n"), std::string::npos);
+  }
+}
+
 TEST(KelvoraJwc, ADamagedJwcEndsWithoutOutput) {
   KelvoraSandbox box;
   const std::string good = SmallDrawing();

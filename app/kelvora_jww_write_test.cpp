@@ -37,21 +37,6 @@ void StageJwwTemplates(const KelvoraSandbox& box) {
   }
 }
 
-// The output options in the sandbox's template store (made by an earlier run): the JWW
-// version choice and the companion JWF.
-void SetOutputOptions(const KelvoraSandbox& box, int choice, bool jwf, bool dimensions) {
-  const std::string path = box / ("program/" + std::string(kTemplateStoreName));
-  std::string store = plat::testing::ReadFileOrEmpty(path);
-  ASSERT_EQ(store.size(), kTemplateStoreSize);
-  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwwVersion)] =
-      static_cast<char>(choice);
-  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwfLayerAttributes)] =
-      static_cast<char>(jwf ? 1 : 0);
-  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwwDimensionObjects)] =
-      static_cast<char>(dimensions ? 1 : 0);
-  ASSERT_TRUE(plat::testing::WriteFile(path, store));
-}
-
 // The layer name without the group and layer digits the JWW reader puts before it
 // ("0-6WALL" is WALL on slot 0x06).
 std::string BareLayer(const std::string& name) {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +21,8 @@
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "platform/testing/testing.h"
+#include "settings/output/output_option_record.h"
+#include "settings/output/template_store.h"
 
 namespace kelvora_test {
 
@@ -116,6 +120,21 @@ inline std::map<std::string, std::string> JudgeDxf(const std::string& dxf,
   std::string key, value;
   while (lines >> key >> value) verdict[key] = value;
   return verdict;
+}
+
+// The output options in the sandbox's template store (made by an earlier run): the JWW
+// version choice and the companion JWF.
+inline void SetOutputOptions(const KelvoraSandbox& box, int choice, bool jwf, bool dimensions) {
+  const std::string path = box / ("program/" + std::string(kTemplateStoreName));
+  std::string store = plat::testing::ReadFileOrEmpty(path);
+  ASSERT_EQ(store.size(), kTemplateStoreSize);
+  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwwVersion)] =
+      static_cast<char>(choice);
+  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwfLayerAttributes)] =
+      static_cast<char>(jwf ? 1 : 0);
+  store[kOutputOptionRecordOffset + offsetof(OutputOptionRecord, JwwDimensionObjects)] =
+      static_cast<char>(dimensions ? 1 : 0);
+  ASSERT_TRUE(plat::testing::WriteFile(path, store));
 }
 
 }  // namespace kelvora_test

@@ -10,6 +10,7 @@
 #include "core/geometry.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "jwcad/jw_environment.h"
 #include "jwcad/jwc_format.h"
 #include "jwcad/jwc_reference_header.h"
 #include "jwcad/layer_map.h"
@@ -246,5 +247,7 @@ int WriteJwc(int flag) {
   if (result == 0 && flag != 0) {
     ShowInfoBox("%sの名前で保存しました", QxOutputTarget.QxOutputPath);
   }
+  // The companion JWF with the layer colours and line types, when its option is on.
+  if (result == 0) lay_jwf(flag);
   return result;
 }
