@@ -64,6 +64,7 @@ int ReadByKind(int kind, const char* path) {
     case kDrawingDxf: {
       DxfReadOptions options;
       options.run_context = QxStartup.QxRunContext;
+      options.inch_switch = QxShell.QxInchToMetre;
       return ReadDxfFile(path, options) == 0 ? 0 : -1;
     }
     case kDrawingSfc:

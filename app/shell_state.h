@@ -2,6 +2,8 @@
 // and the conversion drivers share.
 #pragma once
 
+#include <cstdint>
+
 #include "core/folders.h"  // kMaxPath
 
 struct ShellState {
@@ -10,6 +12,9 @@ struct ShellState {
   char QxSourcePath[kMaxPath] = {};
   // The drawing requested at start or by the last open command (CP932).
   char QxLastOpenedPath[kMaxPath] = {};
+  // The open dialogs' "インチ規格をメートルに変換": the next DXF or DWG read converts an
+  // inch drawing. Lives for the run only.
+  int32_t QxInchToMetre = 0;
 };
 extern ShellState QxShell;
 void ResetShellState();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/about_dialog.h"
+#include "app/edit_commands.h"
+#include "app/open_commands.h"
 #include "app/text_style_dialogs.h"
 #include "core/batch_flags.h"
 #include "core/font_name_dialog.h"
@@ -23,20 +25,19 @@ namespace {
 using plat::text::Cp932Literal;
 using plat::ui::CommandUpdate;
 
-// Commands whose work is done by parts of the program that are not built yet: the open
-// and save commands, the metafile copy, the batch, the editing commands, the property
-// report, the picture insertion, the tallies, the settings dialogs of the output and input
+// Commands whose work is done by parts of the program that are not built yet: the symbol
+// catalogues and the operation guide, the save commands, the metafile copy, the batch, the
+// property report, the picture insertion, the tallies, the settings dialogs of the output and input
 // settings, the shell's notices and launcher dialogs, and printing.
 const std::vector<int> kPending = {
-    32771, 32772, 32773, 32774, 32890, 32921, 32963, 32840, 32942, 32838,  // open
+    32840, 32942, 32838,                                            // catalogues, guide
     32882, 32814, 32834, 32893, 32913, 32919, 32947,                // save
     32929, 32930,                                                   // clipboard
     32835,                                                          // batch
-    32820, 32821, 32862, 32863, 32904, 32926, 32908, 32916, 32946,  // editing
-    32932, 32935, 32964,                                            // layer styles, picture, report
+    32935, 32964,                                                   // picture, report
     32854, 32872, 32858, 32871, 32971, 32911, 32905, 32807,         // settings dialogs
     32950, 32951, 32900,                                            // tallies
-    32972, 32937,                                                   // shell dialogs
+    32972,                                                          // shell dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
 };
@@ -191,6 +192,8 @@ struct Command {
   void (*run)(CQxView& view);
   // Ticked while this is true (null: never ticked).
   bool (*checked)();
+  // Enabled while this is true (null: always).
+  bool (*enabled)() = nullptr;
 };
 
 const Command kCommands[] = {
@@ -265,6 +268,26 @@ const Command kCommands[] = {
      },
      nullptr},
     {res::kCmdRedraw, [](CQxView& v) { v.OnRedrawCommand(); }, nullptr},
+    // Open (open_commands.cpp).
+    {32771, OnFileLoadJwc, nullptr},
+    {32890, OnFileLoadJww, nullptr},
+    {32772, OnFileLoadDxf, nullptr},
+    {32773, OnFileLoadDwg, nullptr},
+    {32774, OnFileLoadRecent, nullptr},
+    {32921, OnFileLoadReadable, nullptr},
+    {32963, OnFileShowAsPdf, nullptr},
+    {32937, OnSetWorkFolder, nullptr},
+    // Editing (edit_commands.cpp).
+    {32904, OnEditPaperPlacement, nullptr},
+    {32926, OnEditPaperSpacePlacement, nullptr, [] { return QxWalk.QxPaperSpacePresent != 0; }},
+    {32908, RotateTexts, nullptr},
+    {32916, OnEditMoveTexts, nullptr},
+    {32932, OnEditAutoLayerStyles, nullptr},
+    {32946, OnEditScaleDrawing, nullptr},
+    {32821, OnSetScale, nullptr},
+    {32862, OnSetScale, nullptr},
+    {32820, OnSetPaperSize, nullptr},
+    {32863, OnSetPaperSize, nullptr},
 };
 
 const Command* FindCommand(int id) {
@@ -295,7 +318,7 @@ bool UpdateViewCommand(int id, CommandUpdate* update) {
   }
   const Command* c = FindCommand(id);
   if (c == nullptr) return false;
-  update->enabled = true;
+  update->enabled = c->enabled == nullptr || c->enabled();
   update->checked = c->checked != nullptr && c->checked();
   return true;
 }

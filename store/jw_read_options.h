@@ -13,6 +13,9 @@ struct JwReadOptionsState {
   // "レイヤグループ別に図面分離"): set when it closes, cleared whenever it opens.
   int32_t QxJwFixedBaseScale = 0;
   int32_t QxJwSplitByGroup = 0;
+  // 1 while the Jw_cad open dialog serves the JWW command, 0 for JWC (the pen dialog it
+  // opens shows the pens of that format).
+  int32_t QxJwOpenIsJww = 1;
   // The scale denominator and the name (CP932) of each layer group of the JWW file being
   // read, set by its header reader.
   double JwwGroupScales[kJwReadGroups] = {};

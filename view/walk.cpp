@@ -518,6 +518,9 @@ void CQxView::PutPlacementGuides() {
 int CQxView::OpenDrawingForRedraw(const char* name) {
   ViewDisplayState& d = QxViewDisplay;
   if (QxDrawingMode.QxFreshDrawing != 0) {
+    // A new drawing is tallied anew, so that its counts are its own.
+    QxWalk.QxTallyDone = 0;
+    for (int32_t& n : QxWalk.QxEntityTally) n = 0;
     if (HasWindow()) {
       QxMetafile.screen_factor = static_cast<int32_t>(window_.device->facts().horz_res / 1024);
     }

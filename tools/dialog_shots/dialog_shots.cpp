@@ -16,6 +16,8 @@
 #include "analysis_editor/output_name_dialog.h"
 #include "app/about_dialog.h"
 #include "app/oda_converter_dialog.h"
+#include "app/history_work_dialogs.h"
+#include "app/open_dialogs.h"
 #include "app/shell_dialogs.h"
 #include "app/text_style_dialogs.h"
 #include "core/folders.h"
@@ -35,6 +37,7 @@
 #include "settings/input/base_scale_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
 #include "settings/input/paper_size_dialog.h"
+#include "settings/input/scale_dialogs.h"
 #include "store/jw_read_options.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
@@ -150,6 +153,29 @@ int main(int argc, char** argv) {
       {"168_text_input.png", Plain<CTextInputDlg>()},
       {"230_font_name.png", Plain<CFontNameDlg>()},
       {"165_paper_size.png", Plain<CPaperSizeDlg>()},
+      {"164_scale.png", Plain<CScaleDlg>()},
+      {"236_enlarge_reduce.png", Plain<CDrawingScaleDlg>()},
+      {"186_dwg_open_panel.png", Plain<CDwgOpenSet>()},
+      {"187_dxf_open_panel.png", Plain<CDxfOpenSet1>()},
+      {"224_read_line_types.png", Plain<CReadLineTypeDlg>()},
+      {"245_small_circle.png", Plain<CSmallCircleDlg>()},
+      {"184_jw_open_panel.png",
+       [](const std::string& path) {
+         std::strcpy(ProgramSettings.sNRJH, Cp932Literal("/home/user/jw/環境.jwf").c_str());
+         CJwcOpenSet dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"130_history.png",
+       [&](const std::string& path) {
+         if (FILE* f = std::fopen((std::string(scratch) + "/MirkInd.QOV").c_str(), "wb")) {
+           std::fputs(Cp932Literal("2\r\n12/17 10:02 平面図.jww        (/home/user/図面/)\r\n"
+                                   "12/16 18:40 sample.dxf       (/home/user/samples/)\r\n").c_str(), f);
+           std::fclose(f);
+         }
+         CHistoryOpenDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"226_work_folder.png", Plain<CWorkDirDlg>()},
       {"248_base_scale.png", Plain<CBaseScaleDlg>()},
       {"179_dxf_read_settings.png", Plain<CDxfReadSetDlg>()},
       {"241_oda_converter.png",
