@@ -12,18 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dwg_converters.h"
-#include "app/kelvora_test_support.h"
-#include "app/open_dialogs.h"
+#include "app/command_test_support.h"
 #include "app/history_work_dialogs.h"
-#include "app/window_test_support.h"
-#include "core/oda_detection.h"
 #include "dxf/reader_state.h"
-#include "jwcad/ref_variables.h"
-#include "platform/headless/headless_frame.h"
 #include "platform/sys/sys.h"
-#include "store/drawing_reader.h"
-#include "store/jw_read_options.h"
 
 namespace {
 
@@ -32,63 +24,14 @@ using plat::headless::DialogDriver;
 using plat::text::Cp932Literal;
 
 // The texts of the central file's ENT section, in record order.
-std::vector<QxEntityRecord> CentralTexts(QxSection section = QxSection::kEnt) {
-  std::vector<QxEntityRecord> texts;
-  DrawingFile f;
-  QxDrawingHeader h;
-  if (f.Open(DrawingFilePath(), "rb", &h) != DrawingFile::kOk) return texts;
-  QxEntityRecord e;
-  for (int64_t i = 0; i < f.records(section); ++i) {
-    if (f.Read(section, i, &e) == 0 && e.type == kEntText) texts.push_back(e);
-  }
-  return texts;
-}
+std::vector<QxEntityRecord> CentralTexts() { return CentralRecords(kEntText); }
 
-class OpenCommandsTest : public WindowTest {
+class OpenCommandsTest : public CommandTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    ResetOpenCommandState();
-    ResetJwReadOptions();
-    ResetDwgConverterState();
-    ResetOdaDetectionState();
-    ResetRefVariableState();
-    QxOpenDialogHooks = {};
-    ASSERT_EQ(RunWindowMode(Args({}), &frames_, false), 0);
-    frame_ = frames_.frame();
-    ASSERT_NE(frame_, nullptr);
-    plat::testing::Ui().Reset();
-  }
   void TearDown() override {
     EXPECT_TRUE(dialogs_.problems().empty());
-    for (const std::string& p : dialogs_.problems()) ADD_FAILURE() << p;
-    WindowTest::TearDown();
+    CommandTest::TearDown();
   }
-
-  // The test drawing (make_command_drawing.py) in the input folder.
-  std::string CommandDrawing(const char* name = "drawing.dxf") {
-    const std::string path = input_ / name;
-    EXPECT_EQ(kelvora_test::RunPython(
-                  {plat::testing::SourcePath("app/testdata/make_command_drawing.py"), path}),
-              0);
-    return path;
-  }
-
-  std::vector<std::string> Shown() const {
-    std::vector<std::string> texts;
-    for (const ui::MessageBoxRequest& r : plat::testing::Ui().shown()) texts.push_back(r.text);
-    return texts;
-  }
-
-  // True when a box showed `text` (the walk also reports a missing central file while no
-  // drawing is loaded yet).
-  bool WasShown(const std::string& text) const {
-    const std::vector<std::string> shown = Shown();
-    return std::find(shown.begin(), shown.end(), text) != shown.end();
-  }
-
-  plat::headless::HeadlessFramePlatform frames_;
-  plat::headless::HeadlessFrame* frame_ = nullptr;
 };
 
 TEST_F(OpenCommandsTest, DxfCommandLoadsTheChosenDrawingAndShowsItsSummary) {
