@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/about_dialog.h"
+#include "app/catalogue_commands.h"
 #include "app/edit_commands.h"
 #include "app/open_commands.h"
 #include "app/text_style_dialogs.h"
@@ -25,12 +26,12 @@ namespace {
 using plat::text::Cp932Literal;
 using plat::ui::CommandUpdate;
 
-// Commands whose work is done by parts of the program that are not built yet: the symbol
-// catalogues and the operation guide, the save commands, the metafile copy, the batch, the
+// Commands whose work is done by parts of the program that are not built yet: the
+// operation guide, the save commands, the metafile copy, the batch, the
 // property report, the picture insertion, the tallies, the settings dialogs of the output and input
 // settings, the shell's notices and launcher dialogs, and printing.
 const std::vector<int> kPending = {
-    32840, 32942, 32838,                                            // catalogues, guide
+    32838,                                                          // guide
     32882, 32814, 32834, 32893, 32913, 32919, 32947,                // save
     32929, 32930,                                                   // clipboard
     32835,                                                          // batch
@@ -197,6 +198,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
+    {32840, [](CQxView& v) { OpenSymbolCatalogue(v, kSymbolJwk); }, nullptr},
+    {32942, [](CQxView& v) { OpenSymbolCatalogue(v, kSymbolJws); }, nullptr},
     {32779, ToggleZoomMode, [] { return QxViewDisplay.zoom_mode != 0; }},
     {32928,
      [](CQxView& v) {

@@ -13,6 +13,7 @@
 
 #include "platform/fs/descriptor_io.h"
 #include "platform/fs/own_files.h"
+#include "platform/fs/regular_file.h"
 
 namespace plat::fs {
 namespace {
@@ -466,6 +467,47 @@ void ReplacementFile::Discard() {
   temp_native_.clear();
   target_native_.clear();
   errno = saved;
+}
+
+}  // namespace plat::fs
+
+namespace plat::fs {
+
+ReadStatus ReadRegularFile(std::string_view path, int64_t limit, std::vector<uint8_t>* out) {
+  std::string native;
+  if (!ToNative(path, &native)) return ReadStatus::kNotAFile;
+  // Without blocking: a pipe named where a file is expected must not stop the program.
+  // What was opened is then checked, so a name swapped between a check and the open
+  // changes nothing.
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return ReadStatus::kNotAFile;
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadStatus::kNotAFile;
+  if (st.st_size > limit) return ReadStatus::kTooLarge;
+
+  // Read to the end, never beyond the limit (the file may grow while it is read).
+  const size_t most = static_cast<size_t>(limit);
+  std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
+  size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) {
+      if (bytes.size() > most) return ReadStatus::kTooLarge;
+      bytes.resize(std::min(bytes.size() * 2, most + 1));
+    }
+    const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ReadStatus::kNotAFile;
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  if (have > most) return ReadStatus::kTooLarge;
+  bytes.resize(have);
+  *out = std::move(bytes);
+  return ReadStatus::kRead;
 }
 
 }  // namespace plat::fs
