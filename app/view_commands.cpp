@@ -15,7 +15,10 @@
 #include "core/text_utils.h"
 #include "platform/text/cp932.h"
 #include "resources/main_menus.h"
+#include "settings/input/block_dim_colour_dialog.h"
+#include "settings/input/colour_conversion_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
+#include "settings/input/save_colour_fix_dialog.h"
 #include "store/drawing_reader.h"
 #include "store/record_buffers.h"
 #include "store/transforms.h"
@@ -36,7 +39,7 @@ const std::vector<int> kPending = {
     32929, 32930,                                                   // clipboard
     32835,                                                          // batch
     32935, 32964,                                                   // picture, report
-    32854, 32872, 32858, 32871, 32971, 32911, 32905, 32807,         // settings dialogs
+    32911, 32905, 32807,                                            // settings dialogs
     32950, 32951, 32900,                                            // tallies
     32972,                                                          // shell dialogs
     res::kCmdPrint,
@@ -188,6 +191,15 @@ void RunTextSizeDialog(CQxView& view) {
   Redraw(view);
 }
 
+// Runs a settings dialog modally; `redraw`: the view is redrawn afterwards, whatever the
+// dialog's result.
+template <typename D>
+void RunSettingsDialog(CQxView& view, bool redraw) {
+  D dialog;
+  dialog.DoModal();
+  if (redraw) Redraw(view);
+}
+
 struct Command {
   int id;
   void (*run)(CQxView& view);
@@ -263,6 +275,11 @@ const Command kCommands[] = {
        dialog.DoModal();
      },
      nullptr},
+    {32854, [](CQxView& v) { RunSettingsDialog<CBlockDimColorDlg>(v, true); }, nullptr},
+    {32872, [](CQxView& v) { RunSettingsDialog<CBlockDimColorDlg>(v, true); }, nullptr},
+    {32858, [](CQxView& v) { RunSettingsDialog<CSaveColorFixDlg>(v, true); }, nullptr},
+    {32871, [](CQxView& v) { RunSettingsDialog<CSaveColorFixDlg>(v, true); }, nullptr},
+    {32971, [](CQxView& v) { RunSettingsDialog<CColorConvDlg>(v, false); }, nullptr},
     {32927, [](CQxView&) { ShowInfoBox("%s", Cp932Literal("現在ご使用できません").c_str()); }, nullptr},
     {res::kCmdAbout,
      [](CQxView&) {

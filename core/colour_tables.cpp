@@ -169,13 +169,6 @@ int JwColourToAci(int code) {
   return 7;
 }
 
-int ColourCodeToAci(int code) {
-  const uint16_t* map = ProgramSettings.ColorMapJwwToDxf;
-  if (code >= 1 && code <= 9) return map[code];
-  if (code >= 100 && code <= 355) return map[code - 90];
-  return 7;
-}
-
 void AciToPenAndColour(int aci, int* pen, uint32_t* rgb, AciPenContext context) {
   const ProgramSettingsState& s = ProgramSettings;
   const bool black_background = s.sKSCO == 0;

@@ -37,9 +37,6 @@ int JwPenToAci(int pen);
 // ACI of a Jw colour code by the built-in Jw_cad-to-ACI table (not the edited map).
 // Codes that are not colours (0, 10-100, above 355) give 7.
 int JwColourToAci(int code);
-// ACI of a Jw colour code by the settings map ColorMapJwwToDxf: pens 1-9 entry code,
-// codes 100-355 entry code - 90. Codes that are not colours give 7.
-int ColourCodeToAci(int code);
 
 // Where AciToPenAndColour is asked from: a writer of Jw_cad, PDF or metafile output
 // (QxOutputMode not 0) and whether the entity is a solid (types 8 and 17).

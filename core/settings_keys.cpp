@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "core/text_utils.h"  // kMaxTabBlanks
 #include "platform/text/cp932.h"
@@ -592,7 +593,7 @@ void AddJwcOutput(LayoutBuilder& L) {
     L.Num(Printf("7LW%d", i), &p.s7LW[i], 0, F::kI1, kKept, Printf("ペン%dの線幅", i + 1));
   }
   for (int i = 0; i < 16; ++i) {
-    SettingRow& r = L.Num(Printf("7S%02d", i), &p.ColorMapJwwToDxf[10 + i], 0, F::kI1, kReset,
+    SettingRow& r = L.Num(Printf("7S%02d", i), &p.ColorMapJwwToDxf[11 + i], 0, F::kI1, kReset,
                           Printf("SXF拡張ペン%dの表示色", i + 1));
     r.table_cell = true;
     r.rule = Rule::kMapCell;
@@ -844,22 +845,14 @@ void ApplySettingDefault(ProgramSettingsState* s, const SettingRow& row) {
 }
 
 void SetDefaultColourMaps(ProgramSettingsState* s) {
-  // AutoCAD colours 1-9, the spare entry 10, colours 10-16 and then 17-255.
-  constexpr uint16_t kFirstColours[10] = {0, 102, 4, 3, 1, 6, 5, 2, 116, 115};
-  uint16_t* dxf_to_jww = s->ColorMapDxfToJww;
-  dxf_to_jww[0] = 0;
-  for (int c = 1; c <= 9; ++c) dxf_to_jww[c] = kFirstColours[c];
-  dxf_to_jww[10] = 119;
-  for (int c = 10; c <= 16; ++c) dxf_to_jww[c + 1] = static_cast<uint16_t>(110 + c);
-  for (int c = 17; c <= 255; ++c) dxf_to_jww[c + 1] = static_cast<uint16_t>(c + 100);
-
-  // Seeded from the built-in Jw_cad-to-ACI table; entry 10 stands for no colour.
-  uint16_t* jww_to_dxf = s->ColorMapJwwToDxf;
-  jww_to_dxf[0] = 0;
-  for (int j = 1; j <= 9; ++j) jww_to_dxf[j] = static_cast<uint16_t>(JwColourToAci(j));
-  jww_to_dxf[10] = 999;
-  for (int e = 11; e < kJwwToDxfEntries; ++e) {
-    jww_to_dxf[e] = static_cast<uint16_t>(JwColourToAci(e + 90));
+  s->ColorMapDxfToJww[0] = 0;
+  for (int slot = 1; slot < kDxfToJwwEntries; ++slot) {
+    s->ColorMapDxfToJww[slot] =
+        static_cast<uint16_t>(DxfToJwwPresetValue(DxfToJwwPreset::kAllColours, slot));
+  }
+  s->ColorMapJwwToDxf[0] = 0;
+  for (int slot = 1; slot < kJwwToDxfEntries; ++slot) {
+    s->ColorMapJwwToDxf[slot] = static_cast<uint16_t>(JwwToDxfDefaultValue(slot));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "core/colour_maps.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/settings_jw_environment.h"
@@ -52,10 +53,6 @@ uint16_t JwwToDxfValue(int entry, int32_t value) {
   return static_cast<uint16_t>(std::clamp(value, 1, 255));
 }
 
-bool IsJwColourCode(int32_t code) {
-  return (code >= 1 && code <= 9) || (code >= 101 && code <= 355);
-}
-
 // Numbered line "0nnn": LegacyColorBytes.
 void ApplyLegacyLine(std::string_view line) {
   const int32_t n = ParseSettingInt(line.substr(0, 4));
@@ -76,10 +73,11 @@ void ApplyColourMapLine(std::string_view line) {
       s.ColorDialogDirection = static_cast<int8_t>(value);
     } else if (n <= 255 && IsJwColourCode(value)) {
       // A value that is no Jw colour code is refused: the entry keeps its default.
-      s.ColorMapDxfToJww[n <= 9 ? n : n + 1] = static_cast<uint16_t>(value);
+      s.ColorMapDxfToJww[DxfToJwwSlot(n)] = static_cast<uint16_t>(value);
     }
   } else {
-    const int entry = n >= 1 && n <= 99 ? n : n >= 100 && n <= 355 ? n - 90 : 0;
+    // Only "3001"-"3009" and "3101"-"3355" name a slot.
+    const int entry = JwwToDxfSlot(n);
     if (entry != 0) s.ColorMapJwwToDxf[entry] = JwwToDxfValue(entry, value);
   }
 }

@@ -98,10 +98,11 @@ TEST_F(SettingsReaderTest, LinesAreTakenByTheRulesOfTheFile) {
          EXPECT_EQ(S().ColorMapDxfToJww[3], 3);
        }},
       {"the JWW-to-DXF map",
-       {"3001=9", "3100=500", "3101=3", "3355=1", "3356=2", "3000=2"},
+       {"3001=9", "3100=500", "3050=6", "3010=5", "3101=3", "3355=1", "3356=2", "3000=2"},
        [] {
          EXPECT_EQ(S().ColorMapJwwToDxf[1], 9);
-         EXPECT_EQ(S().ColorMapJwwToDxf[10], 500) << "the no-colour entry takes any value";
+         EXPECT_EQ(S().ColorMapJwwToDxf[10], 999) << "3100 names no slot";
+         EXPECT_EQ(S().ColorMapJwwToDxf[50], 40) << "3050 names no slot";
          EXPECT_EQ(S().ColorMapJwwToDxf[11], 3);
          EXPECT_EQ(S().ColorMapJwwToDxf[265], 1);
          EXPECT_EQ(S().ColorMapJwwToDxf[0], 0);
@@ -112,7 +113,7 @@ TEST_F(SettingsReaderTest, LinesAreTakenByTheRulesOfTheFile) {
          EXPECT_EQ(S().ColorMapJwwToDxf[2], 1);
          EXPECT_EQ(S().ColorMapJwwToDxf[3], 255);
          EXPECT_EQ(S().ColorMapJwwToDxf[4], 1);
-         EXPECT_EQ(S().ColorMapJwwToDxf[15], 255);
+         EXPECT_EQ(S().ColorMapJwwToDxf[16], 255) << "7S05 is SXF colour 6, code 106";
        }},
       {"7LC8 gives pen 9 colour 253 whatever it holds",
        {"7LC8=12"},
@@ -120,12 +121,13 @@ TEST_F(SettingsReaderTest, LinesAreTakenByTheRulesOfTheFile) {
       {"line 3009 after 7LC8 decides",
        {"7LC8=12", "3009=12"},
        [] { EXPECT_EQ(S().ColorMapJwwToDxf[9], 12); }},
-      {"7LC and 7S name the same cells",
+      {"7LC9 is the grey slot 10, 7S00-7S15 the SXF slots 11-26",
        {"7LC0=11", "7LC9=22", "7S00=33", "7S15=44"},
        [] {
          EXPECT_EQ(S().ColorMapJwwToDxf[1], 11);
-         EXPECT_EQ(S().ColorMapJwwToDxf[10], 33);
-         EXPECT_EQ(S().ColorMapJwwToDxf[25], 44);
+         EXPECT_EQ(S().ColorMapJwwToDxf[10], 22);
+         EXPECT_EQ(S().ColorMapJwwToDxf[11], 33);
+         EXPECT_EQ(S().ColorMapJwwToDxf[26], 44);
        }},
       {"74UT is 1 only for 1", {"74UT=1"}, [] { EXPECT_EQ(S().s74UT, 1); }},
       {"74UT of 2 is 0", {"74UT=2"}, [] { EXPECT_EQ(S().s74UT, 0); }},

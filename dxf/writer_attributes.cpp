@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
@@ -22,10 +23,7 @@ constexpr int kLineweightLimit = 10000;
 // The output colour of a Jw colour code through the colour map: pens 1-9 and the SXF
 // colours 101-355. Codes that are no colour (DXF drawings carry 0) keep `colour`.
 int MapJwColour(int code, int colour) {
-  const uint16_t* map = ProgramSettings.ColorMapJwwToDxf;
-  if (code >= 1 && code <= 9) return map[code];
-  if (code >= 101 && code <= 355) return map[code - 90];
-  return colour;
+  return IsJwColourCode(code) ? ColourCodeToAci(code) : colour;
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "jwcad/jw_pens.h"
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "core/settings.h"
 
 int JwPenColour(int pen) {
   if (pen < 1 || pen > 9) return 0;
-  return ProgramSettings.ColorMapJwwToDxf[pen];
+  return ColourCodeToAci(pen);
 }
 
 int JwPenWidthSetting(int pen) {

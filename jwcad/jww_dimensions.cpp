@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "core/geometry.h"
 #include "dxf/reader_records.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "core/geometry.h"
 #include "core/settings.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "jwcad/jw_pens.h"
 #include "jwcad/jww_reader_test_support.h"

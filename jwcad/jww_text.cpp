@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "core/folders.h"
 #include "core/settings.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/colour_maps.h"
 #include "core/colour_tables.h"
 #include "core/folders.h"
 #include "core/geometry.h"
@@ -124,12 +125,7 @@ int16_t RecordPen(bool solid) {
   const QxEntityRecord& e = QxRecordBuffers.entity;
   if (e.jw_pen >= 1 && e.jw_pen <= 9) return static_cast<int16_t>(e.jw_pen);
   const int aci = JwRecordAci();
-  if (W().choice == 4 && aci >= 1 && aci <= 255) {
-    const int code = ProgramSettings.ColorMapDxfToJww[aci < 10 ? aci : aci + 1];
-    if ((code >= 1 && code <= 9) || (code >= 101 && code <= 356)) {
-      return static_cast<int16_t>(code);
-    }
-  }
+  if (W().choice == 4 && IsAciColour(aci)) return static_cast<int16_t>(AciToColourCode(aci));
   int pen = 1;
   uint32_t rgb = 0;
   AciToPenAndColour(aci, &pen, &rgb, {true, solid});

@@ -34,9 +34,15 @@
 #include "platform/qt/qt_ui_dialog_shot.h"
 #include "platform/qt/qt_ui_dialogs.h"
 #include "platform/text/cp932.h"
+#include "platform/headless/dialog_driver.h"
 #include "settings/input/base_scale_dialog.h"
+#include "settings/input/block_dim_colour_dialog.h"
+#include "settings/input/colour_conversion_dialog.h"
+#include "settings/input/colour_palette_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
 #include "settings/input/paper_size_dialog.h"
+#include "settings/input/read_line_colour_dialog.h"
+#include "settings/input/save_colour_fix_dialog.h"
 #include "settings/input/scale_dialogs.h"
 #include "store/jw_read_options.h"
 #include "store/record_buffers.h"
@@ -210,6 +216,67 @@ int main(int argc, char** argv) {
          CTextSizeDlg dialog;
          return plat::qt::SaveDialogShot(dialog, path);
        }},
+      // Colour dialogs; the owner-drawn ones with a pick made, as a click makes it.
+      {"220_colour_palette.png",
+       [](const std::string& path) {
+         QxPalette.PaletteColor = 30;
+         CColorPaletteDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path, [&] {
+           plat::headless::DialogDriver(dialog).LeftClickAt(32, 141);
+         });
+       }},
+      {"220_colour_palette_nine.png",
+       [](const std::string& path) {
+         QxPalette.PaletteColor = 3;
+         QxPalette.PaletteNineColorsOnly = 1;
+         CColorPaletteDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path, [&] {
+           plat::headless::DialogDriver(dialog).Click(kPaletteFirstRadio + 2);
+         });
+         QxPalette.PaletteNineColorsOnly = 0;
+         return ok;
+       }},
+      {"237_colour_conversion.png",
+       [](const std::string& path) {
+         ProgramSettings.ColorDialogDirection = 0;
+         CColorConvDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path, [&] {
+           const plat::gdi::Rect r = AciCellRect(20);
+           plat::headless::DialogDriver(dialog).LeftClickAt(r.left + 5, r.top + 5);
+         });
+       }},
+      {"237_colour_conversion_to_dxf.png",
+       [](const std::string& path) {
+         ProgramSettings.ColorDialogDirection = 1;
+         CColorConvDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path, [&] {
+           const plat::gdi::Rect r = JwCellRect(3);
+           plat::headless::DialogDriver(dialog).LeftClickAt(r.left + 5, r.top + 5);
+         });
+         ProgramSettings.ColorDialogDirection = 0;
+         return ok;
+       }},
+      {"182_save_colour_fix.png",
+       [](const std::string& path) {
+         ProgramSettings.s75C[2] = 5;
+         CSaveColorFixDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"182_save_colour_fix_pens.png",
+       [](const std::string& path) {
+         ProgramSettings.s75CM = 1;
+         CSaveColorFixDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         ProgramSettings.s75CM = 0;
+         return ok;
+       }},
+      {"181_block_dim_colour.png",
+       [](const std::string& path) {
+         ProgramSettings.s6SCB = 3;
+         CBlockDimColorDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"216_read_line_colour.png", Plain<CReadLineColorDlg>()},
       {"105_batch_progress.png",
        [](const std::string& path) {
          CBatchProgressDlg dialog;
