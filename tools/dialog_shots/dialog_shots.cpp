@@ -28,6 +28,7 @@
 #include "core/text_dialogs.h"
 #include "installer/installer_state.h"
 #include "installer/setup_wizard.h"
+#include "jwcad/jw_text_type_dialog.h"
 #include "launcher/launcher.h"
 #include "installer/uninstaller.h"
 #include "platform/qt/qt_ui_app.h"
@@ -40,6 +41,7 @@
 #include "settings/input/colour_conversion_dialog.h"
 #include "settings/input/colour_palette_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
+#include "settings/input/jw_print_pen_dialog.h"
 #include "settings/input/paper_size_dialog.h"
 #include "settings/input/read_line_colour_dialog.h"
 #include "settings/input/save_colour_fix_dialog.h"
@@ -277,6 +279,17 @@ int main(int argc, char** argv) {
          return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"216_read_line_colour.png", Plain<CReadLineColorDlg>()},
+      {"232_jw_text_types.png", Plain<CJwTextTypeDlg>()},
+      {"232_jw_text_types_jwk.png",
+       [](const std::string& path) {
+         QxJwTextTypeDialog.JwkTextTypeMode = 1;
+         std::strcpy(ProgramSettings.sNRJK, "/home/user/jwk/parts");
+         CJwTextTypeDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxJwTextTypeDialog.JwkTextTypeMode = 0;
+         return ok;
+       }},
+      {"247_jw_print_pens.png", Plain<CJwPrintPenDlg>()},
       {"105_batch_progress.png",
        [](const std::string& path) {
          CBatchProgressDlg dialog;
