@@ -10,11 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "app/convert_single.h"
 #include "app/kelvora_test_support.h"
+#include "app/shell_state.h"
+#include "core/colour_maps.h"
+#include "core/folders.h"
+#include "core/settings.h"
 #include "dxf/writer_ezdxf_support.h"
 #include "platform/testing/testing.h"
 #include "settings/output/output_option_record.h"
 #include "settings/output/template_store.h"
+#include "store/record_buffers.h"
+#include "store/store_state.h"
 
 namespace kelvora_test {
 namespace {
@@ -135,6 +142,74 @@ TEST(KelvoraJwwWrite, ADxfDrawingGoesToJwwAndBackAsTheDirectConversionDoes) {
     // keeps the AutoCAD colour itself.
     EXPECT_EQ(wall->colour, choice == 4 ? 1 : 230);
   }
+}
+
+// The colours of the lines of make_colour_lines.py from the bottom up (lines of no length,
+// which the JWW writer adds, left out).
+std::vector<int> LineColours(const Report& r) {
+  std::vector<Report::Entity> lines;
+  for (const Report::Entity& e : r.OfType("LINE")) {
+    if (std::fabs(e.n[0] - e.n[2]) + std::fabs(e.n[1] - e.n[3]) > 1) lines.push_back(e);
+  }
+  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.n[1] < b.n[1]; });
+  std::vector<int> colours;
+  for (const Report::Entity& e : lines) colours.push_back(e.colour);
+  return colours;
+}
+
+// Changed colour maps reach the JWW and JWC writers and the readers: AutoCAD red is
+// registered as Jw pen 3 and colour 20 as the SXF user colour 50 (code 150); read back, pen 3
+// gives colour 6 and code 150 colour 60. The JWC write takes red's pen 8 through the
+// save-time correction (75CF) to pen 3 (the JWC reader keeps line colours within 1-7). Runs in the process, since a command-line run takes
+// the default settings.
+TEST(KelvoraJwwWrite, ColourMapChangesGoIntoJwwAndJwcAndBack) {
+  if (!HaveEzdxf()) GTEST_SKIP() << "no " << dxf_writer_test::kPython;
+  KelvoraSandbox box;
+  StageJwwTemplates(box);
+  const std::string source = box / "in/lines.dxf";
+  ASSERT_EQ(dxf_writer_test::RunPython({plat::testing::SourcePath("app/testdata/make_colour_lines.py"), source}),
+            0);
+  auto reset = [] {
+    ResetProgramSettings();
+    ResetFolderState();
+    ResetShellState();
+    ResetRecordBuffers();
+    ResetDrawingMode();
+    ResetLoadSource();
+    ResetJwOutputOptions();
+    ResetColourMapFlags();
+  };
+  reset();
+  std::strcpy(QxFolders.ProgramFolder, (box / "program/").c_str());
+  std::strcpy(QxFolders.WorkFolder, (box / "work/").c_str());
+  ASSERT_TRUE(SetAciToColourCode(1, 3));
+  ASSERT_TRUE(SetAciToColourCode(20, 150));
+  ASSERT_TRUE(SetColourCodeToAci(3, 6));
+  ASSERT_TRUE(SetColourCodeToAci(150, 60));
+  ProgramSettings.s75CF = 1;
+  ProgramSettings.s75C[7] = 3;
+  QxJwOutputOptions.JwwVersion = 4;  // the 255 colours
+  SaveGlobalOptionRecord();
+
+  const std::string jww = box / "out/lines.jww";
+  const std::string from_jww = box / "out/from_jww.dxf";
+  EXPECT_EQ(ConvertSingleFile(kSingleOutputJww, source.c_str(), jww.c_str()), 0);
+  EXPECT_EQ(ConvertSingleFile(kSingleOutputDxf, jww.c_str(), from_jww.c_str()), 0);
+  const std::string jwc = box / "out/lines.jwc";
+  const std::string from_jwc = box / "out/from_jwc.dxf";
+  EXPECT_EQ(ConvertSingleFile(kSingleOutputJwc, source.c_str(), jwc.c_str()), 0);
+  EXPECT_EQ(ConvertSingleFile(kSingleOutputDxf, jwc.c_str(), from_jwc.c_str()), 0);
+  reset();
+
+  const Report back_jww = Check(from_jww, box / "from_jww.txt");
+  ASSERT_EQ(back_jww.load_error, "");
+  EXPECT_EQ(LineColours(back_jww), (std::vector<int>{6, 60, 5}));
+  const Report back_jwc = Check(from_jwc, box / "from_jwc.txt");
+  ASSERT_EQ(back_jwc.load_error, "");
+  const std::vector<int> colours = LineColours(back_jwc);
+  ASSERT_EQ(colours.size(), 3u);
+  EXPECT_EQ(colours[0], 6) << "red: pen 8, corrected to pen 3";
+  EXPECT_EQ(colours[2], 5) << "blue: pen 6";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ ui::DialogTemplate TextTypeTemplate() {
       ui::Label(ui::kStaticId, "間隔", {112, 8, 26, 9}, ui::kCenter),
       ui::Label(ui::kStaticId, "色", {142, 8, 22, 9}, ui::kCenter),
       ui::Label(kTextTypeRangeHeading, "高さ範囲", {172, 8, 74, 9}, ui::kCenter),
-      ui::Label(ui::kStaticId, "(mm)", {46, 0, 92, 8}, ui::kCenter),
+      ui::Label(ui::kStaticId, "(mm)", {4, 8, 40, 9}),
   };
   for (int n = 1; n <= kTextTypeRows; ++n) {
     const TextTypeRowIds id = TextTypeRow(n);
@@ -67,8 +67,8 @@ ui::DialogTemplate TextTypeTemplate() {
   const std::vector<ui::Control> rest = {
       ui::Button(kTextTypeExplain, "Jw_cadの文字種別設定とは", {256, 6, 150, 14}),
       ui::Button(kTextTypeExplainRange, "高さ範囲とは", {256, 22, 150, 14}),
-      ui::Label(kTextTypeScaleLabel, "現在の縮尺値　　S=1/", {256, 43, 74, 9}),
-      ui::Edit(kTextTypeScaleEdit, {330, 41, 36, 12}, ui::kReadOnly | ui::kRight),
+      ui::Label(kTextTypeScaleLabel, "現在の縮尺値　　S=1/", {256, 43, 84, 9}),
+      ui::Edit(kTextTypeScaleEdit, {340, 41, 28, 12}, ui::kReadOnly | ui::kRight),
       ui::Button(kTextTypeChangeScale, "縮尺変更", {370, 40, 36, 14}),
       ui::Button(kTextTypeReadJww, "基準ＪＷＷファイル読込み", {256, 60, 110, 14}),
       ui::Button(kTextTypeReadJwwNote, "←解説", {370, 60, 36, 14}),
