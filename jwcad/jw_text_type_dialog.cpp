@@ -14,6 +14,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/data_exchange.h"
+#include "settings/input/scale_dialogs.h"
 #include "store/record_buffers.h"
 
 JwTextTypeDialogState QxJwTextTypeDialog;
@@ -162,7 +163,6 @@ bool CJwTextTypeDlg::OnInitDialog() {
     ShowItem(id.tilde, !jwk);
     ShowItem(id.upper, !jwk && n < 10);
   }
-  EnableItem(kTextTypeChangeScale, QxJwTextTypeDialog.RunScaleDialog != nullptr);
   return true;
 }
 
@@ -255,12 +255,13 @@ void CJwTextTypeDlg::OnCommand(int id) {
       SetDefaultTextTypes();
       LoadFromTable();
       return;
-    case kTextTypeChangeScale:
-      if (QxJwTextTypeDialog.RunScaleDialog == nullptr) return;
-      QxJwTextTypeDialog.RunScaleDialog();
+    case kTextTypeChangeScale: {
+      CScaleDlg dialog(this);
+      dialog.DoModal();
       scale_ = QxRecordBuffers.header.scale;
       UpdateData(false);
       return;
+    }
     case kTextTypeExplain:
       ShowLongText(
           "　　　　Jw_cadの文字種別設定とは\r\n"

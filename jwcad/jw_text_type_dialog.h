@@ -16,9 +16,6 @@
 
 struct JwTextTypeDialogState {
   int32_t JwkTextTypeMode = 0;  // 0 normal, else JWK mode
-  // Runs the drawing scale dialog; null while no such dialog is available (the button is
-  // then disabled).
-  void (*RunScaleDialog)() = nullptr;
 };
 extern JwTextTypeDialogState QxJwTextTypeDialog;
 void ResetJwTextTypeDialogState();

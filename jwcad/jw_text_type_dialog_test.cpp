@@ -143,9 +143,21 @@ TEST_F(JwTextTypeDialogTest, JwkModeStoresNeitherCheckNorScale) {
   QxJwTextTypeDialog.JwkTextTypeMode = 0;
   Run([](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsItemVisible(kTextTypeStartJwk));
-    EXPECT_FALSE(d.dialog().IsItemEnabled(kTextTypeChangeScale)) << "no scale dialog to run";
     d.Click(ui::kIdOk);
   });
+}
+
+TEST_F(JwTextTypeDialogTest, TheScaleButtonRunsTheScaleDialog) {
+  Run([&](DialogDriver& d) {
+    dialogs_.Expect(164, [](DialogDriver& scale) {
+      scale.SelectText(1040, "S=1/50");
+      scale.Click(ui::kIdOk);
+    });
+    d.Click(kTextTypeChangeScale);
+    EXPECT_EQ(d.dialog().ItemText(kTextTypeScaleEdit), "50");
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(QxRecordBuffers.header.scale, 50) << "the scale dialog's change stays after Cancel";
 }
 
 }  // namespace
