@@ -46,6 +46,11 @@
 #include "settings/input/read_line_colour_dialog.h"
 #include "settings/input/save_colour_fix_dialog.h"
 #include "settings/input/scale_dialogs.h"
+#include "settings/output/output_option_record.h"
+#include "settings/output_dialogs/dxf_line_type_dialog.h"
+#include "settings/output_dialogs/jwc_text_dialog.h"
+#include "settings/output_dialogs/line_pattern_dialog.h"
+#include "settings/output_dialogs/text_style_names_dialog.h"
 #include "store/jw_read_options.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
@@ -341,6 +346,18 @@ int main(int argc, char** argv) {
          return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"134_edit_palette.png", Plain<CEditPaletteDlg>()},
+      {"206_dxf_line_type_names.png", Plain<CDxfLineTypeDlg>()},
+      {"239_text_style_names.png", Plain<CTextStyleDlg>()},
+      {"180_line_pattern.png", Plain<CLinePatternDlg>()},
+      {"166_jwc_text_sizes.png", Plain<CJwcTextDlg>()},
+      {"166_jwc_text_sizes_screen_mode.png",
+       [](const std::string& path) {
+         QxJwOutputOptions.JwcTextSizeMode = 1;
+         CJwcTextDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxJwOutputOptions.JwcTextSizeMode = 0;
+         return ok;
+       }},
       {"100_taldrin_about.png", Plain<CTaldrinAboutDlg>()},
       {"213_save_folder_notice.png",
        [](const std::string& path) {
