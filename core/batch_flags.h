@@ -7,6 +7,9 @@
 struct BatchFlagsState {
   uint8_t QxBatchRunning = 0;
   uint8_t QxBatchCancel = 0;
+  // 1 while an output settings dialog runs as a batch's settings step; the dialog's batch
+  // start clears it, and a flag still set afterwards abandons the batch.
+  uint8_t QxBatchSettingsMode = 0;
 };
 extern BatchFlagsState QxBatchFlags;
 void ResetBatchFlags();

@@ -103,6 +103,8 @@ struct TemplateStoreState {
   // A template has been copied to the template clipboard file in this run.
   int32_t TemplateClipboardFull = 0;
   char TemplateClipboardName[kTemplateNameSize] = {};
+  // Writes into the store (headers and records) since the reset: the tests count them.
+  int32_t StoreWrites = 0;
 };
 extern TemplateStoreState QxTemplateStore;
 void ResetTemplateStore();

@@ -36,6 +36,7 @@ bool ReadBytes(FILE* f, long offset, void* data, size_t size) {
 
 bool WriteBytes(FILE* f, long offset, const void* data, size_t size) {
   if (offset < 0 || static_cast<size_t>(offset) + size > kTemplateStoreSize) return false;
+  ++QxTemplateStore.StoreWrites;
   // The seek also separates a write from an earlier read on the same stream.
   return std::fseek(f, offset, SEEK_SET) == 0 && std::fwrite(data, 1, size, f) == size;
 }

@@ -15,6 +15,7 @@
 #include "analysis_editor/editor_settings.h"
 #include "analysis_editor/output_name_dialog.h"
 #include "app/about_dialog.h"
+#include "app/dxf_write_settings_dialog.h"
 #include "app/oda_converter_dialog.h"
 #include "app/history_work_dialogs.h"
 #include "app/open_dialogs.h"
@@ -31,6 +32,7 @@
 #include "jwcad/jw_text_type_dialog.h"
 #include "launcher/launcher.h"
 #include "installer/uninstaller.h"
+#include "platform/headless/dialog_driver.h"
 #include "platform/qt/qt_ui_app.h"
 #include "platform/qt/qt_ui_dialog_shot.h"
 #include "platform/qt/qt_ui_dialogs.h"
@@ -46,6 +48,8 @@
 #include "settings/input/read_line_colour_dialog.h"
 #include "settings/input/save_colour_fix_dialog.h"
 #include "settings/input/scale_dialogs.h"
+#include "settings/output/template_store.h"
+#include "core/batch_flags.h"
 #include "settings/output/output_option_record.h"
 #include "settings/output_dialogs/dxf_line_type_dialog.h"
 #include "settings/output_dialogs/jwc_text_dialog.h"
@@ -69,6 +73,23 @@ std::function<bool(const std::string&)> Plain() {
   return [](const std::string& path) {
     D dialog;
     return plat::qt::SaveDialogShot(dialog, path);
+  };
+}
+
+// Dialog 167 in DXF or DWG mode, as a save or as a batch's settings step, with the
+// explanation of control `hover` in its panel.
+std::function<bool(const std::string&)> DxfWriteShot(int dwg, int batch, int hover) {
+  return [dwg, batch, hover](const std::string& path) {
+    QxTemplateStore.DwgOutputMode = dwg;
+    QxBatchFlags.QxBatchSettingsMode = static_cast<uint8_t>(batch);
+    ProgramSettings.sKJNP = 1;
+    CDxfWriteSetDlg dialog;
+    const bool ok = plat::qt::SaveDialogShot(dialog, path, [&] {
+      plat::headless::DialogDriver(dialog).Hover(hover);
+    });
+    QxTemplateStore.DwgOutputMode = 0;
+    QxBatchFlags.QxBatchSettingsMode = 0;
+    return ok;
   };
 }
 
@@ -346,6 +367,9 @@ int main(int argc, char** argv) {
          return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"134_edit_palette.png", Plain<CEditPaletteDlg>()},
+      {"167_dxf_write_settings.png", DxfWriteShot(0, 0, 1020)},
+      {"167_dwg_write_settings.png", DxfWriteShot(1, 0, 1134)},
+      {"167_dxf_write_settings_batch.png", DxfWriteShot(0, 1, 1006)},
       {"206_dxf_line_type_names.png", Plain<CDxfLineTypeDlg>()},
       {"239_text_style_names.png", Plain<CTextStyleDlg>()},
       {"180_line_pattern.png", Plain<CLinePatternDlg>()},
