@@ -6,6 +6,7 @@
 
 #include "app/dwg_converters.h"
 #include "core/batch_flags.h"
+#include "core/colour_maps.h"
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -328,7 +329,7 @@ void CDxfWriteSetDlg::DoDataExchange(ui::DataExchange& dx) {
 
 void CDxfWriteSetDlg::ShowTemplate() {
   DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
-  if (QxDxfWriteDialogHooks.ColourMapEdited && QxDxfWriteDialogHooks.ColourMapEdited()) t.six_colours = 0;
+  if (QxColourMapFlags.ColorMapJwwToDxfEdited != 0) t.six_colours = 0;
   for (int i = 0; i < kFlagCount; ++i) flags_[i] = Byte(t, kFlagFields[i].offset) != 0;
   for (int i = 0; i < 4; ++i) reserved_[i] = Byte(t, kReservedOffsets[i]);
   points_ = t.point_mode <= 2 ? t.point_mode : 0;
@@ -609,7 +610,7 @@ void CDxfWriteSetDlg::RunBatchStart() {
 }
 
 void CDxfWriteSetDlg::OnDestroy() {
-  if (QxDxfWriteDialogHooks.ClearColourMapEdited) QxDxfWriteDialogHooks.ClearColourMapEdited();
+  QxColourMapFlags.ColorMapJwwToDxfEdited = 0;
   if (!stored_) {
     StoreTemplate(false);
     stored_ = true;

@@ -30,15 +30,9 @@ void ResetDxfWriteDialogState();
 // The dialogs this one opens that other parts of the program provide; an unset hook leaves
 // its button without effect.
 struct DxfWriteDialogHooks {
-  std::function<void(plat::ui::Dialog*)> ColourConversion;  // 1199, JWW => DWG/DXF direction
-  std::function<bool(plat::ui::Dialog*, uint32_t*)> Palette;  // 1200, a colour code in/out
   std::function<void(plat::ui::Dialog*)> PensBeforeRead;    // 1260, in output-settings mode
   std::function<void(plat::ui::Dialog*)> OutputFolder;      // 1120, the DXF/DWG row
   std::function<void(plat::ui::Dialog*)> OutputNaming;      // 1229
-  // The colour conversion editor registered a JWW => DXF colour: the template takes 255
-  // colours; cleared when the dialog closes.
-  std::function<bool()> ColourMapEdited;
-  std::function<void()> ClearColourMapEdited;
 };
 extern DxfWriteDialogHooks QxDxfWriteDialogHooks;
 

@@ -11,6 +11,7 @@
 #include "app/kelvora_test_support.h"
 #include "app/load_drawing.h"
 #include "core/batch_flags.h"
+#include "core/colour_maps.h"
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/text_dialogs.h"
@@ -19,6 +20,7 @@
 #include "platform/headless/headless_dialogs.h"
 #include "platform/testing/testing.h"
 #include "platform/text/cp932.h"
+#include "settings/input/colour_palette_dialog.h"
 #include "settings/output/builtin_templates.h"
 #include "settings/output/template_store.h"
 #include "store/output_target.h"
@@ -326,6 +328,27 @@ TEST_F(DxfWriteDialogTest, TheReportStaysInTheWorkFolder) {
   EXPECT_NE(text.find("設  定  名  ../x/y"), std::string::npos) << text;
   EXPECT_NE(text.find("  ON AutoCADR12(LTR2)用"), std::string::npos);
   EXPECT_NE(text.find(" 100 文字幅サイズ補正"), std::string::npos);
+}
+
+TEST_F(DxfWriteDialogTest, PaletteAndTheColourMapFlag) {
+  // A JWW => DXF colour registered in the colour conversion editor makes the template take
+  // 255 colours; the flag is cleared when the dialog closes.
+  QxColourMapFlags.ColorMapJwwToDxfEdited = 1;
+  ProgramSettings.s6LGC = 8;
+  Run([this](DialogDriver& d) {
+    d.Click(kStyleGeneric);  // six colours
+    EXPECT_EQ(d.dialog().Check(kColours6), 1);
+    d.Select(kDxfList, 0);   // template 1 is stored with six colours
+    EXPECT_EQ(d.dialog().Check(kColours255), 1);
+    dialogs_.Expect(220, [](DialogDriver& p) {
+      EXPECT_EQ(QxPalette.PaletteColor, 8);
+      p.Click(kPaletteFirstRadio + 2);  // colour 3
+      p.Click(ui::kIdOk);
+    });
+    d.Click(kLockedColourButton);
+    EXPECT_EQ(ProgramSettings.s6LGC, 3);
+  });
+  EXPECT_EQ(QxColourMapFlags.ColorMapJwwToDxfEdited, 0);
 }
 
 // The DWG route with the folder converter stand-in.

@@ -15,6 +15,8 @@
 #include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/common_dialogs.h"
+#include "settings/input/colour_conversion_dialog.h"
+#include "settings/input/colour_palette_dialog.h"
 #include "settings/output/builtin_templates.h"
 #include "settings/output/template_store.h"
 #include "settings/output_dialogs/dxf_line_type_dialog.h"
@@ -345,16 +347,15 @@ bool CDxfWriteSetDlg::RunButton(int id) {
         ShowInfoBox("表示色が１６色モードでは利用できません。\r\n\r\n２５５色モードに切り替えてから利用ください。");
         return true;
       }
-      ProgramSettings.ColorDialogDirection = 1;
-      if (QxDxfWriteDialogHooks.ColourConversion) QxDxfWriteDialogHooks.ColourConversion(this);
+      ProgramSettings.ColorDialogDirection = 1;  // JWW => DWG/DXF
+      CColorConvDlg(this).DoModal();
       return true;
-    case kLockedColourButton: {
-      uint32_t colour = static_cast<uint32_t>(ProgramSettings.s6LGC);
-      if (QxDxfWriteDialogHooks.Palette && QxDxfWriteDialogHooks.Palette(this, &colour)) {
-        ProgramSettings.s6LGC = static_cast<int32_t>(colour);
-      }
+    case kLockedColourButton:
+      // After Cancel the palette hands the entry value back.
+      QxPalette.PaletteColor = ProgramSettings.s6LGC;
+      CColorPaletteDlg(this).DoModal();
+      ProgramSettings.s6LGC = QxPalette.PaletteColor;
       return true;
-    }
     case 1260:
       ShowInfoBox("　　　　　お　こ　と　わ　り\n　Jw_cadのペン別線太さ出力設定は\n「JWW･JWC読込み前に設定します」\n"
                   "従って、今回設定されたペン太さは次回\n　JWW･JWC読込み時より反映されます。");
