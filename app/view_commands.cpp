@@ -7,6 +7,9 @@
 #include "app/catalogue_commands.h"
 #include "app/edit_commands.h"
 #include "app/open_commands.h"
+#include "app/block_tally_dialog.h"
+#include "app/solid_area_dialog.h"
+#include "app/text_csv_export.h"
 #include "app/text_style_dialogs.h"
 #include "core/batch_flags.h"
 #include "core/font_name_dialog.h"
@@ -40,7 +43,6 @@ const std::vector<int> kPending = {
     32835,                                                          // batch
     32935, 32964,                                                   // picture, report
     32911, 32905, 32807,                                            // settings dialogs
-    32950, 32951, 32900,                                            // tallies
     32972,                                                          // shell dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
@@ -308,6 +310,9 @@ const Command kCommands[] = {
     {32862, OnSetScale, nullptr},
     {32820, OnSetPaperSize, nullptr},
     {32863, OnSetPaperSize, nullptr},
+    {32900, [](CQxView& v) { if (RunBlockTallyCommand() == 0) Redraw(v); }, nullptr},
+    {32950, [](CQxView&) { ExportTextsToCsv(); }, nullptr},
+    {32951, RunSolidAreaCommand, nullptr},
 };
 
 const Command* FindCommand(int id) {
