@@ -4,9 +4,12 @@
 #include "app/application.h"
 #include "app/launcher_link.h"
 #include "app/shell_dialogs.h"
+#include "app/maintenance.h"
+#include "app/version_check.h"
 #include "app/window_startup.h"
 #include "platform/qt/qt_window_system.h"
 #include "store/store_state.h"
+#include "view/view_state.h"
 
 int main(int argc, char** argv) {
   // A write past the file-size limit (ulimit -f) fails with EFBIG and is reported like any
@@ -15,6 +18,9 @@ int main(int argc, char** argv) {
   QxWindowStartupHooks.InstallWindowSystem = plat::qt::InstallQtWindowSystem;
   QxShellHooks.ReadLauncherHandoff = ReadLauncherHandoff;
   QxShellHooks.SaveFolderNotice = ShowSaveFolderNotice;
+  QxWindowStartupHooks.CheckForNewVersionAtStart = CheckForNewVersionAtStart;
+  QxWindowStartupHooks.CheckForNewVersionNow = CheckForNewVersionNow;
+  QxViewInputHooks.OpenMaintenanceMode = OpenMaintenanceMode;
   CQxApp app;
   return app.InitInstance(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/version_check.h"
 #include "app/view_commands.h"
 #include "core/settings.h"
 #include "platform/text/cp932.h"
@@ -114,7 +115,10 @@ void KelvoraWindow::OnUpdateCommand(int id, plat::ui::CommandUpdate* update) {
 }
 
 void KelvoraWindow::OnTimer(int id) {
-  if (id == kStatusTimerId) frame_.UpdateStatusPanes();
+  if (id != kStatusTimerId) return;
+  frame_.UpdateStatusPanes();
+  // A version check whose transfers have ended shows what it found.
+  PollVersionCheck();
 }
 
 void KelvoraWindow::AttachViewSurface(plat::gdi::Device* device, int width, int height) {

@@ -11,6 +11,7 @@
 #include "app/solid_area_dialog.h"
 #include "app/text_csv_export.h"
 #include "app/text_style_dialogs.h"
+#include "app/version_check.h"
 #include "core/batch_flags.h"
 #include "core/font_name_dialog.h"
 #include "core/messages.h"
@@ -34,8 +35,8 @@ using plat::ui::CommandUpdate;
 
 // Commands whose work is done by parts of the program that are not built yet: the
 // operation guide, the save commands, the metafile copy, the batch, the
-// property report, the picture insertion, the tallies, the settings dialogs of the output and input
-// settings, the shell's notices and launcher dialogs, and printing.
+// property report, the picture insertion, the settings dialogs of the output and input
+// settings, and printing.
 const std::vector<int> kPending = {
     32838,                                                          // guide
     32882, 32814, 32834, 32893, 32913, 32919, 32947,                // save
@@ -43,7 +44,6 @@ const std::vector<int> kPending = {
     32835,                                                          // batch
     32935, 32964,                                                   // picture, report
     32911, 32905, 32807,                                            // settings dialogs
-    32972,                                                          // shell dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
 };
@@ -313,6 +313,7 @@ const Command kCommands[] = {
     {32900, [](CQxView& v) { if (RunBlockTallyCommand() == 0) Redraw(v); }, nullptr},
     {32950, [](CQxView&) { ExportTextsToCsv(); }, nullptr},
     {32951, RunSolidAreaCommand, nullptr},
+    {32972, [](CQxView&) { ShowImportantNotices(1); }, nullptr},
 };
 
 const Command* FindCommand(int id) {

@@ -95,23 +95,32 @@ int OpenWebPage(const char* address) {
   return 0;
 }
 
-int DownloadUrlToFile(const char* address, const char* path) {
+QuietDownload DownloadUrlToFileQuietly(const std::string& address, const std::string& path) {
   plat::sys::DownloadRequest request;
   request.url = address;
   request.path = path;
   request.ca_file = QxOutsidePrograms.DownloadCaFile;
   request.user_agent = kUserAgent;
   switch (plat::sys::Download(request)) {
-    case plat::sys::DownloadResult::kDone:
-      return 0;
-    case plat::sys::DownloadResult::kCannotCreate:
-      ShowInfoBox("ファイルを作成できませんでした");
-      return -1;
-    case plat::sys::DownloadResult::kFailed:
-      break;
+    case plat::sys::DownloadResult::kDone: return QuietDownload::kDone;
+    case plat::sys::DownloadResult::kCannotCreate: return QuietDownload::kCannotCreate;
+    case plat::sys::DownloadResult::kFailed: break;
+  }
+  return QuietDownload::kFailed;
+}
+
+int ReportDownload(QuietDownload result) {
+  switch (result) {
+    case QuietDownload::kDone: return 0;
+    case QuietDownload::kCannotCreate: ShowInfoBox("ファイルを作成できませんでした"); return -1;
+    case QuietDownload::kFailed: break;
   }
   ShowInfoBox("ダウンロードに失敗しました");
   return -1;
+}
+
+int DownloadUrlToFile(const char* address, const char* path) {
+  return ReportDownload(DownloadUrlToFileQuietly(address, path));
 }
 
 int GetLoginUserName(char* buffer) {

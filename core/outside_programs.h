@@ -51,6 +51,12 @@ int OpenWebPage(const char* address);
 // or "ダウンロードに失敗しました" (anything else: plain HTTP is refused, certificates are
 // checked). The file appears only when complete; a file at `path` is deleted first.
 int DownloadUrlToFile(const char* address, const char* path);
+// The two halves of DownloadUrlToFile, for a download that runs away from the
+// user-interface thread: the transfer alone (any thread, shows nothing), and its messages
+// (that thread), which return DownloadUrlToFile's 0 or -1.
+enum class QuietDownload { kDone, kCannotCreate, kFailed };
+QuietDownload DownloadUrlToFileQuietly(const std::string& address, const std::string& path);
+int ReportDownload(QuietDownload result);
 
 // The login name of the user into `buffer` (256 bytes, at most 255 characters); 1 on
 // success, 0 when it is not known.

@@ -164,6 +164,7 @@ QWidget* QtDialogWindow::MakeWidget(const ui::Control& c) {
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         edit->setPalette(palette);
       }
+      if (c.style & ui::kPassword) edit->setEchoMode(QLineEdit::Password);
       edit->setAlignment(TextAlignment(c.style) | Qt::AlignVCenter);
       connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
         Gesture([&] { DialogEvents::Type(dialog_, id, Typed(text)); });

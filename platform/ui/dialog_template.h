@@ -47,6 +47,7 @@ enum ControlStyle : uint32_t {
   kSorted = 1u << 14,        // combo, list: items kept in order
   kNotify = 1u << 15,        // list: reports selection changes and double clicks
   kVertical = 1u << 16,      // slider: vertical
+  kPassword = 1u << 17,      // edit: shows a mark for each character typed
 };
 
 // A rectangle in dialog units.

@@ -16,6 +16,9 @@
 #include "analysis_editor/output_name_dialog.h"
 #include "app/about_dialog.h"
 #include "app/dxf_write_settings_dialog.h"
+#include "app/block_tally_dialog.h"
+#include "app/maintenance.h"
+#include "app/solid_area_dialog.h"
 #include "app/oda_converter_dialog.h"
 #include "app/history_work_dialogs.h"
 #include "app/open_dialogs.h"
@@ -418,6 +421,32 @@ int main(int argc, char** argv) {
          request.panel = &panel;
          return plat::qt::SaveFileDialogShot(request, path);
        }},
+      {"201_block_tally.png",
+       [&](const std::string& path) {
+         const std::string dxf = std::string(scratch) + "/parts.dxf";
+         if (FILE* f = std::fopen(dxf.c_str(), "wb")) {
+           std::fputs("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n*Model_Space\n0\nENDBLK\n"
+                      "0\nBLOCK\n2\nDOOR\n0\nATTDEF\n1\nD-01\n2\nNO\n0\nATTDEF\n1\n800\n2\nWIDTH\n0\nENDBLK\n"
+                      "0\nBLOCK\n2\nWINDOW\n0\nATTDEF\n1\nW-01\n2\nNO\n0\nENDBLK\n"
+                      "0\nBLOCK\n2\nTREE\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                      "0\nINSERT\n2\nDOOR\n0\nINSERT\n2\nDOOR\n0\nINSERT\n2\nWINDOW\n0\nENDSEC\n0\nEOF\n", f);
+           std::fclose(f);
+         }
+         CBlockTallyDlg dialog(dxf, dxf);
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"240_solid_area.png",
+       [](const std::string& path) {
+         ProgramSettings.sNRSK = 102;
+         ProgramSettings.sNRSL = 1;
+         std::strcpy(ProgramSettings.sNRSO, "/home/user/solids/");
+         for (int i = 0; i < 48; ++i) std::snprintf(ProgramSettings.sNJ[i], 7, "JW-%d", i);
+         for (int i = 0; i < 9; ++i) std::snprintf(ProgramSettings.sNA[i], 7, "AC-%d", i + 1);
+         CSolidAreaDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"204_admin_password.png", Plain<CAdminPassDlg>()},
+      {"207_maintenance.png", Plain<CMaintenanceDlg>()},
       {"130_pennrow_about.png",
        [](const std::string& path) {
          LauncherPlaces places;
