@@ -5,6 +5,7 @@
 #include "app/load_drawing.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "jwcad/jw_text_type_dialog.h"
 #include "store/paper.h"
 #include "store/record_buffers.h"
 #include "store/temp_files.h"
@@ -12,6 +13,8 @@
 #include "view/qx_view.h"
 
 void OpenSymbolCatalogue(CQxView& view, SymbolKind kind) {
+  // A JWK build confirms the text types the symbols are read with.
+  QxCatalogueHooks.RunTextTypeDialog = RunJwkTextTypeDialog;
   const int built = kind == kSymbolJwk ? OpenJwkFolderAsThumbnails() : OpenJwsFolderAsThumbnails();
   if (built != 0) return;
   // The catalogue's line types are taken by their names.

@@ -107,6 +107,15 @@ constexpr const char* kRangeText =
 
 }  // namespace
 
+int RunJwkTextTypeDialog() {
+  const int32_t saved = QxJwTextTypeDialog.JwkTextTypeMode;
+  QxJwTextTypeDialog.JwkTextTypeMode = 1;
+  CJwTextTypeDlg dialog;
+  const int result = dialog.DoModal();
+  QxJwTextTypeDialog.JwkTextTypeMode = saved;
+  return result;
+}
+
 TextTypeRowIds TextTypeRow(int n) {
   const int* r = kRowIds[n - 1];
   return {r[0], r[1], r[2], r[3], r[4], r[5], r[6]};

@@ -20,6 +20,10 @@ struct JwTextTypeDialogState {
 extern JwTextTypeDialogState QxJwTextTypeDialog;
 void ResetJwTextTypeDialogState();
 
+// Runs the dialog in JWK mode (the symbol catalogue's question before it reads a folder of
+// JWK files), the mode restored afterwards; the dialog's result.
+int RunJwkTextTypeDialog();
+
 inline constexpr int kTextTypeRows = 10;
 // The controls of row n (1-10).
 struct TextTypeRowIds {

@@ -147,6 +147,17 @@ TEST_F(JwTextTypeDialogTest, JwkModeStoresNeitherCheckNorScale) {
   });
 }
 
+TEST_F(JwTextTypeDialogTest, TheCatalogueRunsItInJwkMode) {
+  dialogs_.Expect(232, [](DialogDriver& d) {
+    EXPECT_FALSE(d.dialog().IsItemVisible(ui::kIdOk));
+    d.Click(kTextTypeStartJwk);
+  });
+  EXPECT_EQ(RunJwkTextTypeDialog(), ui::kIdOk);
+  dialogs_.Expect(232, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+  EXPECT_EQ(RunJwkTextTypeDialog(), ui::kIdCancel);
+  EXPECT_EQ(QxJwTextTypeDialog.JwkTextTypeMode, 0);
+}
+
 TEST_F(JwTextTypeDialogTest, TheScaleButtonRunsTheScaleDialog) {
   Run([&](DialogDriver& d) {
     dialogs_.Expect(164, [](DialogDriver& scale) {

@@ -187,29 +187,31 @@ void CColorPaletteDlg::OnPaint(int id, gdi::Device& device) {
     return;
   }
   if (id != kPaletteArea) return;
-  PaintSwatch(device);
-  PaintGrid(device);
+  device.FillRect(kSwatch, kButtonFace);
+  if (swatch_shown_) PaintPaletteSwatch(device, kSwatch, 60, pick_);
+  if (QxPalette.PaletteNineColorsOnly != 0) {
+    device.FillRect(kGridBackground, kMenuColour);
+  } else {
+    PaintPaletteGrid(device);
+  }
 }
 
-void CColorPaletteDlg::PaintGrid(gdi::Device& device) const {
+void PaintPaletteGrid(gdi::Device& device) {
   device.FillRect(kGridBackground, kMenuColour);
-  if (QxPalette.PaletteNineColorsOnly != 0) return;
   for (int colour = 10; colour <= 255; ++colour) {
     device.FillRect(PaletteCellRect(colour), AciScreenColour(colour));
   }
 }
 
-void CColorPaletteDlg::PaintSwatch(gdi::Device& device) const {
-  device.FillRect(kSwatch, kButtonFace);
-  if (!swatch_shown_) return;
-  device.FillRect(kSwatch, AciScreenColour(pick_));
+void PaintPaletteSwatch(gdi::Device& device, const gdi::Rect& swatch, int label_x, int colour) {
+  device.FillRect(swatch, AciScreenColour(colour));
   gdi::Font font;
   font.face = plat::text::Cp932Literal("ＭＳ 明朝");
-  font.height = pick_ == 7 ? 20 : 24;
+  font.height = colour == 7 ? 20 : 24;
   font.italic = true;
   device.SetFont(font);
   device.SetBkMode(gdi::BkMode::kTransparent);
-  device.SetTextColor(SwatchLabelColour(pick_));
+  device.SetTextColor(SwatchLabelColour(colour));
   device.SetTextAlign(gdi::kAlignLeft | gdi::kAlignTop);
-  device.TextOut(60, pick_ == 7 ? 96 : 93, SwatchLabel(pick_));
+  device.TextOut(label_x, colour == 7 ? 96 : 93, SwatchLabel(colour));
 }

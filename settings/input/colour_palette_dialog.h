@@ -26,6 +26,11 @@ inline constexpr int kPaletteSwatches = 1758;  // the nine swatches above the ra
 int PaletteHitTest(int x, int y);
 // The painted cell of colour 10-255 in client pixels; an empty rectangle for others.
 plat::gdi::Rect PaletteCellRect(int colour);
+// The grid as the palette paints it: its background and the cells of colours 10-255.
+void PaintPaletteGrid(plat::gdi::Device& device);
+// A swatch of `colour` filling `swatch`, labelled at x `label_x` (y 93, for colour 7 y 96)
+// with the palette's label and its readable text colour.
+void PaintPaletteSwatch(plat::gdi::Device& device, const plat::gdi::Rect& swatch, int label_x, int colour);
 
 class CColorPaletteDlg : public plat::ui::Dialog {
  public:
@@ -43,8 +48,6 @@ class CColorPaletteDlg : public plat::ui::Dialog {
   void OnDestroy() override;
 
  private:
-  void PaintGrid(plat::gdi::Device& device) const;
-  void PaintSwatch(plat::gdi::Device& device) const;
 
   int pick_ = 0;
   int entry_colour_ = 0;
