@@ -133,31 +133,6 @@ std::string JwwVersionStatus() {
   return text;
 }
 
-// Offers the help page on a missing DWG converter; true when the command may go on.
-bool DwgConverterAvailable(bool save) {
-  const int32_t mode = QxOdaDetection.OdaConverterMode;
-  if (ProgramSettings.sNEDW == 4) return true;
-  const std::string what = Cp932Literal(save ? "保存" : "読込");
-  std::string question;
-  const char* page = nullptr;
-  if (mode == kOdaNothing) {
-    question = Status("ODAFileConverterをインストールしていないのでDWG%sできません。", what.c_str()) +
-               Cp932Literal("\r\n\rDWG読込を可能にするための解説ページを開きますか？");
-    page = "/_qov_How_to_install_OFC.html";
-  } else if (mode == kOdaNewNoRuntime) {
-    question = Status("nvcruntime140_1.dllがインストールしていないのでDWG%sできません。", what.c_str()) +
-               Cp932Literal("\r\n\rnvcruntime140_1.dllのインストール解説ページを開きますか？");
-    page = "/_qov_How_to_install_DLL.html";
-  } else {
-    return true;
-  }
-  if (AskYesNo("%s", question.c_str()) == ui::kIdYes) {
-    OpenWebPage(ProductPageAddress(page).c_str());
-    ProgramSettings.sNTFF = 1;
-  }
-  return false;
-}
-
 char* LastFolderSetting(OpenKind kind) {
   ProgramSettingsState& s = ProgramSettings;
   switch (kind) {
@@ -402,4 +377,28 @@ void ShowTextOffsetNotice() {
       Cp932Literal(kind == kSourceDxf ? "変更するには、単独のＤＸＦ読込みで設定変更します。"
                                       : "変更するには、単独のＤＷＧ読込みで設定変更します。");
   ShowInfoBox("%s\n\n%s", first.c_str(), second.c_str());
+}
+
+bool DwgConverterAvailable(bool save) {
+  const int32_t mode = QxOdaDetection.OdaConverterMode;
+  if (ProgramSettings.sNEDW == 4) return true;
+  const std::string what = Cp932Literal(save ? "保存" : "読込");
+  std::string question;
+  const char* page = nullptr;
+  if (mode == kOdaNothing) {
+    question = Status("ODAFileConverterをインストールしていないのでDWG%sできません。", what.c_str()) +
+               Cp932Literal("\r\n\rDWG読込を可能にするための解説ページを開きますか？");
+    page = "/_qov_How_to_install_OFC.html";
+  } else if (mode == kOdaNewNoRuntime) {
+    question = Status("nvcruntime140_1.dllがインストールしていないのでDWG%sできません。", what.c_str()) +
+               Cp932Literal("\r\n\rnvcruntime140_1.dllのインストール解説ページを開きますか？");
+    page = "/_qov_How_to_install_DLL.html";
+  } else {
+    return true;
+  }
+  if (AskYesNo("%s", question.c_str()) == ui::kIdYes) {
+    OpenWebPage(ProductPageAddress(page).c_str());
+    ProgramSettings.sNTFF = 1;
+  }
+  return false;
 }

@@ -41,3 +41,8 @@ int OpenDrawingAsCommand(CQxView& view, const char* path);
 void RedrawWithTextOffset(CQxView& view);
 // With 6SU2 not 0 and a DXF or DWG source: the information box on the text offset.
 void ShowTextOffsetNotice();
+// Before a DWG open (`save` false) or save (true): with no usable ODA File Converter (and
+// none set by hand, NEDW 4) asks whether to open the help page on installing it or its
+// run-time library (Yes: the page, NTFF := 1) and returns false; true when the command may
+// go on.
+bool DwgConverterAvailable(bool save);

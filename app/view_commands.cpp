@@ -10,6 +10,9 @@
 #include "app/block_tally_dialog.h"
 #include "app/solid_area_dialog.h"
 #include "app/text_csv_export.h"
+#include "app/picture_command.h"
+#include "app/property_report.h"
+#include "app/save_commands.h"
 #include "app/text_style_dialogs.h"
 #include "app/version_check.h"
 #include "core/batch_flags.h"
@@ -34,15 +37,13 @@ using plat::text::Cp932Literal;
 using plat::ui::CommandUpdate;
 
 // Commands whose work is done by parts of the program that are not built yet: the
-// operation guide, the save commands, the metafile copy, the batch, the
-// property report, the picture insertion, the settings dialogs of the output and input
-// settings, and printing.
+// operation guide, the easy save and the EMF save, the metafile copy, the batch, the
+// settings dialogs of the output and input settings, and printing.
 const std::vector<int> kPending = {
     32838,                                                          // guide
-    32882, 32814, 32834, 32893, 32913, 32919, 32947,                // save
+    32882, 32947,                                                   // easy save, EMF
     32929, 32930,                                                   // clipboard
     32835,                                                          // batch
-    32935, 32964,                                                   // picture, report
     32911, 32905, 32807,                                            // settings dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
@@ -314,6 +315,14 @@ const Command kCommands[] = {
     {32950, [](CQxView&) { ExportTextsToCsv(); }, nullptr},
     {32951, RunSolidAreaCommand, nullptr},
     {32972, [](CQxView&) { ShowImportantNotices(1); }, nullptr},
+    {32935, OnEditInsertPicture, nullptr},
+    // Save (save_commands.cpp), report (property_report.cpp).
+    {32814, OnFileSaveJwc, nullptr},
+    {32893, OnFileSaveJww, nullptr},
+    {32834, OnFileSaveDxf, nullptr},
+    {32919, OnFileSaveDwg, nullptr},
+    {32913, OnFileSavePdf, nullptr},
+    {32964, OnPropertyReport, nullptr},
 };
 
 const Command* FindCommand(int id) {

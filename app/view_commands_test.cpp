@@ -48,7 +48,9 @@ TEST_F(ViewCommandsTest, EveryCommandReachesItsHandlerOrIsDisabled) {
     const plat::ui::CommandUpdate u = frame_->Query(id);
     const bool is_pending = std::find(pending.begin(), pending.end(), id) != pending.end();
     // The paper-space placement is enabled only for a drawing with paper space.
-    if (id != 32926) EXPECT_EQ(u.enabled, !is_pending);
+    if (id != 32926) {
+      EXPECT_EQ(u.enabled, !is_pending);
+    }
     if (!u.enabled) continue;
     ++enabled;
     plat::ui::CommandUpdate view_update;
@@ -68,10 +70,10 @@ TEST_F(ViewCommandsTest, EveryCommandReachesItsHandlerOrIsDisabled) {
 }
 
 TEST_F(ViewCommandsTest, DisabledCommandDoesNothingFromAnyPlace) {
-  // 32814 (save as JWC) is disabled until its writer's command exists: choosing it from the
+  // 32838 (the operation guide) is disabled until its guide drawing exists: choosing it from the
   // tool bar or a context menu changes nothing and shows nothing.
   const size_t shown = plat::testing::Ui().shown().size();
-  frame_->Command(32814);
+  frame_->Command(32838);
   EXPECT_EQ(plat::testing::Ui().shown().size(), shown);
   EXPECT_TRUE(dialogs_.ran().empty());
 }

@@ -1,0 +1,149 @@
+// The save commands on the main window: the refusals, the output name, the seam through
+// which the output dialogs plug in (Cancel changes nothing), the writers run at once when
+// no dialog is plugged in, and the PDF range pick.
+#include "app/save_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/command_test_support.h"
+#include "settings/output/template_store.h"
+#include "store/output_target.h"
+
+namespace {
+
+namespace ui = plat::ui;
+
+// What the plugged-in dialog saw, and what it answers.
+struct HookLog {
+  int calls = 0;
+  int dwg_mode = -1;
+  int paint_suspended = -1;
+  int template_dwg_mode = -1;
+  std::string output;
+  int answer = ui::kIdCancel;
+};
+HookLog g_hook;
+
+int RecordHook() {
+  ++g_hook.calls;
+  g_hook.paint_suspended = QxWalk.QxPaintSuspended;
+  g_hook.template_dwg_mode = QxTemplateStore.DwgOutputMode;
+  g_hook.output = QxOutputTarget.QxOutputPath;
+  return g_hook.answer;
+}
+int RecordDxfHook(int dwg_mode) {
+  g_hook.dwg_mode = dwg_mode;
+  return RecordHook();
+}
+
+class SaveCommandsTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    g_hook = {};
+    QxSaveDialogs = {};
+    OpenCommandDrawing();
+  }
+  void TearDown() override {
+    QxSaveDialogs = {};
+    EXPECT_TRUE(dialogs_.problems().empty());
+    CommandTest::TearDown();
+  }
+};
+
+TEST_F(SaveCommandsTest, RefusesWhatTheViewCannotSave) {
+  QxSaveDialogs = {RecordHook, RecordHook, RecordDxfHook, RecordHook};
+  ProgramSettings.sNEDW = 4;  // a converter set by hand: the DWG command gets to its checks
+  struct Case {
+    int command;
+    int block_names;
+    int display_mode;
+    const char* refusal;  // null: the output runs
+  };
+  const Case cases[] = {
+      {32814, 1, 0, "ブロック名表示モードではＪＷＣ保存できません。"},
+      {32893, 1, 0, "ブロック名表示モードではＪＷＷ保存できません。"},
+      {32834, 1, 0, "ブロック名表示モードではＤＸＦ保存できません。"},
+      {32919, 1, 0, "ブロック名表示モードではＤＸＦ保存できません。"},
+      {32913, 1, 0, "ブロック名表示モードではＰＤＦ保存できません。"},
+      {32814, 0, 1, "サムネイル表示モードではＪＷＣ保存できません。"},
+      {32834, 0, 1, "サムネイル表示モードではＤＸＦ保存できません。"},
+      {32919, 0, 1, "サムネイル表示モードではＤＸＦ保存できません。"},
+      {32913, 0, 1, "サムネイル表示モードではＰＤＦ保存できません。"},
+      {32893, 0, 1, nullptr},  // the JWW writer returns to the standard display itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    plat::testing::Ui().Reset();
+    g_hook.calls = 0;
+    QxWalk.QxShowBlockNames = c.block_names;
+    QxDrawingMode.QxDisplayMode = c.display_mode;
+    frame_->Command(c.command);
+    if (c.refusal != nullptr) {
+      ASSERT_EQ(Shown().size(), 1u);
+      EXPECT_EQ(Shown()[0], c.refusal);
+      EXPECT_EQ(g_hook.calls, 0);
+    } else {
+      EXPECT_EQ(g_hook.calls, 1);
+    }
+  }
+}
+
+TEST_F(SaveCommandsTest, DialogsPlugInAndCancelChangesNothing) {
+  QxSaveDialogs.RunDxf = RecordDxfHook;
+  QxDrawingMode.QxFreshDrawing = 0;
+  QxDrawingMode.QxFitPending = 0;
+  frame_->Command(32834);
+  EXPECT_EQ(g_hook.calls, 1);
+  EXPECT_EQ(g_hook.dwg_mode, 0);
+  EXPECT_EQ(g_hook.paint_suspended, 1);
+  // Named beside the source, never the source itself.
+  EXPECT_EQ(g_hook.output, QxOutputTarget.QxOutputPath);
+  EXPECT_EQ(g_hook.output.rfind(input_.path(), 0), 0u);
+  EXPECT_NE(g_hook.output, input_ / "drawing.dxf");
+  EXPECT_EQ(QxDrawingMode.QxFreshDrawing, 0);
+  EXPECT_EQ(QxDrawingMode.QxFitPending, 0);
+  EXPECT_EQ(QxWalk.QxPaintSuspended, 0);
+
+  // Confirmed, from the DWG command: the DXF dialog in DWG mode, and the refit after it.
+  ProgramSettings.sNEDW = 4;
+  g_hook.answer = ui::kIdOk;
+  frame_->Command(32919);
+  EXPECT_EQ(g_hook.calls, 2);
+  EXPECT_EQ(g_hook.dwg_mode, 1);
+  EXPECT_EQ(g_hook.template_dwg_mode, 1);
+  EXPECT_EQ(QxTemplateStore.DwgOutputMode, 0);
+  EXPECT_EQ(QxDrawingMode.QxFreshDrawing, 1);
+  EXPECT_EQ(QxDrawingMode.QxFitPending, 1);
+}
+
+TEST_F(SaveCommandsTest, WithoutADialogTheWriterRunsAtOnce) {
+  frame_->Command(32834);
+  const std::string out = QxOutputTarget.QxOutputPath;
+  EXPECT_EQ(out.rfind(input_.path(), 0), 0u);
+  const auto verdict = kelvora_test::JudgeDxf(out, input_ / "verdict.txt");
+  EXPECT_EQ(verdict.count("errors") ? verdict.at("errors") : "missing", "0");
+  EXPECT_EQ(QxDrawingMode.QxFitPending, 1);
+}
+
+TEST_F(SaveCommandsTest, PdfRangePickComesBeforeTheDialog) {
+  QxSaveDialogs.RunPdf = RecordHook;
+  ProgramSettings.sPARI = 1;
+  frame_->Command(32913);
+  EXPECT_EQ(g_hook.calls, 0);
+  EXPECT_EQ(QxViewInput.PdfRangePick, 1);
+  EXPECT_EQ(QxViewInput.PlacementMode, 1);
+  frame_->Mouse(ui::MouseAction::kDown, ui::MouseButton::kLeft, 40, 30, true);
+  frame_->Mouse(ui::MouseAction::kUp, ui::MouseButton::kLeft, 40, 30, true);
+  EXPECT_EQ(g_hook.calls, 1);
+  EXPECT_EQ(QxViewInput.PdfRangePick, 0);
+  EXPECT_EQ(QxViewInput.PlacementMode, 0);
+
+  ProgramSettings.sPARI = 0;
+  frame_->Command(32913);
+  EXPECT_EQ(g_hook.calls, 2);
+}
+
+}  // namespace
