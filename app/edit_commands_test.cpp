@@ -115,9 +115,14 @@ TEST_F(EditCommandsTest, TextMovesFollowEachTextsDirection) {
   // The two cases the formulas turn around: at 90 degrees Up goes by -h in x; at 180 Left
   // goes right in world x.
   const std::vector<QxEntityRecord> start = CentralRecords(kEntText);
+  frame_->device().Clear();
   frame_->Key(ui::kKeyUp);
   frame_->Key(ui::kKeyLeft);
   const std::vector<QxEntityRecord> end = CentralRecords(kEntText);
+  // The walk shows the mode with its counters.
+  EXPECT_NE(frame_->device().Text().find(
+                "文字位置を補正します。(補正:←↑↓→  終了:ESC) 横方向-2％  縦方向2％"),
+            std::string::npos);
   const double h = 0.1 * start[2].y2;
   EXPECT_NEAR(end[2].x1 - start[2].x1, -h, 1e-9);
   EXPECT_NEAR(end[3].x1 - start[3].x1, h, 1e-9);

@@ -80,21 +80,22 @@ void CQxView::OnKeyDown(int32_t key) {
         step(0);
         in.TextMoveMode = 0;
         break;
+      // The counters change before the step, so that its redraw shows them.
       case kKeyLeft:
-        step(3);
         in.TextMoveCounters[0] -= 2;
+        step(3);
         break;
       case kKeyUp:
-        step(1);
         in.TextMoveCounters[1] += 2;
+        step(1);
         break;
       case kKeyRight:
-        step(4);
         in.TextMoveCounters[0] += 2;
+        step(4);
         break;
       case kKeyDown:
-        step(2);
         in.TextMoveCounters[1] -= 2;
+        step(2);
         break;
       default:
         step(-1);

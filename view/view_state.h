@@ -215,9 +215,6 @@ struct ViewDisplayState {
   int32_t QxQuickText = 0;           // texts as boxes until the next mouse move
   int32_t base_point_move = 0;       // the base-point move mode
   int32_t output_range = 0;          // mode 1 places the output range, not the paper
-  int32_t text_correction = 0;       // the text position correction mode
-  int32_t text_correction_x = 0;     // its percentages
-  int32_t text_correction_y = 0;
   int32_t zoom_mode = 0;
   // By-layer switches left by the by-layer dialog for the next walk.
   int32_t bylayer_pending = 0;

@@ -506,11 +506,12 @@ void CQxView::PutPlacementGuides() {
       break;
   }
   if (text != nullptr) DrawStatusLine(18, Cp932Literal(text));
-  if (d.text_correction != 0) {
+  const ViewInputState& in = QxViewInput;
+  if (in.TextMoveMode != 0) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "文字位置を補正します。(補正:←↑↓→  終了:ESC) 横方向%d％  縦方向%d％",
-                  d.text_correction_x, d.text_correction_y);
+                  in.TextMoveCounters[0], in.TextMoveCounters[1]);
     DrawStatusLine(18, Cp932Literal(line));
   }
 }
@@ -526,8 +527,8 @@ int CQxView::OpenDrawingForRedraw(const char* name) {
     }
     d.output_range = 0;
     QxViewInput.PlacementMode = 0;
-    d.text_correction_x = d.text_correction_y = 0;
-    if (d.text_correction == 1) d.text_correction = 0;
+    QxViewInput.TextMoveCounters[0] = QxViewInput.TextMoveCounters[1] = 0;
+    if (QxViewInput.TextMoveMode == 1) QxViewInput.TextMoveMode = 0;
     if (QxBatchFlags.QxBatchRunning == 0) {
       d.base_point_move = 0;
       d.nine_colour = 0;
