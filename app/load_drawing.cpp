@@ -6,6 +6,7 @@
 #include "app/dwg_converters.h"
 #include "app/open_history.h"
 #include "app/shell_state.h"
+#include "core/batch_flags.h"
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -65,6 +66,7 @@ int ReadByKind(int kind, const char* path) {
       DxfReadOptions options;
       options.run_context = QxStartup.QxRunContext;
       options.inch_switch = QxShell.QxInchToMetre;
+      options.batch = QxBatchFlags.QxBatchQuietRead;
       return ReadDxfFile(path, options) == 0 ? 0 : -1;
     }
     case kDrawingSfc:

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/about_dialog.h"
+#include "app/batch_conversion.h"
 #include "app/catalogue_commands.h"
+#include "app/easy_save_dialog.h"
 #include "app/edit_commands.h"
 #include "app/open_commands.h"
 #include "app/block_tally_dialog.h"
@@ -13,6 +15,7 @@
 #include "app/picture_command.h"
 #include "app/property_report.h"
 #include "app/save_commands.h"
+#include "app/shell_state.h"
 #include "app/text_style_dialogs.h"
 #include "app/version_check.h"
 #include "core/batch_flags.h"
@@ -37,13 +40,12 @@ using plat::text::Cp932Literal;
 using plat::ui::CommandUpdate;
 
 // Commands whose work is done by parts of the program that are not built yet: the
-// operation guide, the easy save and the EMF save, the metafile copy, the batch, the
-// settings dialogs of the output and input settings, and printing.
+// operation guide, the EMF save, the metafile copy, the settings dialogs of the output and
+// input settings, and printing.
 const std::vector<int> kPending = {
     32838,                                                          // guide
-    32882, 32947,                                                   // easy save, EMF
+    32947,                                                          // EMF
     32929, 32930,                                                   // clipboard
-    32835,                                                          // batch
     32911, 32905, 32807,                                            // settings dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
@@ -287,6 +289,14 @@ const Command kCommands[] = {
     {res::kCmdAbout,
      [](CQxView&) {
        CAboutDlg dialog;
+       dialog.DoModal();
+     },
+     nullptr},
+    {32835, OnFileBatchConvert, nullptr},
+    {32882,
+     [](CQxView&) {
+       if (QxShell.QxSourcePath[0] == '\0') return;  // nothing loaded to save
+       CEasySaveDlg dialog;
        dialog.DoModal();
      },
      nullptr},

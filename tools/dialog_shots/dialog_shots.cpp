@@ -16,8 +16,11 @@
 #include "analysis_editor/output_name_dialog.h"
 #include "app/about_dialog.h"
 #include "app/dxf_write_settings_dialog.h"
+#include "app/batch_convert_dialog.h"
 #include "app/block_tally_dialog.h"
+#include "app/easy_save_dialog.h"
 #include "app/maintenance.h"
+#include "app/shell_state.h"
 #include "app/solid_area_dialog.h"
 #include "app/oda_converter_dialog.h"
 #include "app/history_work_dialogs.h"
@@ -47,6 +50,7 @@
 #include "settings/input/colour_palette_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
 #include "settings/input/jw_print_pen_dialog.h"
+#include "settings/output/output_option_record.h"
 #include "settings/input/paper_size_dialog.h"
 #include "settings/input/read_line_colour_dialog.h"
 #include "settings/input/save_colour_fix_dialog.h"
@@ -178,6 +182,7 @@ int main(int argc, char** argv) {
   char scratch[] = "/tmp/dialog-shots-XXXXXX";
   if (!mkdtemp(scratch)) return 1;
   std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s/", scratch);
+  std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s/", scratch);
   FillSamples();
   FillInstallerSamples(scratch);
   // Taldrin keeps its settings in the configuration folder: a scratch one here.
@@ -327,6 +332,30 @@ int main(int argc, char** argv) {
            dialog.SetStatus(Cp932Literal("◇◇読込中◇◇3/7( 平面図.jww )"));
            dialog.SetPos(43);
          });
+       }},
+      {"170_batch_convert.png",
+       [&](const std::string& path) {
+         // A folder of drawings to list, some of them chosen.
+         const std::string folder = std::string(scratch) + "/drawings/";
+         std::filesystem::create_directories(folder);
+         for (const char* name : {"平面図.dxf", "立面図.dxf", "断面図.DXF", "配置図.dxf", "詳細図-1.dxf",
+                                  "詳細図-2.dxf", "設備図.dxf"}) {
+           if (FILE* f = std::fopen((folder + name).c_str(), "w")) std::fclose(f);
+         }
+         std::snprintf(ProgramSettings.sNRDX, kMaxPath, "%s", Cp932Literal(folder).c_str());
+         std::strcpy(ProgramSettings.s1FNB, "_");
+         ProgramSettings.sKJNP = 1;
+         QxJwOutputOptions.QxBatchInputKind = 1;
+         QxJwOutputOptions.QxBatchFormat = 2;
+         CBatchConvertDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"192_easy_save.png",
+       [&](const std::string& path) {
+         std::snprintf(QxShell.QxSourcePath, kMaxPath, "%s",
+                       Cp932Literal(std::string(scratch) + "/drawings/平面図.dxf").c_str());
+         CEasySaveDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"100_setup_folder.png", WizardPage(100)},
       {"100_setup_options.png", WizardPage(107)},
