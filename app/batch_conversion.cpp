@@ -237,9 +237,7 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
     const std::string& written = format == kBatchDwg ? dwg_path : job.target;
     // A job never writes over its own source (a list made by hand or a DWG named after
     // its DXF source).
-    if (format != kBatchJoinedPdf &&
-        (SameFile(written, job.source) || (format == kBatchDwg && SameFile(job.target, job.source) &&
-                                           QxRecordBuffers.header.source_kind != kSourceDxf))) {
+    if (format != kBatchJoinedPdf && SameFile(written, job.source)) {
       NoteOnStandardError("%s は変換元と同じファイルのため保存しません", written.c_str());
       Fail(summary, job.source);
       continue;
