@@ -21,22 +21,6 @@
 namespace kelvora_test {
 namespace {
 
-// Runs a program; its standard output into `out`. The exit code, or -1.
-int RunCapturing(const std::vector<std::string>& argv, const std::string& out_path,
-                 std::string* out) {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(fd, 1);
-  close(fd);
-  int code = -1;
-  const int rc = plat::sys::RunAndWait(argv, {}, &code);
-  dup2(saved, 1);
-  close(saved);
-  *out = plat::testing::ReadFileOrEmpty(out_path);
-  return rc == 0 ? code : -1;
-}
-
 TEST(KelvoraPdf, DrawingsBecomePdfPagesThatMatchTheWalksOwnPicture) {
   if (!plat::fs::IsFile(kPython)) GTEST_SKIP() << "no " << kPython;
   KelvoraSandbox box;

@@ -98,6 +98,23 @@ class KelvoraSandbox {
   plat::testing::TempFolder root_;
 };
 
+// Runs a program; its standard output into `out` (kept in the file `out_path`). The exit
+// code, or -1 when it could not run.
+inline int RunCapturing(const std::vector<std::string>& argv, const std::string& out_path,
+                        std::string* out) {
+  std::fflush(stdout);
+  const int saved = dup(1);
+  const int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 1);
+  close(fd);
+  int code = -1;
+  const int rc = plat::sys::RunAndWait(argv, {}, &code);
+  dup2(saved, 1);
+  close(saved);
+  *out = plat::testing::ReadFileOrEmpty(out_path);
+  return rc == 0 ? code : -1;
+}
+
 // Debian's Python, which has python3-ezdxf (the python3 first on PATH may not).
 inline constexpr const char* kPython = "/usr/bin/python3";
 

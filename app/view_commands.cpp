@@ -23,6 +23,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
+#include "export/metafile_output.h"
 #include "platform/text/cp932.h"
 #include "resources/main_menus.h"
 #include "settings/input/block_dim_colour_dialog.h"
@@ -40,12 +41,9 @@ using plat::text::Cp932Literal;
 using plat::ui::CommandUpdate;
 
 // Commands whose work is done by parts of the program that are not built yet: the
-// operation guide, the EMF save, the metafile copy, the settings dialogs of the output and
-// input settings, and printing.
+// operation guide, the settings dialogs of the output and input settings, and printing.
 const std::vector<int> kPending = {
     32838,                                                          // guide
-    32947,                                                          // EMF
-    32929, 32930,                                                   // clipboard
     32911, 32905, 32807,                                            // settings dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
@@ -217,6 +215,9 @@ struct Command {
 const Command kCommands[] = {
     {32840, [](CQxView& v) { OpenSymbolCatalogue(v, kSymbolJwk); }, nullptr},
     {32942, [](CQxView& v) { OpenSymbolCatalogue(v, kSymbolJws); }, nullptr},
+    {32929, OnEditCopyColor, nullptr},
+    {32930, OnEditCopyMono, nullptr},
+    {32947, [](CQxView& v) { OnFileSaveEmf(v); }, nullptr},
     {32779, ToggleZoomMode, [] { return QxViewDisplay.zoom_mode != 0; }},
     {32928,
      [](CQxView& v) {

@@ -290,10 +290,10 @@ void AddPdfTextAndView(LayoutBuilder& L) {
   L.Num("VDST", &p.sVDST, 0, F::kI1, kReset, "線から離れた寸法文字を検出して処理する:1");
   L.Num("VDRM", &p.sVDRM, 1, F::kI1, kReset,
         "引き出し線の表示モード0:矢印 1:端部を塗り潰しの矢印 2:点");
-  // An index into the ten metafile widths.
+  // An index into the twenty metafile widths of the EMF and clipboard dialogs.
   Clamp(L.Num("VMET", &p.sVMET, 3, F::kI1, kKept,
               "メタファイル出力時の幅サイズインデックス 標準は3(0～9)"),
-        0, 9);
+        0, 19);
   L.Num("VMEZ", &p.sVMEZ, 100, F::kI1, kKept, "メタファイル出力時の縮尺補正値％");
   // The metafile dimming divides by 1000 / VMEX; the dialogs keep it within 1-100.
   Clamp(L.Num("VMEX", &p.sVMEX, 66, F::kI1, kKept, "メタファイル出力時の明るさ調整％"), 1, 100);

@@ -207,12 +207,12 @@ TEST_F(SettingsReaderTest, LinesAreTakenByTheRulesOfTheFile) {
        }},
       // Values that serve as indexes, divisors or steps are brought into their range.
       {"clamped values",
-       {"KEBU=0", "VMEX=0", "VMET=12", "VTAB=100000", "6SIN=-1", "6HPI=0", "6DOS=-5", "75C1=0",
+       {"KEBU=0", "VMEX=0", "VMET=25", "VTAB=100000", "6SIN=-1", "6HPI=0", "6DOS=-5", "75C1=0",
         "75C9=12"},
        [] {
          EXPECT_EQ(S().sKEBU, 1);
          EXPECT_EQ(S().sVMEX, 1);
-         EXPECT_EQ(S().sVMET, 9);
+         EXPECT_EQ(S().sVMET, 19);
          EXPECT_EQ(S().sVTAB, 32);
          EXPECT_EQ(S().s6SIN, 0);
          EXPECT_EQ(S().s6HPI, 1);

@@ -29,15 +29,28 @@ constexpr int kLargeArcSegments = 512;
 
 QxEntityRecord& E() { return QxRecordBuffers.entity; }
 
-// The angle from `start` on to `end` that is above `start` by at most one turn: end + k x
-// 360 for the smallest k that makes it so (any size of angle, without a loop).
-double EndAbove(double start, double end) {
-  if (!std::isfinite(start) || !std::isfinite(end)) return start;
-  if (end <= start) end += std::floor((start - end) / 360 + 1) * 360;
-  return end;
+}  // namespace
+
+double EllipseStep(double radius, double paper_width) {
+  int kebu = ProgramSettings.sKEBU;
+  if (kebu < 1) kebu = 1;
+  if (kebu > 1000) kebu = 1000;
+  const double least = kebu / 100.0;
+  double d = least * radius / paper_width;
+  if (!(d <= 0.5)) d = 0.5;
+  if (!(d >= least)) d = least;
+  return d;
 }
 
-}  // namespace
+void DrawPointMark(plat::gdi::Device& device, int32_t px, int32_t py) {
+  const int32_t strokes[5][3] = {{px - 2, py - 1, py + 1}, {px - 1, py - 2, py + 2},
+                                 {px, py - 2, py + 2},     {px + 1, py - 2, py + 2},
+                                 {px + 2, py - 1, py + 1}};
+  for (const auto& s : strokes) {
+    device.MoveTo(s[0], s[1]);
+    device.LineTo(s[0], s[2]);
+  }
+}
 
 bool LogsDrawing() {
   return ProgramSettings.sKDLG != 0 && QxCulling.QxOutputMode == kOutputModeScreen;
@@ -101,13 +114,7 @@ void CQxView::DrawPoint(int32_t step) {
             {px - 2, py}, {px, py + 2}, {px + 2, py}, {px, py - 2}, {px - 2, py}};
         device->Polyline(diamond);
       } else {
-        const int32_t strokes[5][3] = {{px - 2, py - 1, py + 1}, {px - 1, py - 2, py + 2},
-                                       {px, py - 2, py + 2},     {px + 1, py - 2, py + 2},
-                                       {px + 2, py - 1, py + 1}};
-        for (const auto& s : strokes) {
-          device->MoveTo(s[0], s[1]);
-          device->LineTo(s[0], s[2]);
-        }
+        DrawPointMark(*device, px, py);
       }
     }
   }
@@ -222,13 +229,7 @@ void CQxView::DrawEllipseOnScreen() {
   QxEntityRecord& e = E();
   const QxDrawingHeader& h = QxRecordBuffers.header;
   const double r = std::fabs(e.radius);
-  int kebu = ProgramSettings.sKEBU;
-  if (kebu < 1) kebu = 1;  // a step of 0 would never end
-  if (kebu > 1000) kebu = 1000;
-  const double least = kebu / 100.0;
-  double d = least * r / h.paper_width;
-  if (!(d <= 0.5)) d = 0.5;
-  if (!(d >= least)) d = least;
+  const double d = EllipseStep(r, h.paper_width);
   const double a0 = std::fmod(e.start_angle, 360.0);
   const double a1 = EndAbove(a0, std::fmod(e.end_angle, 360.0));
   const double c = std::cos(e.angle * kDegreesToRadians);

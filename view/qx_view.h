@@ -217,6 +217,11 @@ class CQxView {
   void StartGesture();
   void DrawGestureBand(int32_t kind, int32_t sx, int32_t sy, int32_t ex, int32_t ey);
   void ToggleThumbnailStateAt(int32_t x, int32_t y, bool ctrl, bool shift);
+  // A text in the text font at (x, y'), the top-left corner: vertical faces for kinds not
+  // divisible by 10, the width factor taken within 0.1-10 (text_drawing.cpp).
+  void TextOnDevice(plat::gdi::Device* device, int32_t kind, int32_t opaque, ColorRef colour,
+                    double height, double angle, double x, double y, std::string_view text,
+                    double width_factor);
   // Drawers' parts (drawers.cpp, solids.cpp).
   void DrawArcOnScreen();
   void DrawEllipseOnScreen();

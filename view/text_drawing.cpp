@@ -218,7 +218,12 @@ void CQxView::DrawText(int32_t step) {
 void CQxView::DrawRotatedText(int32_t kind, int32_t opaque, ColorRef colour, double height,
                               double angle, double x, double y, std::string_view text,
                               double width_factor) {
-  plat::gdi::Device* device = ScreenDevice();
+  TextOnDevice(ScreenDevice(), kind, opaque, colour, height, angle, x, y, text, width_factor);
+}
+
+void CQxView::TextOnDevice(plat::gdi::Device* device, int32_t kind, int32_t opaque,
+                           ColorRef colour, double height, double angle, double x, double y,
+                           std::string_view text, double width_factor) {
   if (device == nullptr) return;
   double w = UsableWidthFactor(width_factor);
   std::string face = ProgramSettings.sNWJF;

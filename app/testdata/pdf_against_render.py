@@ -80,6 +80,19 @@ def grow(mask, by):
     return out
 
 
+def print_coverage(ours, theirs, diff):
+    """Prints "covered OURS THEIRS": the share of each ink mask that the other has within
+    TOLERANCE pixels; DIFF.png shows both (ours red, theirs green, both black)."""
+    covered_ours = (ours & grow(theirs, TOLERANCE)).sum() / max(1, ours.sum())
+    covered_theirs = (theirs & grow(ours, TOLERANCE)).sum() / max(1, theirs.sum())
+    shown = np.full(ours.shape + (3,), 255, dtype=np.uint8)
+    shown[ours] = (255, 0, 0)
+    shown[theirs] = (0, 160, 0)
+    shown[ours & theirs] = (0, 0, 0)
+    Image.fromarray(shown).save(diff)
+    print("covered %.4f %.4f" % (covered_ours, covered_theirs))
+
+
 def compare(picture, window_file, pdf, diff):
     ours = ink_of_picture(picture)
     height, width = ours.shape
@@ -106,14 +119,7 @@ def compare(picture, window_file, pdf, diff):
         x0, x1 = max(0, -ox), min(width, page_ink.shape[1] - ox)
         if x0 < x1:
             theirs[y, x0:x1] = page_ink[sy, x0 + ox:x1 + ox]
-    covered_ours = (ours & grow(theirs, TOLERANCE)).sum() / max(1, ours.sum())
-    covered_theirs = (theirs & grow(ours, TOLERANCE)).sum() / max(1, theirs.sum())
-    shown = np.full((height, width, 3), 255, dtype=np.uint8)
-    shown[ours] = (255, 0, 0)
-    shown[theirs] = (0, 160, 0)
-    shown[ours & theirs] = (0, 0, 0)
-    Image.fromarray(shown).save(diff)
-    print("covered %.4f %.4f" % (covered_ours, covered_theirs))
+    print_coverage(ours, theirs, diff)
 
 
 def main():

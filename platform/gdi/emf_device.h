@@ -19,6 +19,13 @@
 
 namespace plat::gdi {
 
+// The reference device of the metafiles the view writes (EMF files and the clipboard copy),
+// fixed so that a metafile does not depend on the screen it was made on: a screen of
+// 1024 x 768 pixels on 320 x 240 mm, the facts the metafile scale was made for (its factor
+// 452 / HORZSIZE x 0.898 then maps a millimetre of the picture onto a millimetre of the
+// frame, and HORZRES / 1024 is 1).
+inline constexpr DeviceFacts kMetafileReference = {1024, 768, 320, 240, 96, 96};
+
 class EmfDevice : public Device {
  public:
   // `reference`: the device the metafile is made for (its size in pixels and millimetres

@@ -29,12 +29,46 @@ bool HeadlessUi::GetClipboardText(std::string* utf8) {
   return true;
 }
 
+bool HeadlessUi::OpenClipboard() {
+  if (!clipboard_available_ || failing_clipboard_step_ == 1 || clipboard_open_) return false;
+  clipboard_open_ = true;
+  return true;
+}
+
+bool HeadlessUi::EmptyClipboard() {
+  if (!clipboard_open_ || failing_clipboard_step_ == 2) return false;
+  clipboard_.clear();
+  clipboard_metafile_.clear();
+  return true;
+}
+
+bool HeadlessUi::SetClipboardMetafile(const std::vector<uint8_t>& emf) {
+  if (!clipboard_open_ || failing_clipboard_step_ == 3) return false;
+  clipboard_metafile_ = emf;
+  return true;
+}
+
+bool HeadlessUi::CloseClipboard() {
+  if (!clipboard_open_ || failing_clipboard_step_ == 4) return false;
+  clipboard_open_ = false;
+  return true;
+}
+
+bool HeadlessUi::GetClipboardMetafile(std::vector<uint8_t>* emf) {
+  if (!clipboard_available_ || clipboard_metafile_.empty()) return false;
+  *emf = clipboard_metafile_;
+  return true;
+}
+
 void HeadlessUi::Reset() {
   answers_.clear();
   shown_.clear();
   sounds_.clear();
   clipboard_.clear();
   clipboard_available_ = true;
+  clipboard_metafile_.clear();
+  failing_clipboard_step_ = 0;
+  clipboard_open_ = false;
 }
 
 }  // namespace plat::headless

@@ -19,6 +19,11 @@ class HeadlessUi : public ui::Backend {
   void PlaySound(ui::Sound sound) override;
   bool SetClipboardText(std::string_view utf8) override;
   bool GetClipboardText(std::string* utf8) override;
+  bool OpenClipboard() override;
+  bool EmptyClipboard() override;
+  bool SetClipboardMetafile(const std::vector<uint8_t>& emf) override;
+  bool CloseClipboard() override;
+  bool GetClipboardMetafile(std::vector<uint8_t>* emf) override;
 
   // The script: answers given to the next boxes, in order. A box with no answer left gets
   // its default button.
@@ -28,6 +33,10 @@ class HeadlessUi : public ui::Backend {
   const std::vector<ui::Sound>& sounds() const { return sounds_; }
   const std::string& clipboard() const { return clipboard_; }
   void set_clipboard_available(bool available) { clipboard_available_ = available; }
+  // The metafile clipboard: its content, and the step that fails next (1 open, 2 empty,
+  // 3 set, 4 close; 0 none), for the tests of the four clipboard messages.
+  const std::vector<uint8_t>& clipboard_metafile() const { return clipboard_metafile_; }
+  void set_failing_clipboard_step(int step) { failing_clipboard_step_ = step; }
   void set_report_on_stderr(bool on) { report_on_stderr_ = on; }
   // Forgets the script, what was shown and the clipboard.
   void Reset();
@@ -39,6 +48,9 @@ class HeadlessUi : public ui::Backend {
   std::vector<ui::MessageBoxRequest> shown_;
   std::vector<ui::Sound> sounds_;
   std::string clipboard_;
+  std::vector<uint8_t> clipboard_metafile_;
+  int failing_clipboard_step_ = 0;
+  bool clipboard_open_ = false;
 };
 
 }  // namespace plat::headless

@@ -1,10 +1,18 @@
 #include "platform/qt/qt_ui_backend.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
+#include <cmath>
+
+#include "platform/gdi/emf_player.h"
+#include "platform/qt/qt_gdi_device.h"
 
 namespace plat::qt {
 namespace {
@@ -48,6 +56,50 @@ QMessageBox::Icon BoxIcon(ui::Icon icon) {
     case ui::Icon::kError: return QMessageBox::Critical;
   }
   return QMessageBox::NoIcon;
+}
+
+// The clipboard formats of a metafile: the names Linux programs look for, and the PNG.
+constexpr const char* kEmfFormats[] = {"image/emf", "image/x-emf"};
+constexpr const char* kPngFormat = "image/png";
+// Longest side of the PNG picture of a metafile, in pixels.
+constexpr double kMaxPictureSide = 4096;
+
+QClipboard* Clipboard() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+  return QGuiApplication::clipboard();
+}
+
+// The metafile played onto a white picture of its frame, at the reference device's pixels
+// (smaller when that would pass kMaxPictureSide). Empty when it cannot be played.
+QByteArray MetafilePng(const std::vector<uint8_t>& emf) {
+  gdi::EmfSummary summary;
+  std::string error;
+  if (!gdi::ReadEmfSummary(emf, &summary, &error) || summary.millimetres.cx <= 0 ||
+      summary.millimetres.cy <= 0) {
+    return {};
+  }
+  const double px_x = summary.device.cx / (summary.millimetres.cx * 100.0);
+  const double px_y = summary.device.cy / (summary.millimetres.cy * 100.0);
+  const double w = (summary.frame.right - summary.frame.left) * px_x;
+  const double h = (summary.frame.bottom - summary.frame.top) * px_y;
+  if (!(w >= 1 && h >= 1)) return {};
+  const double scale = std::min(1.0, kMaxPictureSide / std::max(w, h));
+  QImage image(std::max(1, static_cast<int>(std::lround(w * scale))),
+               std::max(1, static_cast<int>(std::lround(h * scale))), QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.translate(-summary.frame.left * px_x, -summary.frame.top * px_y);
+    QtGdiDevice device(&painter);
+    gdi::PlayEmf(emf, device, &error);
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return {};
+  return png;
 }
 
 }  // namespace
@@ -94,6 +146,46 @@ bool QtUiBackend::GetClipboardText(std::string* utf8) {
   if (!clipboard) return false;
   *utf8 = clipboard->text().toStdString();
   return true;
+}
+
+// The toolkit's clipboard needs no opening: taking it succeeds while the application runs,
+// and letting it go does nothing.
+bool QtUiBackend::OpenClipboard() { return Clipboard() != nullptr; }
+
+bool QtUiBackend::EmptyClipboard() {
+  QClipboard* clipboard = Clipboard();
+  if (!clipboard) return false;
+  clipboard->clear();
+  return true;
+}
+
+bool QtUiBackend::SetClipboardMetafile(const std::vector<uint8_t>& emf) {
+  QClipboard* clipboard = Clipboard();
+  if (!clipboard || emf.empty()) return false;
+  auto* data = new QMimeData;
+  const QByteArray bytes(reinterpret_cast<const char*>(emf.data()),
+                         static_cast<qsizetype>(emf.size()));
+  for (const char* format : kEmfFormats) data->setData(QString::fromLatin1(format), bytes);
+  const QByteArray png = MetafilePng(emf);
+  if (!png.isEmpty()) data->setData(QString::fromLatin1(kPngFormat), png);
+  clipboard->setMimeData(data);
+  return true;
+}
+
+bool QtUiBackend::CloseClipboard() { return Clipboard() != nullptr; }
+
+bool QtUiBackend::GetClipboardMetafile(std::vector<uint8_t>* emf) {
+  QClipboard* clipboard = Clipboard();
+  if (!clipboard) return false;
+  const QMimeData* data = clipboard->mimeData();
+  if (!data) return false;
+  for (const char* format : kEmfFormats) {
+    const QByteArray bytes = data->data(QString::fromLatin1(format));
+    if (bytes.isEmpty()) continue;
+    emf->assign(bytes.begin(), bytes.end());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace plat::qt

@@ -1,4 +1,4 @@
-// Message boxes, sounds and the text clipboard on Qt: the backend of platform/ui while the
+// Message boxes, sounds and the clipboard (text and metafile) on Qt: the backend of platform/ui while the
 // program shows windows.
 #pragma once
 
@@ -15,6 +15,13 @@ class QtUiBackend : public ui::Backend {
   void PlaySound(ui::Sound sound) override;
   bool SetClipboardText(std::string_view utf8) override;
   bool GetClipboardText(std::string* utf8) override;
+  bool OpenClipboard() override;
+  bool EmptyClipboard() override;
+  // The metafile as "image/emf" and "image/x-emf", and the metafile played onto a white
+  // picture of its frame as "image/png".
+  bool SetClipboardMetafile(const std::vector<uint8_t>& emf) override;
+  bool CloseClipboard() override;
+  bool GetClipboardMetafile(std::vector<uint8_t>* emf) override;
 };
 
 }  // namespace plat::qt

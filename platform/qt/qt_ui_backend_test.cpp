@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/gdi/emf_device.h"
 #include "platform/qt/qt_ui_app.h"
 
 namespace plat::qt {
@@ -87,6 +91,45 @@ TEST_F(QtUiBackendTest, ClipboardRoundTripsJapaneseText) {
   std::string back;
   ASSERT_TRUE(backend_.GetClipboardText(&back));
   EXPECT_EQ(back, text);
+}
+
+// A metafile copy leaves the metafile under both of its names and a PNG picture of it; a
+// paste reads back the same bytes.
+TEST_F(QtUiBackendTest, MetafileGoesOnTheClipboardWithItsPicture) {
+  gdi::EmfDevice device(gdi::kMetafileReference, gdi::Rect{0, 0, 10000, 5000});
+  device.SetPen({gdi::PenStyle::kSolid, 3, gdi::Rgb(255, 0, 0)});
+  device.MoveTo(10, 10);
+  device.LineTo(300, 150);
+  device.FillPolygon(std::vector<gdi::Point>{{20, 100}, {100, 100}, {20, 150}}, gdi::Rgb(0, 0, 255));
+  std::vector<uint8_t> emf;
+  std::string error;
+  ASSERT_TRUE(device.Close(&emf, &error)) << error;
+
+  ASSERT_TRUE(backend_.OpenClipboard());
+  ASSERT_TRUE(backend_.EmptyClipboard());
+  ASSERT_TRUE(backend_.SetClipboardMetafile(emf));
+  ASSERT_TRUE(backend_.CloseClipboard());
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(backend_.GetClipboardMetafile(&back));
+  EXPECT_EQ(back, emf);
+
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  for (const char* format : {"image/emf", "image/x-emf"}) {
+    EXPECT_EQ(data->data(format).size(), static_cast<qsizetype>(emf.size())) << format;
+  }
+  QImage picture;
+  ASSERT_TRUE(picture.loadFromData(data->data("image/png"), "PNG"));
+  // The frame of 100 x 50 mm on the reference device's 3.2 pixels per mm.
+  EXPECT_EQ(picture.width(), 320);
+  EXPECT_EQ(picture.height(), 160);
+  EXPECT_EQ(picture.pixelColor(30, 110), QColor(0, 0, 255));
+  EXPECT_EQ(picture.pixelColor(300, 10), QColor(255, 255, 255));
+  int red = 0;
+  for (int x = 0; x < picture.width(); ++x) {
+    for (int y = 0; y < picture.height(); ++y) red += picture.pixelColor(x, y) == QColor(255, 0, 0);
+  }
+  EXPECT_GT(red, 290);
 }
 
 }  // namespace

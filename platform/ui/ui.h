@@ -4,8 +4,10 @@
 // this edge (plat::text::DisplayText).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::ui {
 
@@ -42,6 +44,18 @@ class Backend {
   // Text clipboard; false when it cannot be used.
   virtual bool SetClipboardText(std::string_view utf8) = 0;
   virtual bool GetClipboardText(std::string* utf8) = 0;
+
+  // The metafile clipboard, in the steps the metafile output takes and reports one by one:
+  // take the clipboard for the program, empty it, put an enhanced metafile on it, let it
+  // go. Each returns false when its step failed. SetClipboardMetafile offers the metafile
+  // as "image/emf" and "image/x-emf" and a PNG picture of it as "image/png", so that
+  // programs that cannot read metafiles still paste the drawing.
+  virtual bool OpenClipboard() = 0;
+  virtual bool EmptyClipboard() = 0;
+  virtual bool SetClipboardMetafile(const std::vector<uint8_t>& emf) = 0;
+  virtual bool CloseClipboard() = 0;
+  // The metafile on the clipboard; false when there is none.
+  virtual bool GetClipboardMetafile(std::vector<uint8_t>* emf) = 0;
 };
 
 // The backend in use. Until a program installs another, a headless backend that answers

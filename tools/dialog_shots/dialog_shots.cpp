@@ -33,6 +33,8 @@
 #include "core/progress_dialog.h"
 #include "core/settings.h"
 #include "core/text_dialogs.h"
+#include "export/metafile_dialogs.h"
+#include "view/view_state.h"
 #include "installer/installer_state.h"
 #include "installer/setup_wizard.h"
 #include "jwcad/jw_text_type_dialog.h"
@@ -237,6 +239,37 @@ int main(int argc, char** argv) {
          return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"100_about.png", Plain<CAboutDlg>()},
+      {"238_emf_write.png",
+       [](const std::string& path) {
+         std::strcpy(QxRecordBuffers.header.source_path, Cp932Literal("/home/user/図面/plan.dxf").c_str());
+         CEmfWriteSetDlg dialog(800.0 / 600.0);
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"238_emf_write_batch.png",
+       [](const std::string& path) {
+         QxMetafileDialogs.QxBatchDialogMode = 1;
+         ProgramSettings.sVMCM = 1;
+         CEmfWriteSetDlg dialog(800.0 / 600.0);
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxMetafileDialogs.QxBatchDialogMode = 0;
+         ProgramSettings.sVMCM = 0;
+         return ok;
+       }},
+      {"219_clip_copy_colour.png",
+       [](const std::string& path) {
+         QxMetafile.QxMetafileColor = 1;
+         CClipCopyDlg dialog(800.0 / 600.0);
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"219_clip_copy_mono_file.png",
+       [](const std::string& path) {
+         QxMetafile.QxMetafileColor = 0;
+         ProgramSettings.sVMEF = 1;
+         CClipCopyDlg dialog(800.0 / 600.0);
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         ProgramSettings.sVMEF = 0;
+         return ok;
+       }},
       {"225_text_colour.png",
        [](const std::string& path) {
          ProgramSettings.s6SCS = 3;

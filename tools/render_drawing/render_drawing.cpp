@@ -1,15 +1,19 @@
-// render_drawing SOURCE PICTURE.png [WIDTH HEIGHT]: loads a drawing the program can read
+// render_drawing SOURCE PICTURE.png [WIDTH HEIGHT [METAFILE.emf]]: loads a drawing the program can read
 // into a central drawing file of its own (a scratch work and program folder, the default
 // settings), runs the drawing walk on a view whose window is an image of WIDTH x HEIGHT
 // pixels (default 1024 x 768), fitted to the drawing as a freshly loaded drawing is, and
 // writes the picture as PNG. The drawing alone is drawn, on the screen's background: no
-// paper frame and no status texts. Runs without a display.
+// paper frame and no status texts. Runs without a display. With METAFILE, the same view is
+// then saved as an EMF file (as the batch saves it: no dialog, colour by VMCM), its width
+// chosen so that the metafile's scale comes close to the picture's.
 //
 // On success it prints the world window the picture shows, in the coordinates of the
 // central file, and the centre of the paper, on which a DXF drawing's window is centred:
 //   window X_LEFT Y_TOP X_RIGHT Y_BOTTOM
 //   paper_centre X Y
 //   paper WIDTH_MM HEIGHT_MM SCALE
+// and with METAFILE the device units per world unit of the picture and of the metafile:
+//   scales PICTURE METAFILE
 #include <stdlib.h>
 
 #include <QImage>
@@ -19,6 +23,9 @@
 #include <string>
 
 #include "app/load_drawing.h"
+#include "core/batch_flags.h"
+#include "export/metafile_output.h"
+#include "store/output_target.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "platform/headless/headless_ui.h"
@@ -37,7 +44,7 @@ namespace {
 constexpr int kMaxSide = 16384;
 
 int Usage() {
-  std::fprintf(stderr, "usage: render_drawing SOURCE PICTURE.png [WIDTH HEIGHT]\n");
+  std::fprintf(stderr, "usage: render_drawing SOURCE PICTURE.png [WIDTH HEIGHT [METAFILE.emf]]\n");
   return 2;
 }
 
@@ -52,10 +59,10 @@ bool ReadSide(const char* text, int* side) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 5) return Usage();
+  if (argc != 3 && argc != 5 && argc != 6) return Usage();
   int width = 1024;
   int height = 768;
-  if (argc == 5 && (!ReadSide(argv[3], &width) || !ReadSide(argv[4], &height))) return Usage();
+  if (argc >= 5 && (!ReadSide(argv[3], &width) || !ReadSide(argv[4], &height))) return Usage();
 
   plat::headless::HeadlessUi ui(true);
   plat::ui::SetBackend(&ui);
@@ -86,15 +93,26 @@ int main(int argc, char** argv) {
     } else {
       QImage image(width, height, QImage::Format_RGB32);
       image.fill(Qt::black);
+      bool metafile_ok = true;
       {
         plat::qt::QtGdiDevice device(&image);
         CQxView view;
         view.AttachWindow({&device, width, height});
         view.ResetViewState();
         view.RedrawAll(0);
+        if (argc == 6) {
+          const double k = 452.0 / plat::gdi::kMetafileReference.horz_size * 0.898;
+          QxMetafileOutput.QxMetafileWidthMm = static_cast<int32_t>(width / (2.54 * k));
+          std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%s", argv[5]);
+          QxBatchFlags.QxBatchRunning = 1;
+          metafile_ok = OnFileSaveEmf(view) == 0;
+          QxBatchFlags.QxBatchRunning = 0;
+        }
         view.DetachWindow();
       }
-      if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+      if (!metafile_ok) {
+        std::fprintf(stderr, "render_drawing: %s could not be written\n", argv[5]);
+      } else if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "render_drawing: %s could not be written\n", argv[2]);
       } else {
         const ViewWindowState& w = QxViewWindow;
@@ -104,6 +122,7 @@ int main(int argc, char** argv) {
         std::printf("paper_centre %.9g %.9g\n", h.paper_width * h.scale / 2,
                     h.paper_height * h.scale / 2);
         std::printf("paper %.9g %.9g %.9g\n", h.paper_width, h.paper_height, h.scale);
+        if (argc == 6) std::printf("scales %.9g %.9g\n", w.scale, QxMetafile.metafile_scale);
         result = 0;
       }
     }
