@@ -130,7 +130,8 @@ int ConfirmOverwrite(const char* path) {
   return AskPlainYesNo(std::string(path) + question) == plat::ui::kIdYes ? 0 : -1;
 }
 
-int ConfirmCreateFolder(const char* folder) {
+int ConfirmCreateFolder(const char* folder, bool* declined) {
+  if (declined) *declined = false;
   std::string previous = plat::fs::CurrentFolder();
   int result = 0;
   if (!plat::fs::ChangeFolder(folder)) {
@@ -146,6 +147,7 @@ int ConfirmCreateFolder(const char* folder) {
     } else {
       // Declined: the folder still does not exist, so the caller must not go on with it.
       result = -1;
+      if (declined) *declined = true;
     }
   }
   if (!previous.empty()) plat::fs::ChangeFolder(previous);

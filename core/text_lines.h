@@ -90,7 +90,9 @@ int PathExists(const char* path);           // 0 when a file or folder exists, e
 uint32_t GetFileSizeByFind(const char* path_or_pattern);
 uint32_t GetFileWriteTime(const char* path_or_pattern);
 int ConfirmOverwrite(const char* path);     // 0 to go on, -1 when the user declined
-int ConfirmCreateFolder(const char* folder);
+// 0 when the folder can be entered or was created on the user's Yes; -1 when it still does
+// not exist (creation failed, or the user said No: then `*declined` is set when given).
+int ConfirmCreateFolder(const char* folder, bool* declined = nullptr);
 int ChangeFolder(const char* folder);
 int BrowseForFolder(char* folder, const char* title);
 int DeleteAllFilesInFolder(const char* folder);

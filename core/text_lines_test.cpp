@@ -190,8 +190,10 @@ TEST(FileUtilities, ConfirmCreateFolder) {
   std::string cwd = plat::fs::CurrentFolder();
   std::string target = dir / "made";
   // Declining leaves no folder, and that is a failure for the caller.
+  bool declined = false;
   Ui().PushAnswer(plat::ui::kIdNo);
-  EXPECT_EQ(ConfirmCreateFolder(target.c_str()), -1);
+  EXPECT_EQ(ConfirmCreateFolder(target.c_str(), &declined), -1);
+  EXPECT_TRUE(declined);
   EXPECT_FALSE(plat::fs::IsFolder(target));
   Ui().PushAnswer(plat::ui::kIdYes);
   EXPECT_EQ(ConfirmCreateFolder(target.c_str()), 0);
@@ -200,7 +202,8 @@ TEST(FileUtilities, ConfirmCreateFolder) {
   EXPECT_EQ(ConfirmCreateFolder(target.c_str()), 0);  // exists: no question
   std::string deep = dir / "no/such/level";
   Ui().PushAnswer(plat::ui::kIdYes);
-  EXPECT_EQ(ConfirmCreateFolder(deep.c_str()), -1);
+  EXPECT_EQ(ConfirmCreateFolder(deep.c_str(), &declined), -1);
+  EXPECT_FALSE(declined);
   EXPECT_EQ(Ui().shown().back().text, deep + "を作成できませんでした。");
   EXPECT_EQ(plat::fs::CurrentFolder(), cwd);
 }

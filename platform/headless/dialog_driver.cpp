@@ -66,6 +66,9 @@ void DialogDriver::LeftClickAt(int x, int y) {
   Mouse(ui::MouseAction::kUp, ui::MouseButton::kLeft, x, y);
 }
 
+void DialogDriver::FocusIn(int id) { DialogEvents::FocusChange(dialog_, id, true); }
+void DialogDriver::FocusOut(int id) { DialogEvents::FocusChange(dialog_, id, false); }
+
 std::string DialogDriver::Hover(int id) { return DialogEvents::Hover(dialog_, id); }
 
 void DialogDriver::Paint(int id, gdi::Device& device) { DialogEvents::Paint(dialog_, id, device); }

@@ -39,6 +39,9 @@ class DialogDriver {
   void Wheel(int delta);
   // Left button down and up at (x, y).
   void LeftClickAt(int x, int y);
+  // The keyboard focus moving into or out of control `id` (Tab or a click elsewhere).
+  void FocusIn(int id);
+  void FocusOut(int id);
   // The mouse resting on control `id`: its tool-tip text.
   std::string Hover(int id);
   // Paints owner-drawn area `id` onto `device`.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -432,6 +433,16 @@ void QtDialogWindow::wheelEvent(QWheelEvent* e) {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && connected_) {
+    // Only moves within the dialog count; the window losing or regaining the activation
+    // (a message box shown from a handler) is not the user leaving a control.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    auto it = ids_.find(watched);
+    if (it != ids_.end() && it->second != ui::kStaticId &&
+        reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      DialogEvents::FocusChange(dialog_, it->second, event->type() == QEvent::FocusIn);
+    }
+  }
   if (event->type() == QEvent::ToolTip && connected_) {
     auto it = ids_.find(watched);
     if (it != ids_.end() && it->second != ui::kStaticId) {

@@ -205,6 +205,12 @@ class Dialog {
   virtual void OnDoubleClick(int id) { (void)id; }
   // The user changed the text of an edit field or a combo box's edit field.
   virtual void OnEditChange(int id) { (void)id; }
+  // The user moved the keyboard focus within the dialog: control `id` got it (`gained`) or
+  // lost it. Switching to another window is not reported.
+  virtual void OnFocusChange(int id, bool gained) {
+    (void)id;
+    (void)gained;
+  }
   // The user moved a spin or slider.
   virtual void OnScroll(int id) { (void)id; }
   // A key pressed while the dialog itself has the focus (Enter and Esc come as commands).

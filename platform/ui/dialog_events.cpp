@@ -142,6 +142,10 @@ void DialogEvents::Key(Dialog& dialog, int key) { dialog.OnKeyDown(key); }
 
 void DialogEvents::Mouse(Dialog& dialog, const MouseEvent& event) { dialog.OnMouse(event); }
 
+void DialogEvents::FocusChange(Dialog& dialog, int id, bool gained) {
+  if (dialog.State(id)) dialog.OnFocusChange(id, gained);
+}
+
 std::string DialogEvents::Hover(Dialog& dialog, int id) {
   if (!dialog.State(id)) return {};
   return dialog.OnToolTipText(id);

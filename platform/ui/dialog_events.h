@@ -35,6 +35,8 @@ class DialogEvents {
   static void Close(Dialog& dialog);
   static void Key(Dialog& dialog, int key);
   static void Mouse(Dialog& dialog, const MouseEvent& event);
+  // The focus came to (`gained`) or left control `id`; nothing for unknown controls.
+  static void FocusChange(Dialog& dialog, int id, bool gained);
   // The tool-tip text for control `id` (the dialog may draw an explanation meanwhile).
   static std::string Hover(Dialog& dialog, int id);
   static void Paint(Dialog& dialog, int id, gdi::Device& device);

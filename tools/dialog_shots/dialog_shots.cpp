@@ -64,6 +64,7 @@
 #include "settings/output_dialogs/jwc_text_dialog.h"
 #include "settings/output_dialogs/line_pattern_dialog.h"
 #include "settings/output_dialogs/text_style_names_dialog.h"
+#include "settings/output/output_naming_dialogs.h"
 #include "store/jw_read_options.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
@@ -270,6 +271,17 @@ int main(int argc, char** argv) {
          ProgramSettings.sVMEF = 0;
          return ok;
        }},
+      {"132_output_folders.png",
+       [](const std::string& path) {
+         ProgramSettings.s7GNM = 1;
+         std::strcpy(ProgramSettings.sNWJW, Cp932Literal("/home/user/図面/jww").c_str());
+         ProgramSettings.sPFNM = 1;
+         std::strcpy(ProgramSettings.sNWPD, "/home/user/pdf");
+         QxOutputNaming.QxOutputFolderRows = kFolderRowsAll;
+         COutputFolderDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"198_output_naming.png", Plain<COutputNameRuleDlg>()},
       {"225_text_colour.png",
        [](const std::string& path) {
          ProgramSettings.s6SCS = 3;
