@@ -29,6 +29,7 @@
 #include "settings/input/block_dim_colour_dialog.h"
 #include "settings/input/colour_conversion_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
+#include "settings/input/jw_layer_dialog.h"
 #include "settings/input/save_colour_fix_dialog.h"
 #include "store/drawing_reader.h"
 #include "store/record_buffers.h"
@@ -44,7 +45,7 @@ using plat::ui::CommandUpdate;
 // operation guide, the settings dialogs of the output and input settings, and printing.
 const std::vector<int> kPending = {
     32838,                                                          // guide
-    32911, 32905, 32807,                                            // settings dialogs
+    32905, 32807,                                                   // settings dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
 };
@@ -275,6 +276,15 @@ const Command kCommands[] = {
        if (dialog.DoModal() == plat::ui::kIdOk) Redraw(v);
      },
      nullptr},
+    {32911,
+     [](CQxView& v) {
+       if (!JwSource()) return;
+       CJwLayerDlg dialog;
+       dialog.DoModal();
+       QxViewFrame.QxThumbnailRebuild = 1;
+       Redraw(v);
+     },
+     nullptr, JwSource},
     {32851,
      [](CQxView&) {
        CDxfReadSetDlg dialog;

@@ -159,7 +159,8 @@ TEST_F(WindowInputTest, RightClickOpensTheContextMenuWhoseItemsRunTheirCommands)
   plat::qt::SendViewMousePress(frame_, kRight, 120, 90);
   plat::qt::SendViewMouseRelease(frame_, kRight, 120, 90);
   EXPECT_EQ(QxViewDisplay.nine_colour, 0);
-  // A disabled item cannot be chosen; an enabled one runs.
+  // A disabled item cannot be chosen (the Jw_cad layer manager, for a DXF drawing); an
+  // enabled one runs.
   EXPECT_FALSE(plat::qt::ChooseContextMenuItem(frame_, 32911));
   ASSERT_TRUE(plat::qt::ChooseContextMenuItem(frame_, 32870));
   EXPECT_EQ(QxViewDisplay.nine_colour, 1);

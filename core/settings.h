@@ -369,6 +369,11 @@ struct ProgramSettingsState {
 };
 extern ProgramSettingsState ProgramSettings;
 
+// Start defaults of the Jw_cad screen pen colours 7DC0-7DC9 and printer pen colours
+// 7WC0-7WC9 (red in the low byte); the pen dialog's reset puts them back.
+extern const int32_t kDefaultScreenPenColours[10];
+extern const int32_t kDefaultPrinterPenColours[10];
+
 // Every setting back to its start-up default, as at process start (for tests).
 void ResetProgramSettings();
 

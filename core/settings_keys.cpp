@@ -14,6 +14,11 @@
 #include "core/text_utils.h"  // kMaxTabBlanks
 #include "platform/text/cp932.h"
 
+const int32_t kDefaultScreenPenColours[10] = {0,        16776960, 16777215, 65280, 65535,
+                                              16711935, 16711680, 8421376,  255,   8421504};
+const int32_t kDefaultPrinterPenColours[10] = {0,        16776960, 0,       65280, 65535,
+                                               16711935, 16711680, 8421376, 255,   4210752};
+
 namespace {
 
 using S = ProgramSettingsState;
@@ -480,10 +485,8 @@ void AddJwwOutput(LayoutBuilder& L) {
   L.Num("7SHN", &p.s7SHN, 1, F::kI1, kKept, "ソリッドを輪郭線にする:1");
   L.Num("7WEK", &p.s7WEK, 4, F::kI1, kKept, "小数点以下の有効桁数");
   L.Num("7PSC", &p.s7PSC, 1, F::kI1, kReset, "JWWのペン設定画面を開く前にJWFを読み込む:1");
-  constexpr int kScreenColours[10] = {0,        16776960, 16777215, 65280, 65535,
-                                      16711935, 16711680, 8421376,  255,   8421504};
-  constexpr int kPrinterColours[10] = {0,        16776960, 0,       65280, 65535,
-                                       16711935, 16711680, 8421376, 255,   4210752};
+  const int32_t* kScreenColours = kDefaultScreenPenColours;
+  const int32_t* kPrinterColours = kDefaultPrinterPenColours;
   constexpr int kPrinterWidths[10] = {1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
   constexpr double kPointRadii[10] = {0.2, 0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.5, 0.5, 0.2};
   for (int i = 0; i < 10; ++i) {

@@ -121,6 +121,22 @@ int WriteLayerSettingsBackup() {
   return WriteLayerSettingsFile(path);
 }
 
+bool OpenLayerFiles(DrawingFile* dat, QxDrawingHeader* dat_header, const char* dat_tag,
+                    DrawingFile* sum, QxDrawingHeader* sum_header, const char* sum_tag) {
+  const std::string dat_path = DrawingFilePath(kDrawingFileName);
+  const std::string sum_path = DrawingFilePath(kThumbnailFileName);
+  if (dat->Open(dat_path, "r+b", dat_header) != DrawingFile::kOk) {
+    ShowErrorBox("%s をオープンできない(%s)", dat_path.c_str(), dat_tag);
+    return false;
+  }
+  if (sum->Open(sum_path, "r+b", sum_header) != DrawingFile::kOk) {
+    dat->Close();
+    ShowErrorBox("%s をオープンできない(%s)", sum_path.c_str(), sum_tag);
+    return false;
+  }
+  return true;
+}
+
 std::string FileNamePart(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -146,19 +162,11 @@ int CopyLayerSettingsIntoDrawing(const char* source, bool ask) {
     return -1;
   }
   const std::string dat_path = DrawingFilePath(kDrawingFileName);
-  const std::string sum_path = DrawingFilePath(kThumbnailFileName);
   DrawingFile dat;
   DrawingFile sum;
   QxDrawingHeader dat_header;
   QxDrawingHeader sum_header;
-  if (dat.Open(dat_path, "r+b", &dat_header) != DrawingFile::kOk) {
-    ShowErrorBox("%s をオープンできない(lfp)", dat_path.c_str());
-    return -1;
-  }
-  if (sum.Open(sum_path, "r+b", &sum_header) != DrawingFile::kOk) {
-    ShowErrorBox("%s をオープンできない(dfp)", sum_path.c_str());
-    return -1;
-  }
+  if (!OpenLayerFiles(&dat, &dat_header, "lfp", &sum, &sum_header, "dfp")) return -1;
   char stored[kLayerSettingsPathSize + 1] = {};
   if (std::fread(stored, 1, kLayerSettingsPathSize, in.get()) != kLayerSettingsPathSize) {
     ShowErrorBox("%s\n\nはレイヤー設定ファイルではありません", source);

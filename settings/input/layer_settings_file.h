@@ -71,5 +71,12 @@ int RestoreLayerSettingsBackup();
 // QxRecordBuffers.layer. 0, or -1 when it cannot be read (the buffer is left as it was).
 int ReloadEditedLayerRecord();
 
+class DrawingFile;
+struct QxDrawingHeader;
+// Opens the central file and its thumbnail copy for reading and writing, both or neither:
+// false after the error box "%s をオープンできない(<tag>)" for the one that failed.
+bool OpenLayerFiles(DrawingFile* dat, QxDrawingHeader* dat_header, const char* dat_tag,
+                    DrawingFile* sum, QxDrawingHeader* sum_header, const char* sum_tag);
+
 // The file name and extension of a path ('/' or '\' separated).
 std::string FileNamePart(const std::string& path);

@@ -47,12 +47,17 @@
 #include "platform/text/cp932.h"
 #include "platform/headless/dialog_driver.h"
 #include "settings/input/base_scale_dialog.h"
+#include "app/jw_pen_output_dialog.h"
 #include "settings/input/block_dim_colour_dialog.h"
+#include "settings/input/bylayer_all_dialog.h"
 #include "settings/input/colour_conversion_dialog.h"
 #include "settings/input/colour_palette_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
+#include "settings/input/jw_layer_dialog.h"
 #include "settings/input/jw_print_pen_dialog.h"
 #include "settings/output/output_option_record.h"
+#include "store/section_files.h"
+#include "store/store_state.h"
 #include "settings/input/paper_size_dialog.h"
 #include "settings/input/read_line_colour_dialog.h"
 #include "settings/input/save_colour_fix_dialog.h"
@@ -163,6 +168,61 @@ std::function<bool(const std::string&)> WizardPage(int page, bool done = false) 
   };
 }
 
+// A drawing read from Jw_cad in the scratch program folder, with its thumbnail copy: layer
+// groups 0 "平面図" and 2 "設備", a few layers each, for the layer dialogs.
+void FillLayerSamples(const std::string& scratch) {
+  std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s/", scratch.c_str());
+  struct Sample {
+    const char* name;  // UTF-8
+    int16_t prefix;
+    int32_t flags;
+    int32_t colour;
+  };
+  const Sample samples[] = {
+      {"0平面図-0通り芯", 9, 0, 1}, {"0平面図-1壁", 9, 0, 7}, {"0平面図-2建具", 9, 4, 3},
+      {"0平面図-3寸法", 9, 1, 5}, {"2設備-0給水", 7, 0, 4}, {"2設備-1排水", 7, 0, 6},
+  };
+  std::string layers;
+  for (const Sample& sample : samples) {
+    QxLayerRecord r = {};
+    const std::string name = Cp932Literal(sample.name);
+    std::memcpy(r.name, name.data(), std::min(name.size(), sizeof r.name - 1));
+    std::strcpy(r.linetype_name, "CONTINUOUS");
+    r.group_prefix_len = sample.prefix;
+    r.flags = sample.flags;
+    r.colour = sample.colour;
+    r.linetype = 1;
+    r.use_count = 1;
+    layers.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  QxEntityRecord line = {};
+  line.type = kEntLine;
+  line.layer = 1;
+  line.colour = 7;
+  line.linetype = 1;
+  line.x2 = line.y2 = 100;
+  QxDrawingHeader& h = QxRecordBuffers.header;
+  h.source_kind = kSourceJww;
+  h.scale = 100;
+  h.layer_count = int32_t(std::size(samples));
+  h.entity_count = 1;
+  h.jw_write_group = 0;
+  h.jw_group_state[0] = 2;
+  h.jw_group_state[2] = 1;
+  std::snprintf(h.source_path, sizeof h.source_path, "/home/user/plan.jww");
+  QxReadingExtents.QxExtentsVarCount = 10;
+  for (QxSection section : {QxSection::kStr, QxSection::kLay, QxSection::kLin, QxSection::kBro,
+                            QxSection::kBda, QxSection::kEnt, QxSection::kDim}) {
+    plat::fs::File f = OpenSectionFile(section, "wb");
+    if (section == QxSection::kLay) std::fwrite(layers.data(), 1, layers.size(), f.get());
+    if (section == QxSection::kEnt) std::fwrite(&line, 1, sizeof line, f.get());
+    f.Close();
+  }
+  if (AssembleDrawingFile(1) != 0) return;
+  std::filesystem::copy_file(scratch + "/" + kDrawingFileName, scratch + "/" + kThumbnailFileName,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +248,7 @@ int main(int argc, char** argv) {
   std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s/", scratch);
   FillSamples();
   FillInstallerSamples(scratch);
+  FillLayerSamples(scratch);
   // Taldrin keeps its settings in the configuration folder: a scratch one here.
   setenv("XDG_CONFIG_HOME", scratch, 1);
   SetDefaultEditorSettings();
@@ -223,6 +284,9 @@ int main(int argc, char** argv) {
       {"226_work_folder.png", Plain<CWorkDirDlg>()},
       {"248_base_scale.png", Plain<CBaseScaleDlg>()},
       {"179_dxf_read_settings.png", Plain<CDxfReadSetDlg>()},
+      {"209_jw_layers.png", Plain<CJwLayerDlg>()},
+      {"212_jw_pen_output.png", Plain<CJwPenOutputDlg>()},
+      {"223_bylayer_all.png", Plain<CByLayerAllDlg>()},
       {"241_oda_converter.png",
        [](const std::string& path) {
          ProgramSettings.sNEDW = 3;
