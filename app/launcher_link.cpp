@@ -8,7 +8,6 @@
 #include "platform/fs/fs.h"
 #include "platform/sys/desktop_entry.h"
 #include "platform/sys/sys.h"
-#include "platform/text/cp932.h"
 
 namespace {
 
@@ -65,19 +64,13 @@ namespace {
 
 constexpr const char* kShortcutFile = "ordavin-pennrow.desktop";
 
-std::string Utf8(const std::string& cp932) {
-  plat::text::Converted c = plat::text::Cp932ToUtf8(cp932);
-  return c.ok() ? c.text : plat::text::DisplayText(cp932);
-}
-
 }  // namespace
 
 std::string LauncherShortcutEntry(const std::string& program_folder) {
-  using plat::sys::DesktopEntryString;
   return "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Pennrow\n"
          "Comment=AutoCADとJw_cadのCADデータ閲覧ランチャー\nExec=" +
          plat::sys::DesktopExecValue(program_folder + "pennrow", "") +
-         "\nPath=" + DesktopEntryString(Utf8(program_folder)) + "\nTerminal=false\n";
+         "\nPath=" + plat::sys::DesktopEntryText(program_folder) + "\nTerminal=false\n";
 }
 
 void CreateLauncherShortcut(const std::string& program_folder) {

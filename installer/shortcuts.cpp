@@ -20,11 +20,6 @@ constexpr const char* kMarkerKey = "X-Warnel-Folder=";
 // Longest shortcut file read back to look for the marker.
 constexpr size_t kMaxShortcutBytes = 64 * 1024;
 
-std::string Utf8(const std::string& cp932) {
-  plat::text::Converted c = plat::text::Cp932ToUtf8(cp932);
-  return c.ok() ? c.text : plat::text::DisplayText(cp932);
-}
-
 // A name for files: ASCII letters, digits, '-' and '_' of `text`; `fallback` when none.
 std::string FileId(const std::string& text, const std::string& fallback) {
   std::string id;
@@ -43,7 +38,7 @@ std::string FileId(const std::string& text, const std::string& fallback) {
 std::string SuiteId() { return FileId(QxInstaller.Title, FileId(QxInstaller.Folder, "warnel")); }
 
 std::string Marker() {
-  return std::string(kMarkerKey) + sys::DesktopEntryString(Utf8(QxInstaller.InstallFolder));
+  return std::string(kMarkerKey) + sys::DesktopEntryText(QxInstaller.InstallFolder);
 }
 
 struct Shortcut {
@@ -54,8 +49,8 @@ struct Shortcut {
 std::string ApplicationEntry(const std::string& name, const std::string& target,
                              const std::string& arguments) {
   return "[Desktop Entry]\nType=Application\nVersion=1.0\nName=" +
-         sys::DesktopEntryString(Utf8(name)) + "\nExec=" + sys::DesktopExecValue(target, arguments) +
-         "\nPath=" + sys::DesktopEntryString(Utf8(QxInstaller.InstallFolder)) +
+         sys::DesktopEntryText(name) + "\nExec=" + sys::DesktopExecValue(target, arguments) +
+         "\nPath=" + sys::DesktopEntryText(QxInstaller.InstallFolder) +
          "\nTerminal=false\n" + Marker() + "\n";
 }
 
@@ -126,7 +121,7 @@ std::vector<Shortcut> Shortcuts(int kind) {
     ids.push_back(id + "-uninstall.desktop");
     list.push_back({sys::DesktopDirectoriesFolder() + id + ".directory",
                     "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" +
-                        sys::DesktopEntryString(Utf8(QxInstaller.Title)) + "\n" + Marker() + "\n"});
+                        sys::DesktopEntryText(QxInstaller.Title) + "\n" + Marker() + "\n"});
     std::string menu =
         "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
         " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"

@@ -59,6 +59,8 @@ std::string DesktopEntryString(const std::string& utf8) {
   return out;
 }
 
+std::string DesktopEntryText(const std::string& cp932) { return DesktopEntryString(Utf8(cp932)); }
+
 std::string DesktopExecValue(const std::string& program, const std::string& arguments) {
   std::string exec = ExecArgument(Utf8(program));
   std::string args = Utf8(arguments);

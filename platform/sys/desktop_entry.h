@@ -9,6 +9,8 @@ namespace plat::sys {
 // A string value of a desktop entry from UTF-8: control characters become blanks,
 // backslashes are doubled.
 std::string DesktopEntryString(const std::string& utf8);
+// The same for a CP932 text (a path, a name): converted to UTF-8 first.
+std::string DesktopEntryText(const std::string& cp932);
 
 // The Exec value of a desktop entry that starts `program` (CP932 path) with `arguments`
 // (blank-separated, CP932), quoted and escaped as desktop entries need; UTF-8.
