@@ -81,6 +81,16 @@ std::string InstructionDrawingPath() {
   return path;
 }
 
+// The instruction drawing to show: the work folder's, else the one shipped in the program
+// folder (a work folder chosen by the user starts without one).
+std::string ShownInstructionDrawingPath() {
+  std::string path = InstructionDrawingPath();
+  if (plat::fs::IsFile(path)) return path;
+  char shipped[kMaxPath];
+  ProgramFolderPath(shipped, kInstructionDrawingName);
+  return plat::fs::IsFile(shipped) ? std::string(shipped) : path;
+}
+
 // Copies the central file `from` whole into a new `to` with the version banner; false
 // when `to` cannot be written (nothing of it is left then).
 bool CopyWithBanner(FILE* from, const std::string& to) {
@@ -195,7 +205,7 @@ int SaveInstructionDrawing() {
 }
 
 int zq_copy_hlp_file() {
-  const std::string source = InstructionDrawingPath();
+  const std::string source = ShownInstructionDrawingPath();
   // Only a sound central file takes the place of the drawing.
   DrawingFile check;
   QxDrawingHeader header;
@@ -214,4 +224,11 @@ int zq_copy_hlp_file() {
     return -1;
   }
   return 0;
+}
+
+void OnHelpOperationGuide(CQxView& view) {
+  if (zq_copy_hlp_file() != 0) return;
+  view.ResetViewState();
+  view.RedrawAll(0);
+  view.DrawStatusLine(18, kVersionBanner);
 }

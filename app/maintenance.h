@@ -1,7 +1,8 @@
 // The maker's maintenance mode: HOME held while clicking into the view asks for the
 // maintenance password (dialog 204), then offers dialog 207, whose first button stores the
 // current drawing as the instruction drawing Mirk_Hlp2.QOV of the work folder; and the
-// copy of that drawing over the central file (the operation guide, the first start).
+// copy of that drawing over the central file (the operation guide, the first start). The
+// program folder ships an instruction drawing, taken when the work folder has none.
 //
 // The passwords are settings of the installation, never part of the program: salted
 // PBKDF2-SHA256 records in the registry stand-in (HKLM Software\Halvet\Ordavin, values
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "platform/ui/dialog.h"
+#include "view/qx_view.h"
 
 struct MaintenanceState {
   // Which password dialog 204 accepts: 0 maintenance, 1 the log setting.
@@ -66,3 +68,6 @@ int SaveInstructionDrawing();
 // Replaces the central file whole by the instruction drawing with the version banner.
 // 0, or -1 after its message (the central file is then as it was).
 int zq_copy_hlp_file();
+// Command 32838: shows the instruction drawing in the view as a fresh drawing, with the
+// program's name and version on the status line.
+void OnHelpOperationGuide(CQxView& view);

@@ -144,4 +144,23 @@ TEST_F(MaintenanceTest, InstructionDrawingReplacesTheCentralFileWhole) {
   }
 }
 
+// A work folder of the user's own starts without an instruction drawing: the one shipped in
+// the program folder is shown until the work folder has its own.
+TEST_F(MaintenanceTest, ShippedInstructionDrawingStandsInForTheWorkFolders) {
+  ASSERT_EQ(Load(Drawing("solids.dxf")), 0);
+  std::string shipped = ReadFileOrEmpty(CentralPath());
+  ASSERT_TRUE(WriteFile(InstructionPath(), shipped));  // the program folder's
+  plat::testing::TempFolder work;
+  std::snprintf(QxFolders.WorkFolder, sizeof QxFolders.WorkFolder, "%s", work.path().c_str());
+  ASSERT_EQ(Load(Drawing("plain.dxf")), 0);
+  EXPECT_EQ(zq_copy_hlp_file(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(CentralPath()), Banner() + shipped.substr(128));
+
+  ASSERT_EQ(Load(Drawing("plain.dxf")), 0);
+  const std::string own = ReadFileOrEmpty(CentralPath());
+  ASSERT_TRUE(WriteFile(work / kInstructionDrawingName, own));
+  EXPECT_EQ(zq_copy_hlp_file(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(CentralPath()), Banner() + own.substr(128));
+}
+
 }  // namespace

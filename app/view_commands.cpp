@@ -8,6 +8,7 @@
 #include "app/block_tally_dialog.h"
 #include "app/catalogue_commands.h"
 #include "app/easy_save_dialog.h"
+#include "app/maintenance.h"
 #include "app/edit_commands.h"
 #include "app/open_commands.h"
 #include "app/picture_command.h"
@@ -42,9 +43,8 @@ using plat::text::Cp932Literal;
 using plat::ui::CommandUpdate;
 
 // Commands whose work is done by parts of the program that are not built yet: the
-// operation guide, the settings dialogs of the output and input settings, and printing.
+// settings dialogs of the output and input settings, and printing.
 const std::vector<int> kPending = {
-    32838,                                                          // guide
     32905, 32807,                                                   // settings dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
@@ -336,6 +336,7 @@ const Command kCommands[] = {
     {32950, [](CQxView&) { ExportTextsToCsv(); }, nullptr},
     {32951, RunSolidAreaCommand, nullptr},
     {32972, [](CQxView&) { ShowImportantNotices(1); }, nullptr},
+    {32838, OnHelpOperationGuide, nullptr},
     {32935, OnEditInsertPicture, nullptr},
     // Save (save_commands.cpp), report (property_report.cpp).
     {32814, OnFileSaveJwc, nullptr},

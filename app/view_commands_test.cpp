@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 
+#include "app/about_dialog.h"
+#include "app/maintenance.h"
 #include "app/view_commands.h"
 #include "store/drawing_reader.h"
 #include "app/window_test_support.h"
@@ -69,10 +71,10 @@ TEST_F(ViewCommandsTest, EveryCommandReachesItsHandlerOrIsDisabled) {
 }
 
 TEST_F(ViewCommandsTest, DisabledCommandDoesNothingFromAnyPlace) {
-  // 32838 (the operation guide) is disabled until its guide drawing exists: choosing it from the
+  // 32911 (the Jw_cad layer manager) is disabled for a DXF drawing: choosing it from the
   // tool bar or a context menu changes nothing and shows nothing.
   const size_t shown = plat::testing::Ui().shown().size();
-  frame_->Command(32838);
+  frame_->Command(32911);
   EXPECT_EQ(plat::testing::Ui().shown().size(), shown);
   EXPECT_TRUE(dialogs_.ran().empty());
 }
@@ -242,6 +244,37 @@ TEST(ThumbnailGridTest, CellsFillRowsFromTheTopLeft) {
     EXPECT_EQ(QxThumbnails.cell_x, c.x) << c.cell;
     EXPECT_EQ(QxThumbnails.cell_y, c.y) << c.cell;
   }
+}
+
+// The operation guide replaces the shown drawing by the instruction drawing, fitted as a
+// fresh drawing, with the program's version on the status line; without an instruction
+// drawing it says so and the drawing stays.
+TEST_F(ViewCommandsTest, OperationGuideShowsTheInstructionDrawing) {
+  std::string sample;
+  ASSERT_TRUE(plat::testing::ReadFile(CentralPath(), &sample));
+  const size_t shown = plat::testing::Ui().shown().size();
+  frame_->Command(32838);
+  ASSERT_EQ(plat::testing::Ui().shown().size(), shown + 1);
+  EXPECT_EQ(plat::testing::Ui().shown().back().text, "open error zq_copy_hlp_file_00");
+  std::string after;
+  ASSERT_TRUE(plat::testing::ReadFile(CentralPath(), &after));
+  EXPECT_EQ(after, sample);
+
+  // An instruction drawing of another drawing, stored by the maintenance mode.
+  ASSERT_EQ(SaveInstructionDrawing(), 0);
+  std::string guide;
+  ASSERT_TRUE(plat::testing::ReadFile(program_ / kInstructionDrawingName, &guide));
+  QxViewWindow.scale *= 4;  // zoomed in
+  QxDrawingMode.QxDisplayMode = 1;
+  frames_.frame()->device().Clear();
+  frame_->Command(32838);
+  ASSERT_TRUE(plat::testing::ReadFile(CentralPath(), &after));
+  EXPECT_EQ(after, guide);
+  EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
+  EXPECT_EQ(QxViewWindow.home_pending, 0);  // the walk fitted it
+  const std::string drawn = frames_.frame()->device().Text();
+  EXPECT_NE(drawn.find("LineTo"), std::string::npos);
+  EXPECT_NE(drawn.find(kVersionBanner), std::string::npos);
 }
 
 }  // namespace

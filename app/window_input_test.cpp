@@ -234,10 +234,10 @@ TEST_F(WindowInputTest, StatusPanesAndToolBarShowTheDrawingAndTheCommandStates) 
   EXPECT_EQ(frame_->PaneText(kPanePaper), "A2");
   EXPECT_EQ(frame_->PaneText(kPaneScale), "S=1/20");
   EXPECT_EQ(frame_->ToolBarIds().size(), 41u);
-  EXPECT_FALSE(frame_->ShownState(32838).enabled);  // the operation guide: not built yet
+  EXPECT_FALSE(frame_->ShownState(32911).enabled);  // the Jw_cad layer manager: not for DXF
   EXPECT_TRUE(frame_->ShownState(32780).enabled);
   EXPECT_TRUE(frame_->ShownState(32780).checked);
-  EXPECT_FALSE(plat::qt::ClickToolBarButton(frame_, 32838));
+  EXPECT_FALSE(plat::qt::ClickToolBarButton(frame_, 32911));
   EXPECT_EQ(frame_->Title(), "sample.dxf - Ordavin");
 }
 

@@ -8,6 +8,7 @@
 #include "app/convert_single.h"
 #include "app/dwg_converters.h"
 #include "app/load_drawing.h"
+#include "app/maintenance.h"
 #include "app/main_window.h"
 #include "app/open_history.h"
 #include "app/pdf_handoff.h"
@@ -24,6 +25,7 @@
 #include "store/output_target.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
+#include "view/instruction_drawing.h"
 #include "view/qx_view.h"
 
 WindowStartupState QxWindowStartup;
@@ -209,7 +211,10 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
 
   Step("reset-view");
   CQxView().ResetViewState();
-  // The first redraw runs now, not on the first mouse move.
+  // The first redraw runs now, not on the first mouse move; without a drawing to show, it
+  // shows the instruction drawing.
+  QxInstructionDrawing.CopyOverCentralFile = zq_copy_hlp_file;
+  QxInstructionDrawing.first_walk_pending = 1;
   Step("first-redraw");
   window->RedrawView();
 

@@ -12,8 +12,10 @@
 
 #include "app/converter_standins_test_support.h"
 #include "app/launcher_link.h"
+#include "app/maintenance.h"
 #include "app/window_test_support.h"
 #include "core/launch_record.h"
+#include "store/drawing_file.h"
 #include "platform/sys/sys_test_env.h"
 #include "platform/headless/headless_frame.h"
 #include "resources/main_menus.h"
@@ -88,6 +90,65 @@ TEST_F(WindowTest, CentralFileIsKeptOrDeletedByCposAndCdin) {
     const bool deleted =
         std::find(steps.begin(), steps.end(), "delete-central-file") != steps.end();
     EXPECT_EQ(deleted, !c.kept);
+    EndWindowMode();
+  }
+}
+
+// A start without a drawing shows the instruction drawing when there is no previous drawing
+// or CDIN asks not to show it; a drawing named at the start is always the one shown.
+TEST_F(WindowTest, StartWithoutADrawingShowsTheInstructionDrawing) {
+  // The instruction drawing: the sample's central file, its source renamed to tell it apart.
+  {
+    HeadlessFramePlatform frames;
+    ASSERT_EQ(RunWindowMode(Args({Sample()}), &frames, false), 0);
+    EndWindowMode();
+  }
+  const std::string guide = program_ / kInstructionDrawingName;
+  std::string bytes;
+  ASSERT_TRUE(plat::testing::ReadFile(CentralPath(), &bytes));
+  ASSERT_TRUE(plat::testing::WriteFile(guide, bytes));
+  {
+    DrawingFile file;
+    QxDrawingHeader h;
+    ASSERT_EQ(file.Open(guide, "r+b", &h), DrawingFile::kOk);
+    std::snprintf(h.source_path, sizeof h.source_path, "Mirk_Hlp.JWC");
+    ASSERT_EQ(file.WriteHeader(h), 0);
+    ASSERT_EQ(file.Close(), 0);
+  }
+  auto central_source = [this] {
+    DrawingFile file;
+    QxDrawingHeader h;
+    if (file.Open(CentralPath(), "rb", &h) != DrawingFile::kOk) return std::string("(none)");
+    return std::string(h.source_path);
+  };
+  struct Case {
+    bool previous;
+    int cdin;
+    bool with_drawing;
+    bool guide_shown;
+  };
+  const Case cases[] = {
+      {false, 0, false, true}, {true, 0, false, false}, {true, 1, false, true},
+      {false, 1, true, false}, {false, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "previous " << c.previous << " cdin " << c.cdin
+                                    << (c.with_drawing ? " with drawing" : ""));
+    {
+      HeadlessFramePlatform frames;
+      ResetWindowStartup();
+      ASSERT_EQ(RunWindowMode(Args({Sample()}), &frames), 0);
+    }
+    if (!c.previous) plat::fs::Remove(CentralPath());
+    RewriteSettings(0, c.cdin);
+    HeadlessFramePlatform frames;
+    ResetWindowStartup();
+    const std::vector<std::string> tokens =
+        c.with_drawing ? std::vector<std::string>{Sample()} : std::vector<std::string>{};
+    ASSERT_EQ(RunWindowMode(Args(tokens), &frames, false), 0);
+    EXPECT_EQ(central_source() == "Mirk_Hlp.JWC", c.guide_shown) << central_source();
+    // The drawing shown is on the view's device.
+    EXPECT_NE(frames.frame()->device().Text().find("LineTo"), std::string::npos);
     EndWindowMode();
   }
 }

@@ -23,6 +23,7 @@
 #include "store/text_variables.h"
 #include "store/transforms.h"
 #include "view/debug_log.h"
+#include "view/instruction_drawing.h"
 #include "view/qx_view.h"
 #include "view/walk_files.h"
 
@@ -189,6 +190,7 @@ void CQxView::RedrawAll(int32_t /*unused*/) {
   const char* name = QxDrawingMode.QxDisplayMode == 1 ? kThumbnailFileName : kDrawingFileName;
   if (log) OpenDebugLog();
   QxWalk.read_failed = 0;
+  if (screen && HasWindow() && QxDrawingMode.QxDisplayMode != 1) ShowInstructionDrawingAtFirstWalk();
   if (OpenDrawingForRedraw(name) != 0) {
     ShowInfoBox("open error f_name=%s", name);
     CloseDrawFiles();

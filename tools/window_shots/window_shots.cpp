@@ -3,7 +3,8 @@
 // with the layer thumbnails, and with the context menu open. The program runs in a scratch
 // folder of its own (program, work and configuration folders), so nothing of the user's
 // is touched. Last, the window as a start through the launcher's hand-off record shows the
-// named drawing. Runs on the display it finds (a real X server too), or offscreen.
+// named drawing. The operation guide is shown by its tool-bar button, and by a start without
+// a drawing. Runs on the display it finds (a real X server too), or offscreen.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "app/window_startup.h"
 #include "core/folders.h"
 #include "core/launch_record.h"
+#include "core/settings.h"
 #include "store/store_state.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/qt/qt_main_frame.h"
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
   std::filesystem::create_directories(root + "/program");
   std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s/program/", scratch);
+  // The instruction drawing the build stores in the staged program folder.
+  const std::string guide = std::string(ORDAVIN_STAGE_DIR) + "/Mirk_Hlp2.QOV";
+  std::filesystem::copy_file(guide, root + "/program/Mirk_Hlp2.QOV", ec);
+  if (ec) std::fprintf(stderr, "window_shots: %s cannot be copied\n", guide.c_str());
 
   plat::ui::FramePlatform* frames = plat::qt::InstallQtWindowSystem();
   if (frames == nullptr) return 1;
@@ -116,7 +122,25 @@ int main(int argc, char** argv) {
   plat::qt::SendViewMouseRelease(frame, 2, w / 3, h / 3);
   ok = Shot(frame, out, "window_context_menu.png") && ok;
   plat::qt::CloseContextMenu(frame);
+  ok = plat::qt::ClickToolBarButton(frame, 32838) && ok;
+  ok = Shot(frame, out, "window_operation_guide.png") && ok;
   EndWindowMode();
+
+  // The next start without a drawing, with the settings asking not to show the previous
+  // one: the instruction drawing.
+  ProgramSettings.sCDIN = 1;
+  WriteSettings(1);
+  ResetProgramSettings();
+  if (RunWindowMode(ArgumentsFromArgv(1, args), frames, false) != 0 || OpenMainWindow() == nullptr) {
+    std::fprintf(stderr, "window_shots: the window did not open without a drawing\n");
+    ok = false;
+  } else {
+    frame = OpenMainWindow()->window();
+    plat::qt::ResizeFrame(frame, 1180, 800);
+    plat::qt::ProcessFrameEvents();
+    ok = Shot(frame, out, "window_first_start.png") && ok;
+    EndWindowMode();
+  }
 
   // A start without a drawing that takes the launcher's hand-off record: the window opens
   // the drawing the launcher handed over.
