@@ -24,6 +24,7 @@
 #include "app/solid_area_dialog.h"
 #include "app/oda_converter_dialog.h"
 #include "app/history_work_dialogs.h"
+#include "app/layer_settings_dialog.h"
 #include "app/open_dialogs.h"
 #include "app/shell_dialogs.h"
 #include "app/text_style_dialogs.h"
@@ -47,6 +48,9 @@
 #include "platform/text/cp932.h"
 #include "platform/headless/dialog_driver.h"
 #include "settings/input/base_scale_dialog.h"
+#include "settings/input/basic_settings_dialog.h"
+#include "settings/input/jw_pen_set_dialog.h"
+#include "settings/input/layer_settings_file.h"
 #include "app/jw_pen_output_dialog.h"
 #include "settings/input/block_dim_colour_dialog.h"
 #include "settings/input/bylayer_all_dialog.h"
@@ -287,6 +291,52 @@ int main(int argc, char** argv) {
       {"209_jw_layers.png", Plain<CJwLayerDlg>()},
       {"212_jw_pen_output.png", Plain<CJwPenOutputDlg>()},
       {"223_bylayer_all.png", Plain<CByLayerAllDlg>()},
+      {"174_jw_pen_set.png",
+       [](const std::string& path) {
+         QxJwRead.QxJwOpenIsJww = 1;
+         ProgramSettings.s7LW[0] = 9;
+         CJwPenSetDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
+      {"174_jw_pen_set_jwc.png",
+       [](const std::string& path) {
+         QxJwRead.QxJwOpenIsJww = 0;
+         CJwPenSetDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxJwRead.QxJwOpenIsJww = 1;
+         return ok;
+       }},
+      {"171_layer_settings.png",
+       [](const std::string& path) {
+         // Layer 2 of the sample drawing, the grid shown and a hint in the panel.
+         ProgramSettings.sKJNP = 1;
+         DrawingFile file;
+         QxDrawingHeader header;
+         if (file.Open(DrawingFilePath(kThumbnailFileName), "rb", &header) != DrawingFile::kOk) return false;
+         QxLayerDialog.CurrentLayerRecordOffset = file.RecordOffset(QxSection::kLay, 2);
+         file.Close();
+         CLayerSetDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path, [&] {
+           plat::headless::DialogDriver driver(dialog);
+           driver.Click(1033);
+           driver.LeftClickAt(10 + 11 * 5 + 3, 200 + 3);
+           driver.Hover(1025);
+         });
+       }},
+      {"138_basic_settings_display.png", Plain<CBasicSettingsDlg>()},
+      {"138_basic_settings_mouse.png",
+       [](const std::string& path) {
+         CBasicSettingsDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path, [&] { plat::headless::DialogDriver(dialog).Click(kBasicTabFirst + 1); });
+       }},
+      {"138_basic_settings_other.png",
+       [](const std::string& path) {
+         ProgramSettings.sNAPG = 1;
+         std::strcpy(ProgramSettings.sNAPP, "/usr/local/bin/cad-viewer");
+         std::strcpy(ProgramSettings.sNAPF, "/home/user/converted/");
+         CBasicSettingsDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path, [&] { plat::headless::DialogDriver(dialog).Click(kBasicTabFirst + 2); });
+       }},
       {"241_oda_converter.png",
        [](const std::string& path) {
          ProgramSettings.sNEDW = 3;
