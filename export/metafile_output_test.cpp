@@ -84,15 +84,11 @@ TEST_F(MetafileTest, ColourAndBlackAndWhiteCopies) {
   auto pens_and_brushes = [&] {
     const std::vector<uint8_t> emf = Clipboard();
     const MetafileReading m = ReadMetafile(emf);
-    std::map<uint32_t, uint32_t> pen_colour;
-    uint32_t pen = 0;
+    const std::vector<uint32_t> pen = PenAtEachRecord(emf, m);
     std::vector<uint32_t> pens, brushes;
-    for (const auto& r : m.parsed.records) {
-      if (r.type == 38) pen_colour[U32At(emf, r.offset + 8)] = U32At(emf, r.offset + 24);
-      if (r.type == 37 && pen_colour.count(U32At(emf, r.offset + 8))) {
-        pen = pen_colour[U32At(emf, r.offset + 8)];
-      }
-      if (r.type == 54 || r.type == 45) pens.push_back(pen);
+    for (size_t i = 0; i < m.parsed.records.size(); ++i) {
+      const auto& r = m.parsed.records[i];
+      if (r.type == 54 || r.type == 45) pens.push_back(pen[i]);
       if (r.type == 39) brushes.push_back(U32At(emf, r.offset + 16));
     }
     return std::make_pair(pens, brushes);
@@ -210,6 +206,74 @@ TEST_F(MetafileTest, UnwritableFileIsReported) {
   EXPECT_NE(Shown()[0].find("を保存できません"), std::string::npos) << Shown()[0];
   EXPECT_FALSE(Clipboard().empty());  // the clipboard still gets the picture
   EXPECT_TRUE(dialogs_.ran().empty());
+}
+
+// Splines of the drawing and of a block and pictures go into the metafile like every other
+// record: in black in a black-and-white copy, counted in the header's bounds, and also
+// from a view without a window (the batch's EMF save).
+TEST_F(MetafileTest, SplinesAndPicturesGoIntoTheMetafile) {
+  view_test::SizeDecoder decoder;
+  plat::gdi::SetPictureDecoder(&decoder);
+  const std::string picture = work_ / "photo.jpg";
+  ASSERT_TRUE(plat::testing::WriteFile(picture, "200x100"));
+  view_test::WalkDrawing d;
+  d.layers = {view_test::Layer("0")};
+  auto spline = [](std::vector<QxEntityRecord>* records, double x, double y) {
+    QxEntityRecord head = Record(kEntSpline, x, y);
+    head.text_len = 4;
+    records->push_back(head);
+    for (int k = 1; k < 4; ++k) records->push_back(Record(kEntSpline, x + 30 * k, y + 40 * (k % 2)));
+  };
+  spline(&d.entities, 20, 20);
+  d.blocks = {view_test::Block("S", 0, 4)};
+  spline(&d.contents, 0, 0);
+  QxEntityRecord insert = Record(kEntBlock, 250, 200, 1, 1);
+  insert.block = 1;
+  d.entities.push_back(insert);
+  QxEntityRecord photo = Record(kEntJpeg, 100, 150, 0, 5);
+  photo.x3 = 100;
+  photo.y3 = 50;
+  photo.text_len = static_cast<int16_t>(picture.size());
+  d.pool = picture;
+  d.text_count = 1;
+  d.entities.push_back(photo);
+  ASSERT_EQ(d.Write(), 0);
+
+  for (bool window : {true, false}) {
+    for (int colour : {1, 0}) {
+      SCOPED_TRACE(std::string(window ? "window" : "no window") + " colour " +
+                   std::to_string(colour));
+      view_.DetachWindow();
+      if (window) Attach(800, 600);
+      FreshWalk();
+      ProgramSettings.sVMCM = colour ? 0 : 1;
+      std::strcpy(QxOutputTarget.QxOutputPath, (work_ / "plan.emf").c_str());
+      QxBatchFlags.QxBatchRunning = 1;
+      ASSERT_EQ(OnFileSaveEmf(view_), 0);
+      QxBatchFlags.QxBatchRunning = 0;
+      const std::vector<uint8_t> emf = Clipboard();
+      const MetafileReading m = ReadMetafile(emf);
+      ASSERT_EQ(m.parsed.error, "");
+      const std::vector<uint32_t> pen = PenAtEachRecord(emf, m);
+      std::vector<uint32_t> curve_pens, line_pens;
+      for (size_t i = 0; i < m.parsed.records.size(); ++i) {
+        if (m.parsed.records[i].type == 85) curve_pens.push_back(pen[i]);
+        if (m.parsed.records[i].type == 54) line_pens.push_back(pen[i]);
+      }
+      ASSERT_EQ(curve_pens.size(), 1u);
+      EXPECT_EQ(line_pens.size(), 3u);  // the block's spline: a segment between its points
+      for (uint32_t c : line_pens) EXPECT_EQ(c, curve_pens[0]);
+      EXPECT_EQ(curve_pens[0] == 0, colour == 0) << curve_pens[0];
+      EXPECT_EQ(m.pictures, 1);
+      const auto& h = m.parsed.header;
+      EXPECT_EQ(h.bounds[0], m.drawn.left);
+      EXPECT_EQ(h.bounds[1], m.drawn.top);
+      EXPECT_EQ(h.bounds[2], m.drawn.right);
+      EXPECT_EQ(h.bounds[3], m.drawn.bottom);
+    }
+  }
+  plat::gdi::SetPictureDecoder(nullptr);
+  EXPECT_TRUE(Shown().empty()) << Shown()[0];
 }
 
 }  // namespace

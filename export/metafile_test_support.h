@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,7 @@ struct MetafileReading {
   plat::gdi::Rect drawn = {0, 0, -1, -1};
   uint32_t most_handle = 0;  // largest object index created
   int texts = 0;
+  int pictures = 0;
 };
 
 inline MetafileReading ReadMetafile(const std::vector<uint8_t>& b) {
@@ -142,6 +144,20 @@ inline MetafileReading ReadMetafile(const std::vector<uint8_t>& b) {
         unite(std::min(l, ri), std::min(t, bo), std::max(l, ri) - 1, std::max(t, bo) - 1);
         break;
       }
+      case 85: {  // PolyBezier16: the box of its points (the curve keeps within them)
+        const uint32_t n = U32At(b, o + 24);
+        for (uint32_t k = 0; k < n; ++k) {
+          const auto x = static_cast<int16_t>(plat::gdi::testing::U16At(b, o + 28 + 4 * k));
+          const auto y = static_cast<int16_t>(plat::gdi::testing::U16At(b, o + 30 + 4 * k));
+          unite(x, y, x, y);
+        }
+        break;
+      }
+      case 81:  // StretchDIBits: the destination box without its right and bottom edge
+        unite(I32At(b, o + 24), I32At(b, o + 28), I32At(b, o + 24) + I32At(b, o + 72) - 1,
+              I32At(b, o + 28) + I32At(b, o + 76) - 1);
+        ++m.pictures;
+        break;
       case 86:  // Polygon16: its bounds
       case 84:  // ExtTextOutW: its bounds
         unite(I32At(b, o + 8), I32At(b, o + 12), I32At(b, o + 16), I32At(b, o + 20));
@@ -157,6 +173,23 @@ inline MetafileReading ReadMetafile(const std::vector<uint8_t>& b) {
     }
   }
   return m;
+}
+
+// The colour of the pen selected when each record of the metafile is played (0 before
+// any), record by record.
+inline std::vector<uint32_t> PenAtEachRecord(const std::vector<uint8_t>& emf,
+                                             const MetafileReading& m) {
+  std::map<uint32_t, uint32_t> pen_colour;
+  uint32_t pen = 0;
+  std::vector<uint32_t> pens;
+  for (const auto& r : m.parsed.records) {
+    if (r.type == 38) pen_colour[U32At(emf, r.offset + 8)] = U32At(emf, r.offset + 24);
+    if (r.type == 37 && pen_colour.count(U32At(emf, r.offset + 8))) {
+      pen = pen_colour[U32At(emf, r.offset + 8)];
+    }
+    pens.push_back(pen);
+  }
+  return pens;
 }
 
 }  // namespace metafile_test

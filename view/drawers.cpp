@@ -1,7 +1,8 @@
 // Entity drawers of points, lines, circles, arcs and ellipses, splines, leaders and
 // arrowheads. Each works on the record in the entity buffer: on the screen it paints
 // with the pen the walk selected; while the metafile target is on it calls its metafile
-// primitive; in output modes 1-3 it hands the record to the mode's writer.
+// primitive (splines draw into the metafile device themselves); in output modes 1-3 it
+// hands the record to the mode's writer.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -322,7 +323,11 @@ void CQxView::DrawSpline(int32_t step) {
   }
   QxDrawFiles.dat_position = QxDrawFiles.dat_fp.RecordOffset(QxSection::kEnt, step) +
                              static_cast<int64_t>(kEntityRecordSize);
-  if (plat::gdi::Device* device = ScreenDevice()) device->PolyBezier(points);
+  // While the metafile target is on the curve goes into the metafile (in its scale, which
+  // WorldToScreen took), like every other drawn record.
+  plat::gdi::Device* device =
+      QxMetafile.QxMetafileTarget == 1 ? MetafileDeviceFor(spline) : ScreenDevice();
+  if (device != nullptr) device->PolyBezier(points);
 }
 
 void CQxView::DrawBlockSpline(int32_t step) {
@@ -348,7 +353,18 @@ void CQxView::DrawBlockSpline(int32_t step) {
     const double qx = e.x1;
     const double qy = e.y1;
     e = saved;
-    ScreenSegment(px, py, qx, qy);
+    if (QxMetafile.QxMetafileTarget == 1) {
+      // Into the metafile as a line of the spline's layer, colour and line type.
+      e.type = kEntLine;
+      e.x1 = px;
+      e.y1 = py;
+      e.x2 = qx;
+      e.y2 = qy;
+      MetaDrawLine();
+      e = saved;
+    } else {
+      ScreenSegment(px, py, qx, qy);
+    }
     px = qx;
     py = qy;
   }

@@ -26,20 +26,20 @@ bool InPen9Colour(int32_t colour) {
          colour == ProgramSettings.ColorMapJwwToDxf[9];
 }
 
-// The device of an open metafile, or null when the record is not to be drawn there.
-plat::gdi::Device* MetafileFor(const QxEntityRecord& e) {
+}  // namespace
+
+plat::gdi::Device* CQxView::MetafileDeviceFor(const QxEntityRecord& e) {
   if (QxMetafile.device == nullptr || e.linetype == 9 || InPen9Colour(e.colour)) return nullptr;
+  if (QxMetafile.QxMetafileColor == 0) SetPenColor(QxWalk.QxViewColors.foreground);
   return QxMetafile.device;
 }
 
-}  // namespace
-
 void CQxView::MetaDrawLine() {
   const QxEntityRecord& e = E();
-  plat::gdi::Device* device = MetafileFor(e);
-  if (device == nullptr) return;
+  if (QxMetafile.device == nullptr) return;
   if (CullTestPoint(e.x1, e.y1) != 0 || CullTestPoint(e.x2, e.y2) != 0) return;
-  if (QxMetafile.QxMetafileColor == 0) SetPenColor(QxWalk.QxViewColors.foreground);
+  plat::gdi::Device* device = MetafileDeviceFor(e);
+  if (device == nullptr) return;
   const double top = QxViewWindow.flip_top;
   device->MoveTo(WorldToScreen(1, e.x1), WorldToScreen(2, top - e.y1));
   device->LineTo(WorldToScreen(1, e.x2), WorldToScreen(2, top - e.y2));
@@ -47,9 +47,9 @@ void CQxView::MetaDrawLine() {
 
 void CQxView::MetaDrawPoint() {
   const QxEntityRecord& e = E();
-  plat::gdi::Device* device = MetafileFor(e);
-  if (device == nullptr || e.text_offset != 0) return;
-  if (QxMetafile.QxMetafileColor == 0) SetPenColor(QxWalk.QxViewColors.foreground);
+  if (e.text_offset != 0) return;
+  plat::gdi::Device* device = MetafileDeviceFor(e);
+  if (device == nullptr) return;
   const int32_t px = WorldToScreen(1, e.x1);
   const int32_t py = WorldToScreen(2, QxViewWindow.flip_top - e.y1);
   if (px < 0 || py < 0) return;
@@ -58,15 +58,15 @@ void CQxView::MetaDrawPoint() {
 
 void CQxView::MetaDrawArc() {
   QxEntityRecord& e = E();
-  plat::gdi::Device* device = MetafileFor(e);
-  if (device == nullptr) return;
+  if (QxMetafile.device == nullptr) return;
   const double r = std::fabs(e.radius);
   if (!std::isfinite(e.x1) || !std::isfinite(e.y1) || !std::isfinite(r) ||
       !std::isfinite(e.start_angle) || !std::isfinite(e.end_angle) || !std::isfinite(e.x2) ||
       !std::isfinite(e.angle)) {
     return;
   }
-  if (QxMetafile.QxMetafileColor == 0) SetPenColor(QxWalk.QxViewColors.foreground);
+  plat::gdi::Device* device = MetafileDeviceFor(e);
+  if (device == nullptr) return;
   const double top = QxViewWindow.flip_top;
   const double y1f = top - e.y1;
   const int32_t left = WorldToScreen(1, e.x1 - r);

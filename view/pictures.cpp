@@ -87,7 +87,9 @@ void CQxView::DrawImageRecord(int32_t step) {
 }
 
 int CQxView::DrawPicture(int32_t source) {
-  plat::gdi::Device* device = ScreenDevice();
+  // A metafile walk draws the picture into the metafile, not on the screen.
+  const bool metafile = QxMetafile.QxMetafileTarget == 1;
+  plat::gdi::Device* device = metafile ? QxMetafile.device : ScreenDevice();
   if (device == nullptr) return -1;
   const PictureDrawState& p = QxPictureDraw;
 
@@ -108,13 +110,23 @@ int CQxView::DrawPicture(int32_t source) {
   PixelBox box = {DeviceCoordinate(left), DeviceCoordinate(top), DeviceCoordinate(width),
                   DeviceCoordinate(height)};
 
-  // Drawn when the box meets the client area.
+  // Drawn when the box meets the client area; in a metafile, the area the view shows in
+  // the metafile's scale (the whole world window when the view has no window).
+  double area_width = QxWalk.client_width;
+  double area_height = QxWalk.client_height;
+  if (metafile) {
+    const ViewWindowState& w = QxViewWindow;
+    const double k = QxMetafile.metafile_scale;
+    const bool client = QxWalk.client_width > 0 && QxWalk.client_height > 0 && w.scale > 0;
+    area_width = (client ? QxWalk.client_width / w.scale : w.window_width) * k;
+    area_height = (client ? QxWalk.client_height / w.scale : w.window_height) * k;
+  }
   const int64_t right = int64_t{box.left} + std::max(box.width, 0);
   const int64_t bottom = int64_t{box.top} + std::max(box.height, 0);
   const int64_t first_x = int64_t{box.left} + std::min(box.width, 0);
   const int64_t first_y = int64_t{box.top} + std::min(box.height, 0);
-  if (right < 0 || bottom < 0 || first_x > QxWalk.client_width ||
-      (box.height != 0 && first_y > QxWalk.client_height)) {
+  if (right < 0 || bottom < 0 || first_x > area_width ||
+      (box.height != 0 && first_y > area_height)) {
     return -1;
   }
 

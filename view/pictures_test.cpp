@@ -1,30 +1,16 @@
 // Pictures through the walk on the recording device: a decoder of our own reads a picture
-// file whose bytes are "WIDTHxHEIGHT", so the fit and the failures are exact.
+// file whose bytes are "WIDTHxHEIGHT" (SizeDecoder), so the fit and the failures are exact.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/picture_file.h"
 #include "platform/text/cp932.h"
 #include "view/unit_window_test_support.h"
 #include "view/view_test_support.h"
 
 namespace view_test {
 namespace {
-
-class SizeDecoder : public plat::gdi::PictureDecoder {
- public:
-  bool Decode(std::span<const uint8_t> bytes, plat::gdi::Image* image) override {
-    int w = 0, h = 0;
-    const std::string text(bytes.begin(), bytes.end());
-    if (std::sscanf(text.c_str(), "%dx%d", &w, &h) != 2) return false;
-    image->width = w;
-    image->height = h;
-    image->rgba.assign(static_cast<size_t>(w) * h * 4, 0xFF);
-    return true;
-  }
-};
 
 class PictureTest : public ViewTest {
  protected:

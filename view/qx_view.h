@@ -46,8 +46,9 @@ class CQxView {
   // The client rectangle: left = top = 0, right and bottom the width and height; all 0
   // without a window.
   plat::gdi::Rect GetClientRect() const { return {0, 0, window_.width, window_.height}; }
-  // The device of the screen walk (the view's own device, also during a metafile walk);
-  // null in output modes 1-3 and without a window.
+  // The device of the screen walk (the view's own device, also during a metafile walk,
+  // where the drawers draw into the metafile instead); null in output modes 1-3 and
+  // without a window.
   plat::gdi::Device* ScreenDevice() const { return QxWalk.device; }
   // The device pens are selected into: the metafile's while the metafile target is on,
   // else ScreenDevice().
@@ -152,6 +153,10 @@ class CQxView {
 
   // --- Metafile primitives of the EMF output (metafile_primitives.cpp): the drawers call
   // them while QxMetafile.QxMetafileTarget is 1 in output mode 0.
+  // The open metafile's device for drawing `e` (its pen black in a black-and-white
+  // metafile); null without a metafile, or when the record is left out of metafiles
+  // (line type 9, or the display colour of Jw_cad pen 9 in a drawing from a JWW file).
+  plat::gdi::Device* MetafileDeviceFor(const QxEntityRecord& e);
   void MetaDrawLine();
   void MetaDrawArc();
   void MetaDrawPoint();

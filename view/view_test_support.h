@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/stroke_font.h"
 #include "core/text_lines.h"
 #include "core/text_utils.h"
+#include "platform/gdi/picture_file.h"
 #include "platform/gdi/recording_device.h"
 #include "settings/output/output_option_record.h"
 #include "store/test_support.h"
@@ -25,6 +27,21 @@ namespace view_test {
 using store_test::Block;
 using store_test::Entity;
 using store_test::Layer;
+
+// A picture decoder for tests: a picture file whose bytes are "WIDTHxHEIGHT" decodes to a
+// white picture of that size.
+class SizeDecoder : public plat::gdi::PictureDecoder {
+ public:
+  bool Decode(std::span<const uint8_t> bytes, plat::gdi::Image* image) override {
+    int w = 0, h = 0;
+    const std::string text(bytes.begin(), bytes.end());
+    if (std::sscanf(text.c_str(), "%dx%d", &w, &h) != 2) return false;
+    image->width = w;
+    image->height = h;
+    image->rgba.assign(static_cast<size_t>(w) * h * 4, 0xFF);
+    return true;
+  }
+};
 
 // A drawing for the walk: the store's builder with a window and paper.
 struct WalkDrawing : store_test::Drawing {
