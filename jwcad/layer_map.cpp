@@ -42,7 +42,7 @@ constexpr const char* kSampleNames[] = {
     "Aグループレイヤー-5ﾚｲﾔｰ5",  "Aグループレイヤー-8レイヤ８", "Aグループレイヤー-CれいやC",
     "Aグループレイヤー-DレイヤーD", "Aグループレイヤー-FレイヤーF", "CＶａｎｔｒｅｌ-Aﾌﾟﾛｸﾞﾗﾑ",
     "CＶａｎｔｒｅｌ-BプログラムB", "CＶａｎｔｒｅｌ-CプログラムC"};
-constexpr int kSampleCount = 20;
+constexpr int kSampleCount = kLayerPreviewSampleCount;
 
 // Case-blind equality of two CP932 texts: only single-byte ASCII letters are folded, never
 // the second byte of a double-byte character.
@@ -418,4 +418,9 @@ int JwSlotOfLayer(int layer) {
   if (layer < 1 || layer > kJwMaxMappedLayers) return kJwFallbackSlot;
   const int slot = m.JwLayerSlotMap[layer - 1];
   return slot >= 0 && slot < kJwSlots ? slot : kJwFallbackSlot;
+}
+
+std::string LayerPreviewSample(int index) {
+  if (index < 0 || index >= kSampleCount) return {};
+  return plat::text::Cp932Literal(kSampleNames[index]);
 }

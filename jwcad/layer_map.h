@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr int kJwSlots = 256;
 inline constexpr int kJwGroups = 16;
@@ -62,6 +63,9 @@ int BuildJwLayerMap(int sample);
 
 // The tables from the 20 sample names; 1 when the names were split, 0 otherwise.
 int BuildSampleLayerMap();
+// The sample names, as the preview of the output dialogs shows them (CP932); index 0-19.
+inline constexpr int kLayerPreviewSampleCount = 20;
+std::string LayerPreviewSample(int index);
 
 // Renames duplicate layer names of the first `layer_count` layer records: taken_back 1
 // compares the layers of each group (first 8 bytes) and gives a repeated name its layer

@@ -272,6 +272,8 @@ void QtDialogWindow::Sync(const Entry& entry) {
   QWidget* w = entry.widget;
   ui::ControlState fixed;  // for the controls that are never addressed
   fixed.text = c.caption;
+  fixed.visible = (c.style & ui::kHidden) == 0;
+  fixed.enabled = (c.style & ui::kDisabled) == 0;
   const ui::ControlState& s = c.id == ui::kStaticId ? fixed : *dialog_.State(c.id);
   QSignalBlocker block(w);
   switch (c.kind) {

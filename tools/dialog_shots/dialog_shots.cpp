@@ -22,6 +22,10 @@
 #include "app/maintenance.h"
 #include "app/shell_state.h"
 #include "app/solid_area_dialog.h"
+#include "app/jwc_write_dialog.h"
+#include "app/jww_write_dialog.h"
+#include "app/pdf_write_dialog.h"
+#include "core/batch_flags.h"
 #include "app/oda_converter_dialog.h"
 #include "app/history_work_dialogs.h"
 #include "app/layer_settings_dialog.h"
@@ -60,6 +64,7 @@
 #include "settings/input/jw_layer_dialog.h"
 #include "settings/input/jw_print_pen_dialog.h"
 #include "settings/output/output_option_record.h"
+#include "store/output_target.h"
 #include "store/section_files.h"
 #include "store/store_state.h"
 #include "settings/input/paper_size_dialog.h"
@@ -396,6 +401,31 @@ int main(int argc, char** argv) {
          return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"198_output_naming.png", Plain<COutputNameRuleDlg>()},
+      // The Jw_cad dialogs as a batch's settings step: the preview shows the sample layers
+      // and needs no drawing.
+      {"169_jwc_write_settings_batch.png",
+       [](const std::string& path) {
+         QxBatchFlags.QxBatchSettingsMode = 1;
+         CJwcWriteSetDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxBatchFlags.QxBatchSettingsMode = 0;
+         return ok;
+       }},
+      {"202_jww_write_settings_batch.png",
+       [](const std::string& path) {
+         QxBatchFlags.QxBatchSettingsMode = 1;
+         std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%splan.jww", QxFolders.WorkFolder);
+         CJwwWriteSetDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxBatchFlags.QxBatchSettingsMode = 0;
+         return ok;
+       }},
+      {"214_pdf_write_settings.png",
+       [](const std::string& path) {
+         std::snprintf(QxRecordBuffers.header.source_path, kMaxPath, "%splan.dxf", QxFolders.WorkFolder);
+         CPdfWriteSetDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
+       }},
       {"225_text_colour.png",
        [](const std::string& path) {
          ProgramSettings.s6SCS = 3;
