@@ -159,5 +159,41 @@ TEST_F(LayerSetDialogTest, SaveAndLoadSettingsFiles) {
   EXPECT_EQ(LayerOf(1, true).colour, 4);
 }
 
+TEST_F(LayerSetDialogTest, JwfReadOfAJwcDrawingEndsTheDialogOnlyWhenItRead) {
+  LoadLayers({"0-0A", "0-1B", "0-2C"}, "/data/plan.jwc", 1, kSourceJwc);
+  for (int i = 0; i < 3; ++i) {  // layers in use, as a read leaves them
+    QxLayerRecord r = LayerOf(i);
+    r.use_count = 1;
+    PutLayer(i, r, false);
+    PutLayer(i, r, true);
+  }
+  ProgramSettings.ColorMapJwwToDxf[3] = 33;
+  // Declined, then the file dialog cancelled: the dialog stays open both times.
+  dialogs_.AnswerFileDialog({});
+  plat::testing::Ui().PushAnswer(ui::kIdNo);
+  plat::testing::Ui().PushAnswer(ui::kIdYes);
+  const std::string jwf = work_ / "plan.jwf";
+  std::string lines;  // pen 3 for every layer of every group
+  for (const char* g = "0123456789ABCDEF"; *g != '\0'; ++g) {
+    lines += std::string("LAYCOL_") + *g + " =";
+    for (int k = 0; k < 16; ++k) lines += " 3";
+    lines += "\r\n";
+  }
+  ASSERT_TRUE(plat::testing::WriteFile(jwf, lines));
+  Run([&](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsItemVisible(1119));
+    d.Click(1119);
+    EXPECT_TRUE(d.open());
+    d.Click(1119);
+    EXPECT_TRUE(d.open());
+    dialogs_.AnswerFileDialog({jwf});
+    plat::testing::Ui().PushAnswer(ui::kIdYes);
+    d.Click(1119);
+    EXPECT_FALSE(d.open());
+  });
+  for (bool sum : {false, true}) EXPECT_EQ(LayerOf(2, sum).colour, 33) << sum;
+  EXPECT_EQ(QxRecordBuffers.layer.colour, 33);  // the edited record reloaded
+}
+
 }  // namespace
 }  // namespace store_test

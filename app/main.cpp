@@ -5,9 +5,11 @@
 #include "app/launcher_link.h"
 #include "app/shell_dialogs.h"
 #include "app/maintenance.h"
+#include "app/settings_commands.h"
 #include "app/version_check.h"
 #include "app/window_startup.h"
 #include "platform/qt/qt_window_system.h"
+#include "settings/input/basic_settings_dialog.h"
 #include "store/store_state.h"
 #include "view/view_state.h"
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
   QxWindowStartupHooks.CheckForNewVersionAtStart = CheckForNewVersionAtStart;
   QxWindowStartupHooks.CheckForNewVersionNow = CheckForNewVersionNow;
   QxViewInputHooks.OpenMaintenanceMode = OpenMaintenanceMode;
+  InstallSettingsDialogHooks();
+  QxBasicSettings.ScreenWidth = plat::qt::PrimaryScreenWidth;
   CQxApp app;
   return app.InitInstance(argc, argv);
 }

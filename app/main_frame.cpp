@@ -5,6 +5,7 @@
 
 #include "app/oda_converter_dialog.h"
 #include "app/program_folder.h"
+#include "app/settings_commands.h"
 #include "app/shell_dialogs.h"
 #include "app/taldrin_link.h"
 #include "app/work_folders.h"
@@ -79,7 +80,7 @@ bool CMainF::OnUpdateCommand(int id, plat::ui::CommandUpdate* update) {
   switch (id) {
     case 32825: case 32887: case 32940: case 32938: case 32959: case 32968:
     case 32969: case 32949: case 32970: case res::kCmdHelpIndex: case res::kCmdHelpF1:
-    case 32967: case 32924: case 32808: case 32859:
+    case 32967: case 32924: case 32808: case 32859: case 32807:
     case 32891: case res::kCmdExit:
       update->enabled = true;
       return true;
@@ -105,6 +106,7 @@ bool CMainF::OnCommand(int id) {
       // The launcher runs in place of this program: the window ends as at a normal end.
       if (SwitchToLauncher() && window_) window_->Close();
       return true;
+    case 32807: OnBasicSettings(window_); return true;
     case 32808: AnalyseDxfInTaldrin(); return true;
     case 32859: AnalyseDwgInTaldrin(); return true;
     case 32924: {

@@ -175,6 +175,14 @@ void CMaintenanceDlg::OnCommand(int id) {
   Dialog::OnCommand(id);
 }
 
+bool AskLogSettingPassword() {
+  QxMaintenance.AdminPasswordChoice = 1;
+  CAdminPassDlg password;
+  const bool given = password.DoModal() == ui::kIdOk;
+  QxMaintenance.AdminPasswordChoice = 0;
+  return given;
+}
+
 void OpenMaintenanceMode() {
   QxMaintenance.AdminPasswordChoice = 0;
   CAdminPassDlg password;

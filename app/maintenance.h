@@ -35,6 +35,10 @@ std::string MakePasswordRecord(std::string_view password, std::string_view salt,
 // that is empty or not of this form.
 bool PasswordMatches(std::string_view entered, std::string_view record);
 
+// Asks the log-setting password with dialog 204 (AdminPasswordChoice 1 for the run, 0
+// again afterwards); true only when it was given. No password configured: always false.
+bool AskLogSettingPassword();
+
 // Dialog 204 "管理者用": ends with kIdOk only for the password AdminPasswordChoice selects.
 class CAdminPassDlg : public plat::ui::Dialog {
  public:

@@ -14,6 +14,7 @@
 #include "app/picture_command.h"
 #include "app/property_report.h"
 #include "app/save_commands.h"
+#include "app/settings_commands.h"
 #include "app/shell_state.h"
 #include "app/solid_area_dialog.h"
 #include "app/text_csv_export.h"
@@ -27,6 +28,7 @@
 #include "export/metafile_output.h"
 #include "platform/text/cp932.h"
 #include "resources/main_menus.h"
+#include "settings/input/basic_settings_dialog.h"
 #include "settings/input/block_dim_colour_dialog.h"
 #include "settings/input/colour_conversion_dialog.h"
 #include "settings/input/dxf_read_settings_dialog.h"
@@ -42,10 +44,9 @@ namespace {
 using plat::text::Cp932Literal;
 using plat::ui::CommandUpdate;
 
-// Commands whose work is done by parts of the program that are not built yet: the
-// settings dialogs of the output and input settings, and printing.
+// Commands whose work is done by parts of the program that are not built yet (printing),
+// and one with no setting behind it.
 const std::vector<int> kPending = {
-    32905, 32807,                                                   // settings dialogs
     res::kCmdPrint,
     32899,  // the extension-line settings of dimensions: no setting exists behind it
 };
@@ -285,6 +286,7 @@ const Command kCommands[] = {
        Redraw(v);
      },
      nullptr, JwSource},
+    {32905, OnReadJwfIntoLayers, nullptr, JwSource},
     {32851,
      [](CQxView&) {
        CDxfReadSetDlg dialog;
@@ -403,6 +405,11 @@ void ViewMouse(CQxView& view, plat::ui::FrameWindow& /*frame*/, const plat::ui::
 void SaveWindowPlacement(const plat::ui::WindowRect& frame) {
   ProgramSettingsState& s = ProgramSettings;
   if (s.sKDWM == 4) return;
+  // The display settings page has just reset the placement: it is kept this once.
+  if (QxBasicSettings.PlacementResetPending != 0) {
+    QxBasicSettings.PlacementResetPending = 0;
+    return;
+  }
   if (s.sKDWM == 1 || s.sKDWM == 2) {
     s.sKDWW = frame.width;
     s.sKDWH = frame.height;

@@ -1,5 +1,8 @@
 #include "platform/qt/qt_window_system.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/qt/qt_main_frame.h"
 #include "platform/qt/qt_picture_decoder.h"
 #include "platform/qt/qt_ui_app.h"
@@ -19,6 +22,12 @@ ui::FramePlatform* InstallQtWindowSystem() {
   InstallQtPictureDecoder();
   ui::SetFramePlatform(&frames);
   return &frames;
+}
+
+int PrimaryScreenWidth() {
+  if (QGuiApplication::instance() == nullptr) return 0;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry().width() : 0;
 }
 
 }  // namespace plat::qt

@@ -11,4 +11,7 @@ namespace plat::qt {
 // be made.
 ui::FramePlatform* InstallQtWindowSystem();
 
+// The width of the primary screen in pixels; 0 when there is none (no application yet).
+int PrimaryScreenWidth();
+
 }  // namespace plat::qt

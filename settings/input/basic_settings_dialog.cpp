@@ -315,7 +315,8 @@ bool CBasicSettingsDlg::DisplayCommand(int id) {
     case 1119: {
       if (AskYesNo("表示画面設定を初期化してよろしいですか？") != ui::kIdYes) return true;
       UpdateData(true);
-      const int screen = QxBasicSettings.ScreenWidth ? QxBasicSettings.ScreenWidth() : 1920;
+      int screen = QxBasicSettings.ScreenWidth ? QxBasicSettings.ScreenWidth() : 0;
+      if (screen <= 0) screen = 1920;
       window_w_ = screen >= 1440 ? 1230 : 995;
       window_h_ = screen >= 1440 ? 891 : 725;
       window_x_ = window_y_ = 50;

@@ -27,7 +27,7 @@ struct BasicSettingsState {
   int32_t PlacementResetPending = 0;
   // Asks the maintainer password that unlocks the log output; unset: refused.
   bool (*AskLogPassword)() = nullptr;
-  // Width of the screen in pixels; unset: 1920.
+  // Width of the screen in pixels; unset or 0 (no screen known): 1920.
   int (*ScreenWidth)() = nullptr;
 };
 extern BasicSettingsState QxBasicSettings;
