@@ -125,6 +125,37 @@ TEST_F(SettingsCommandsTest, PlacementResetKeepsTheWindowFromStoringItsPlacement
   EXPECT_EQ(ProgramSettings.sKDWX, 300);
 }
 
+TEST_F(SettingsCommandsTest, RightClickOnALayerThumbnailEditsThatLayer) {
+  frame_->Command(32781);
+  ASSERT_EQ(QxDrawingMode.QxDisplayMode, 1);
+  CQxView& view = OpenMainWindow()->view();
+  int x = -1, y = -1;
+  int64_t position = -1;
+  for (int py = 0; py < 600 && position < 0; py += 4) {
+    for (int px = 0; px < 800 && position < 0; px += 4) {
+      position = view.ThumbnailCellAtPoint(px, py);
+      x = px;
+      y = py;
+    }
+  }
+  ASSERT_GE(position, 0);
+  DrawingFile f;
+  QxDrawingHeader h;
+  ASSERT_EQ(f.Open(CentralPath(), "rb", &h), DrawingFile::kOk);
+  const int64_t index = (position - f.RecordOffset(QxSection::kLay, 0)) / int64_t{kLayerRecordSize};
+  f.Close();
+  const std::string name = CentralLayer(int(index)).name;
+  dialogs_.Expect(171, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().ItemText(1010), plat::text::DisplayText(name));
+    d.Type(1010, "RENAMED");
+    d.Click(ui::kIdOk);
+  });
+  frame_->Mouse(ui::MouseAction::kDown, ui::MouseButton::kRight, x, y);
+  frame_->Mouse(ui::MouseAction::kUp, ui::MouseButton::kRight, x, y);
+  EXPECT_STREQ(CentralLayer(int(index)).name, "RENAMED");
+  EXPECT_TRUE(dialogs_.problems().empty());
+}
+
 TEST_F(SettingsCommandsTest, PensBeforeReadFromTheWriteSettingsUseTheJwwRoute) {
   QxJwRead.QxJwOpenIsJww = 0;
   dialogs_.Expect(174, [](DialogDriver& d) {
