@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/recording_device.h"
 #include "platform/headless/headless_dialogs.h"
+#include "platform/text/cp932.h"
 #include "settings/input/colour_palette_dialog.h"
 #include "settings/input/layer_test_support.h"
 
@@ -66,6 +68,24 @@ TEST_F(LayerSetDialogTest, OkWritesTheRecordIntoBothFiles) {
   // The stored settings and the backup were written at the opening.
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(work_ / kStoredLayerSettingsName).size(), kLayerSettingsFileSize);
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(work_ / kLayerSettingsBackupName).size(), kLayerSettingsFileSize);
+}
+
+TEST_F(LayerSetDialogTest, NameTakesThirtyOneCharactersAndHintsFollowTheMouse) {
+  ProgramSettings.sKJNP = 1;
+  Run([](DialogDriver& d) {
+    std::string long_name;
+    for (int i = 0; i < 40; ++i) long_name += "壁";
+    d.Type(1010, long_name);
+    // The hint panel (owner-drawn area 1903) shows the hint of the control under the mouse.
+    EXPECT_EQ(d.Hover(1025), "?");
+    plat::gdi::RecordingDevice device;
+    d.Paint(1903, device);
+    EXPECT_NE(device.Text().find("<<<<  同一色をＢｙＬａｙｅｒ  >>>>"), std::string::npos) << device.Text();
+    d.Click(ui::kIdOk);
+  });
+  std::string expected;
+  for (int i = 0; i < 31; ++i) expected += plat::text::Cp932Literal("壁");
+  EXPECT_EQ(std::string(LayerOf(1).name), expected);
 }
 
 TEST_F(LayerSetDialogTest, OtherColoursAndMissingLineTypesStayAsTheyAre) {
