@@ -5,6 +5,7 @@
 #include "app/launcher_link.h"
 #include "app/shell_dialogs.h"
 #include "app/maintenance.h"
+#include "app/output_dialog_hooks.h"
 #include "app/settings_commands.h"
 #include "app/version_check.h"
 #include "app/window_startup.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   QxViewInputHooks.OpenMaintenanceMode = OpenMaintenanceMode;
   InstallSettingsDialogHooks();
   QxBasicSettings.ScreenWidth = plat::qt::PrimaryScreenWidth;
+  InstallOutputDialogHooks();
   CQxApp app;
   return app.InitInstance(argc, argv);
 }
