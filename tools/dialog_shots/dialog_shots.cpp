@@ -401,6 +401,25 @@ int main(int argc, char** argv) {
          return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"198_output_naming.png", Plain<COutputNameRuleDlg>()},
+      // The Jw_cad dialogs from the save commands, for the sample drawing read from a DXF
+      // (a JWW source would first show the JWW => JWW notice).
+      {"169_jwc_write_settings.png",
+       [](const std::string& path) {
+         const int32_t kind = std::exchange(QxRecordBuffers.header.source_kind, kSourceDxf);
+         CJwcWriteSetDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxRecordBuffers.header.source_kind = kind;
+         return ok;
+       }},
+      {"202_jww_write_settings.png",
+       [](const std::string& path) {
+         const int32_t kind = std::exchange(QxRecordBuffers.header.source_kind, kSourceDxf);
+         RebuildOutputPath("JWW");
+         CJwwWriteSetDlg dialog;
+         const bool ok = plat::qt::SaveDialogShot(dialog, path);
+         QxRecordBuffers.header.source_kind = kind;
+         return ok;
+       }},
       // The Jw_cad dialogs as a batch's settings step: the preview shows the sample layers
       // and needs no drawing.
       {"169_jwc_write_settings_batch.png",
