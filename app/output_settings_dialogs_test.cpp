@@ -493,9 +493,17 @@ TEST_F(JwOutputDialogsTest, PdfOkWritesADocumentQpdfAccepts) {
     EXPECT_EQ(d.dialog().ItemText(kPdfFileBox), files_ / "plan.pdf");
     d.Type(kPdfBrightness, "250");
     d.Type(kPdfAuthor, "設計部");
+    d.Click(kPdfAuxiliaryLeftOut);  // 1 -> 0
+    d.Click(kPdfSfcColours);        // 0 -> 1
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(result, ui::kIdOk);
+  // The two options the writer does not read yet are stored all the same, into the file too.
+  EXPECT_EQ(ProgramSettings.sPHOJ, 0);
+  EXPECT_EQ(ProgramSettings.sPSFC, 1);
+  const std::string cfg = plat::testing::ReadFileOrEmpty(work_ / "Mirk.CFG");
+  EXPECT_NE(cfg.find("\nPHOJ=0 "), std::string::npos);
+  EXPECT_NE(cfg.find("\nPSFC=1 "), std::string::npos);
   EXPECT_EQ(ProgramSettings.sVMEX, 100);  // bounded without a message
   EXPECT_EQ(Utf8(ProgramSettings.sPDAU), "設計部");
   EXPECT_EQ(Ui().shown().back().text, files_ / "plan.pdf" + "の名前で保存しました");
