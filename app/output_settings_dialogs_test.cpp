@@ -598,17 +598,32 @@ TEST_F(JwOutputDialogsTest, PdfManualNameAndBatchStep) {
   EXPECT_FALSE(plat::fs::IsFile(files_ / "out/plan.pdf"));
 }
 
-TEST_F(JwOutputDialogsTest, PdfFailedWriteKeepsTheDialogOpen) {
+// A file chosen in a folder that does not exist: the write fails and says so, and the dialog
+// stays so that another place can be chosen (it does not close as if it had written).
+TEST_F(JwOutputDialogsTest, FailedWriteKeepsTheDialogOpen) {
   LoadDrawing();
-  // The chosen folder does not exist: the write fails and says so; the dialog stays.
-  dialogs_.AnswerFileDialog({files_ / "missing/plan.pdf"});
-  RunPdf([&](DialogDriver& d) {
-    d.Click(kPdfManual);
-    d.Click(ui::kIdOk);
-    EXPECT_TRUE(d.open());
-    d.Click(ui::kIdCancel);
-  });
-  EXPECT_FALSE(plat::fs::IsFile(files_ / "missing/plan.pdf"));
+  struct Case {
+    int idd;
+    int manual;
+    const char* name;
+  };
+  const Case cases[] = {{169, kJwcManual, "plan.JWC"}, {202, kJwwManual, "plan.jww"}, {214, kPdfManual, "plan.pdf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.idd);
+    const std::string target = files_ / (std::string("missing/") + c.name);
+    dialogs_.AnswerFileDialog({target});
+    const size_t shown = Ui().shown().size();
+    auto step = [&](DialogDriver& d) {
+      d.Click(c.manual);
+      d.Click(ui::kIdOk);
+      EXPECT_TRUE(d.open());
+      EXPECT_GT(Ui().shown().size(), shown) << "the failure was told";
+      d.Click(ui::kIdCancel);
+    };
+    const int result = c.idd == 169 ? RunJwc(step) : c.idd == 202 ? RunJww(step) : RunPdf(step);
+    EXPECT_EQ(result, ui::kIdCancel);
+    EXPECT_FALSE(plat::fs::Exists(target));
+  }
 }
 
 }  // namespace
