@@ -113,13 +113,11 @@ TEST(KelvoraJwwWrite, ADxfDrawingGoesToJwwAndBackAsTheDirectConversionDoes) {
     // their place or besides them: the block's line and circle (the insert expanded); the
     // dimension as a Jw_cad dimension (its line and text) beside the parts the walk draws
     // of it (extension lines, the two pieces of its line, the filled arrowheads); the two
-    // solids as the outlines of their triangles (setting 7SHN); and per class the second
-    // object the writer repeats from the first (a zero-length line, the first circle, the
-    // first point, the dimension with a zero-length line and an empty text; the empty text
-    // of the text class is not read back).
-    const std::map<std::string, size_t> counts = {{"LINE", 21}, {"CIRCLE", 5}, {"ARC", 4},
-                                                  {"ELLIPSE", 1}, {"TEXT", 4},
-                                                  {"POLYLINE", 6}, {"SOLID", 0}};
+    // solids as the outlines of their triangles (setting 7SHN). Nothing else: the writer
+    // adds no object of its own.
+    const std::map<std::string, size_t> counts = {{"LINE", 19}, {"CIRCLE", 4}, {"ARC", 4},
+                                                  {"ELLIPSE", 1}, {"TEXT", 3},
+                                                  {"POLYLINE", 5}, {"SOLID", 0}};
     for (const auto& [type, count] : counts) {
       EXPECT_EQ(after.OfType(type).size(), count) << type;
     }

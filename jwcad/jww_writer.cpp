@@ -38,7 +38,7 @@ void ResetJwwWriter() {
   w.version = 420;
   w.scale = 1;
   w.w2 = w.h2 = 0;
-  w.running_index = -2;
+  w.running_index = -1;
   std::fill(std::begin(w.class_objects), std::end(w.class_objects), 0);
   std::fill(std::begin(w.class_tag), std::end(w.class_tag), 0);
   w.object_count = 0;
@@ -154,13 +154,12 @@ Head RecordHead(int cls) {
   return h;
 }
 
-void PutLine(jww::ArchiveSink* s, bool copy) {
+void PutLine(jww::ArchiveSink* s) {
   const QxEntityRecord& e = QxRecordBuffers.entity;
-  const double x1 = Round(PaperX(e.x1)), y1 = Round(PaperY(e.y1));
-  s->F64(x1);
-  s->F64(y1);
-  s->F64(copy ? x1 : Round(PaperX(e.x2)));
-  s->F64(copy ? y1 : Round(PaperY(e.y2)));
+  s->F64(Round(PaperX(e.x1)));
+  s->F64(Round(PaperY(e.y1)));
+  s->F64(Round(PaperX(e.x2)));
+  s->F64(Round(PaperY(e.y2)));
 }
 
 // Start and span of an arc in degrees, the start in the first turn and the span in
@@ -309,7 +308,7 @@ TextFields TextOfRecord(int type, int16_t* pen) {
 }
 
 // The fields of the walk's collected dimension: its line and its text.
-void PutDimension(jww::ArchiveSink* s, const Head& own, bool copy) {
+void PutDimension(jww::ArchiveSink* s, const Head& own) {
   const QxDimRecord& d = QxRecordBuffers.dim;
   PutHead(s, own);
   Head part = own;
@@ -317,17 +316,16 @@ void PutDimension(jww::ArchiveSink* s, const Head& own, bool copy) {
   part.pen_width = 1;
   part.flags = kFlagDimensionLine;
   PutHead(s, part);
-  const double x1 = Round(PaperX(d.dim_x1)), y1 = Round(PaperY(d.dim_y1));
-  s->F64(x1);
-  s->F64(y1);
-  s->F64(copy ? x1 : Round(PaperX(d.dim_x2)));
-  s->F64(copy ? y1 : Round(PaperY(d.dim_y2)));
+  s->F64(Round(PaperX(d.dim_x1)));
+  s->F64(Round(PaperY(d.dim_y1)));
+  s->F64(Round(PaperX(d.dim_x2)));
+  s->F64(Round(PaperY(d.dim_y2)));
   part.flags = kFlagDimensionText;
   PutHead(s, part);
   TextFields t;
   const double factor = d.text_spacing != 0 ? d.text_spacing : 1.0;
   const double h = d.text_height / W().scale * QxDrawingMode.QxTextSizeFactor;
-  t.text = copy ? std::string() : std::string(d.text, strnlen(d.text, sizeof d.text));
+  t.text = std::string(d.text, strnlen(d.text, sizeof d.text));
   const double length = static_cast<double>(t.text.size());
   t.angle = d.text_angle;
   const double a = t.angle * kDegreesToRadians;
@@ -341,14 +339,13 @@ void PutDimension(jww::ArchiveSink* s, const Head& own, bool copy) {
   if (W().version >= 420) s->Raw(W().dimension_tail.data(), W().dimension_tail.size());
 }
 
-void PutSolid(jww::ArchiveSink* s, bool copy, int16_t pen) {
+void PutSolid(jww::ArchiveSink* s, int16_t pen) {
   const QxEntityRecord& e = QxRecordBuffers.entity;
   const double xs[4] = {e.x1, e.x2, e.x3, e.x4};
   const double ys[4] = {e.y1, e.y2, e.y3, e.y4};
   for (int k = 0; k < 4; ++k) {
-    const int from = copy ? 0 : k;
-    s->F64(Round(PaperX(xs[from])));
-    s->F64(Round(PaperY(ys[from])));
+    s->F64(Round(PaperX(xs[k])));
+    s->F64(Round(PaperY(ys[k])));
   }
   if (pen == kOwnColourPen) {
     uint32_t rgb = static_cast<uint32_t>(e.align_v) & 0xFFFFFF;
@@ -362,13 +359,13 @@ void PutSolid(jww::ArchiveSink* s, bool copy, int16_t pen) {
 
 // One object of `cls` into `s`: its head and its body. False when the record cannot be
 // written (nothing was added then).
-bool PutObject(jww::ArchiveSink* s, int cls, int type, bool copy) {
+bool PutObject(jww::ArchiveSink* s, int cls, int type) {
   Head h = RecordHead(cls);
   const QxEntityRecord& e = QxRecordBuffers.entity;
   switch (cls) {
     case kJwwWriteLine:
       PutHead(s, h);
-      PutLine(s, copy);
+      PutLine(s);
       return true;
     case kJwwWriteArc: {
       jww::ArchiveSink body;
@@ -383,7 +380,6 @@ bool PutObject(jww::ArchiveSink* s, int cls, int type, bool copy) {
       return true;
     case kJwwWriteText: {
       TextFields t = TextOfRecord(type, &h.pen);
-      if (copy) t.text.clear();
       PutHead(s, h);
       PutText(s, t);
       return true;
@@ -392,11 +388,11 @@ bool PutObject(jww::ArchiveSink* s, int cls, int type, bool copy) {
       const bool white = (static_cast<uint32_t>(e.align_v) & 0xFFFFFF) == 0xFFFFFF;
       h.pen = white ? 2 : kOwnColourPen;
       PutHead(s, h);
-      PutSolid(s, copy, h.pen);
+      PutSolid(s, h.pen);
       return true;
     }
     case kJwwWriteDimension:
-      PutDimension(s, h, copy);
+      PutDimension(s, h);
       return true;
     default:
       return false;
@@ -654,28 +650,28 @@ void WriteJwwEntity(int type, int /*flag*/) {
   const int cls = ClassOfType(type);
   if (cls < 0) return;
   if (cls == kJwwWriteSolid && QxRecordBuffers.header.source_kind == kSourceJww) return;
-  for (bool copy : {false, true}) {
-    const bool to_output = w.class_objects[cls] < 2;
-    jww::ArchiveSink& sink = to_output ? w.out_buffer : w.class_buffers[cls];
-    jww::ArchiveSink object;
-    if (!PutObject(&object, cls, type, copy)) return;
-    if (w.class_objects[cls] == 0) {
-      sink.NewClass(kJwwWriterSchema, kClassNames[cls]);
-      w.running_index += 3;
-    } else {
-      if (w.class_objects[cls] == 1) w.class_tag[cls] = static_cast<uint8_t>(w.running_index & 0xFF);
-      sink.U8(w.class_tag[cls]);
-      sink.U8(0x80);
-    }
-    sink.Raw(object.bytes().data(), object.size());
-    ++w.class_objects[cls];
-    ++w.object_count;
-    if (to_output) {
-      FlushSink(&sink, w.output.get());
-    } else if (sink.size() >= kFlushAt) {
-      FlushSink(&sink, w.class_files[cls].get());
-    }
-    if (w.class_objects[cls] != 1 || copy) break;
+  jww::ArchiveSink object;
+  if (!PutObject(&object, cls, type)) return;
+  // A class's first object goes to the output with the class's introduction, every later
+  // one to the class's file, which follows after all introductions with the class's tag.
+  // The introduction and its object take two archive indexes.
+  const bool to_output = w.class_objects[cls] == 0;
+  jww::ArchiveSink& sink = to_output ? w.out_buffer : w.class_buffers[cls];
+  if (to_output) {
+    sink.NewClass(kJwwWriterSchema, kClassNames[cls]);
+    w.running_index += 2;
+    w.class_tag[cls] = static_cast<uint8_t>(w.running_index & 0xFF);
+  } else {
+    sink.U8(w.class_tag[cls]);
+    sink.U8(0x80);
+  }
+  sink.Raw(object.bytes().data(), object.size());
+  ++w.class_objects[cls];
+  ++w.object_count;
+  if (to_output) {
+    FlushSink(&sink, w.output.get());
+  } else if (sink.size() >= kFlushAt) {
+    FlushSink(&sink, w.class_files[cls].get());
   }
 }
 
@@ -691,7 +687,7 @@ int SaveAsJww(int report) {
     return -1;
   };
   if (WriteJwwHeader() != 0) return fail();
-  w.running_index = -2;
+  w.running_index = -1;
   std::fill(std::begin(w.class_objects), std::end(w.class_objects), 0);
   std::fill(std::begin(w.class_tag), std::end(w.class_tag), 0);
   w.object_count = 0;

@@ -3,11 +3,11 @@
 // walk in output mode 2, whose drawers hand every line, arc, point, text, solid and
 // collected dimension to WriteJwwEntity.
 //
-// Each class is introduced once, in the output, by its first object, and a second object
-// (a copy of the first, made degenerate) follows at once, so that the output holds for each
-// class in order of first use exactly three archive indexes; every later object goes to the
-// class's work file, and the work files are joined behind the introductions in the order
-// line, arc, point, text, solid, dimension. The output is a replacement file: it takes the
+// Each class is introduced once, in the output, by its first object, so that the output
+// holds for each class in order of first use two archive indexes (the class, its object);
+// every later object goes to the class's work file, and the work files are joined behind
+// the introductions in the order line, arc, point, text, solid, dimension. No object is
+// written that the drawing does not hold. The output is a replacement file: it takes the
 // user's name only when it is complete.
 #pragma once
 
@@ -40,7 +40,7 @@ struct JwwWriterState {
   int32_t version = 420;
   double scale = 1;      // S: drawing units per paper millimetre
   double w2 = 0, h2 = 0;  // half the paper, mm
-  int32_t running_index = -2;
+  int32_t running_index = -1;  // the archive index of the last class introduction
   int32_t class_objects[kJwwWriteClassCount] = {};
   uint8_t class_tag[kJwwWriteClassCount] = {};
   int64_t object_count = 0;

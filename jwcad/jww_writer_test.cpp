@@ -145,6 +145,9 @@ TEST_F(JwwWriterTest, TheBytesOfASmallDrawingFollowTheFormat) {
   arc.end_angle = 90;
   d.entities.push_back(arc);
   d.entities.push_back(OnLayer(store_test::Entity(kEntLine, 0, 0, 100, 100), 1));
+  arc.x1 = 30000;
+  d.entities.push_back(arc);
+  AddText(&d, 6000, 3000, 500, "CD", 1);
   ASSERT_EQ(d.Write(), 0);
   QxJwOutputOptions.JwwVersion = 2;  // 351
   ASSERT_EQ(SaveAsJww(0), 0) << (Shown().empty() ? "" : Shown()[0]);
@@ -166,18 +169,17 @@ TEST_F(JwwWriterTest, TheBytesOfASmallDrawingFollowTheFormat) {
   EXPECT_EQ(At<int32_t>(b, settings + 20 * 4), -100);
   EXPECT_EQ(At<double>(b, settings + 84 + 24 + 8 + 24), -210.0) << "grid base x";
 
-  // The template whole, then the long object count: 4 lines (2 and the zero-length copy),
-  // a text and its empty copy, an arc and its copy.
+  // The template whole, then the long object count: the drawing's six objects, no more.
   const size_t tmpl = TemplateStart(b);
   const JwwTemplateLayout l = JwwTemplateLayoutOf(351, false);
   const size_t count_at = tmpl + static_cast<size_t>(l.size);
   EXPECT_EQ(At<uint16_t>(b, count_at), 0xFFFF);
-  EXPECT_EQ(At<uint32_t>(b, count_at + 2), 7u);
+  EXPECT_EQ(At<uint32_t>(b, count_at + 2), 6u);
   // The pens of the settings over the template's.
   EXPECT_EQ(At<int32_t>(b, tmpl + l.screen_pens + 8), ProgramSettings.s7DC[1]);
   EXPECT_EQ(At<int32_t>(b, tmpl + l.printer_pens + 4), ProgramSettings.s7WW[1]);
 
-  // The first object introduces CDataSen with schema 230.
+  // The first object introduces CDataSen with schema 230 (archive index 1, the line 2).
   size_t at = count_at + 6;
   EXPECT_EQ(At<uint16_t>(b, at), 0xFFFF);
   EXPECT_EQ(At<uint16_t>(b, at + 2), 230);
@@ -189,23 +191,22 @@ TEST_F(JwwWriterTest, TheBytesOfASmallDrawingFollowTheFormat) {
   EXPECT_EQ(At<int16_t>(b, at + 5), 8) << "red is pen 8";
   EXPECT_EQ(At<double>(b, at + head), 1000 / 100.0 - 210);
   EXPECT_EQ(At<double>(b, at + head + 8), 2000 / 100.0 - 148.5);
+  EXPECT_EQ(At<double>(b, at + head + 16), 5000 / 100.0 - 210);
   at += head + 32;
-  // The copy: tag 0x8001, end point = start point.
-  EXPECT_EQ(At<uint16_t>(b, at), 0x8001);
-  EXPECT_EQ(At<double>(b, at + 2 + head + 16), At<double>(b, at + 2 + head));
-  at += 2 + head + 32;
-  // The text class (index 4) and the arc class (index 7) follow with their copies.
+  // The text class (index 3) follows at once, then the arc class (index 5).
   EXPECT_EQ(At<uint16_t>(b, at), 0xFFFF);
   EXPECT_EQ(b.substr(at + 6, 9), "CDataMoji");
-  const size_t text_copy = b.find(std::string("\x04\x80", 2), at);
-  ASSERT_NE(text_copy, std::string::npos);
   const size_t arc_class = b.find("CDataEnko", at);
   ASSERT_NE(arc_class, std::string::npos);
-  EXPECT_EQ(At<uint16_t>(b, arc_class + 9 + 75), 0x8007);
-  // The second line lies in the class file, joined after the introductions with tag 0x8001;
-  // then the empty block list ends the file.
-  EXPECT_EQ(At<uint16_t>(b, arc_class + 9 + 75 + 2 + 75), 0x8001);
-  EXPECT_EQ(b.size(), arc_class + 9 + 75 + 2 + 75 + 2 + 47 + 2);
+  // The class files joined after the introductions: the second line (class 1), the second
+  // arc (class 5), the second text (class 3); then the empty block list ends the file.
+  size_t later = arc_class + 9 + 75;
+  EXPECT_EQ(At<uint16_t>(b, later), 0x8001);
+  later += 2 + 47;
+  EXPECT_EQ(At<uint16_t>(b, later), 0x8005);
+  later += 2 + 75;
+  EXPECT_EQ(At<uint16_t>(b, later), 0x8003);
+  EXPECT_NE(b.find("CD", later), std::string::npos);
   EXPECT_EQ(At<uint16_t>(b, b.size() - 2), 0);
 }
 
@@ -233,17 +234,17 @@ TEST_F(JwwWriterTest, EveryVersionReadsBackWithItsClassesOnTheirLayersAndPens) {
     Central c;
     WriteAndReadBack(choice, &c);
 
-    // Every class, once more for its repeated second object (the empty text is not read).
+    // Every object once: no class gains an object the drawing does not hold.
     const auto lines = c.OfType(kEntLine);
     const auto arcs = c.OfType(kEntCircle);
     const auto points = c.OfType(kEntPoint);
     const auto texts = c.OfType(kEntText);
     const auto solids = c.OfType(kEntSolid);
-    ASSERT_EQ(lines.size(), 2u);
-    ASSERT_EQ(arcs.size(), 3u);
-    ASSERT_EQ(points.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(arcs.size(), 2u);
+    ASSERT_EQ(points.size(), 1u);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_GE(solids.size(), 2u);
+    EXPECT_GE(solids.size(), 1u);
 
     // Layers by their slots (group 1, layers 2 and 3), pens by the colours.
     auto layer_name = [&c](const QxEntityRecord* e) {
@@ -261,8 +262,8 @@ TEST_F(JwwWriterTest, EveryVersionReadsBackWithItsClassesOnTheirLayersAndPens) {
     EXPECT_NEAR(lines[0]->y2, 2500, 1e-6);
     EXPECT_NEAR(arcs[0]->x1, 20000, 1e-6);
     EXPECT_NEAR(arcs[0]->radius, 1000, 1e-6);
-    EXPECT_NEAR(arcs[2]->start_angle, 300, 1e-9);
-    EXPECT_NEAR(std::fmod(arcs[2]->end_angle, 360.0), 60, 1e-9);
+    EXPECT_NEAR(arcs[1]->start_angle, 300, 1e-9);
+    EXPECT_NEAR(std::fmod(arcs[1]->end_angle, 360.0), 60, 1e-9);
     EXPECT_NEAR(points[0]->x1, 7000, 1e-6);
     EXPECT_EQ(c.Text(*texts[0]), Sj("平面図 A"));
     EXPECT_NEAR(texts[0]->x1, 3000, 1e-6);
