@@ -103,7 +103,7 @@ int SaveDwg(const std::string& dwg_path) {
   return result;
 }
 
-int WriteJob(int format, const std::string& dwg_path) {
+int WriteJob(CQxView& view, int format, const std::string& dwg_path) {
   switch (format) {
     case kBatchJwc:
     case kBatchJww:
@@ -115,7 +115,7 @@ int WriteJob(int format, const std::string& dwg_path) {
     case kBatchJoinedPdf:
       return WriteByKind(kSingleOutputPdf, QxOutputTarget.QxOutputPath);
     case kBatchEmf:
-      return QxBatch.SaveEmf != nullptr ? QxBatch.SaveEmf() : -1;
+      return QxBatch.SaveEmf != nullptr ? QxBatch.SaveEmf(view) : -1;
     case kBatchDwg:
       return SaveDwg(dwg_path);
     default:
@@ -255,7 +255,7 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
         for (int k = 0; k < steps; ++k) progress->StepIt();
       }
     }
-    if (WriteJob(format, dwg_path) == 0) {
+    if (WriteJob(view, format, dwg_path) == 0) {
       ++summary.converted;
     } else {
       Fail(summary, job.source);

@@ -47,9 +47,10 @@ struct BatchConversionState {
   // The output settings dialog of a format (dialog number 169, 167, 202, 238 or 214), run
   // before the jobs: its result (kIdOk to go on). Null: the stored settings are used.
   int (*OutputSettingsDialog)(int idd) = nullptr;
-  // The silent EMF save of the loaded drawing to QxOutputPath: 0 or -1 after its message.
-  // Null: no EMF writer, the format is not offered.
-  int (*SaveEmf)() = nullptr;
+  // The silent EMF save of the loaded drawing from `view` to QxOutputPath (the program
+  // sets SaveEmfForBatch of export/metafile_output.h): 0, or -1 after its message. Null:
+  // the format is not offered.
+  int (*SaveEmf)(CQxView& view) = nullptr;
 };
 extern BatchConversionState QxBatch;
 void ResetBatchConversion();

@@ -1,7 +1,7 @@
 // The batch conversion run headless over folders of drawings written at test time: every
 // good drawing converted to each offered format and judged by an independent reader
-// (ezdxf's strict loader, qpdf, our own JWW and JWC readers), every damaged one refused and
-// named, and the closing counts held against the files on disk.
+// (ezdxf's strict loader, qpdf, emf2svg-conv, our own JWW and JWC readers), every damaged
+// one refused and named, and the closing counts held against the files on disk.
 #include "app/batch_conversion.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,14 @@
 #include "settings/output/template_store.h"
 #include "app/kelvora_test_support.h"
 #include "app/load_drawing.h"
+#include "app/output_dialog_hooks.h"
 #include "app/shell_state.h"
 #include "core/batch_flags.h"
+#include "export/metafile_output.h"
+#include "export/metafile_test_support.h"
 #include "export/pdf_writer.h"
 #include "jwcad/jww_templates.h"
+#include "jwcad/jww_test_file.h"
 #include "jwcad/jww_writer.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/sys/sys.h"
@@ -82,6 +86,9 @@ class BatchConversionTest : public store_test::StoreTest {
     ResetShellState();
     ResetPdfWriter();
     ResetAllViewState();
+    ResetMetafileOutput();
+    ResetMetafileDialogs();
+    QxBatch.SaveEmf = SaveEmfForBatch;  // as the program sets it
     ProgramSettingsState& s = ProgramSettings;
     s.sKJNP = 1;
     s.s1FIN = 0;
@@ -150,13 +157,110 @@ class BatchConversionTest : public store_test::StoreTest {
 
   std::string LastBox() const { return Ui().shown().empty() ? "" : Ui().shown().back().text; }
 
+  struct Format {
+    int format;
+    const char* ext;
+  };
+  static constexpr Format kFormats[] = {{kBatchDxf, "dxf"}, {kBatchJww, "jww"}, {kBatchJwc, "jwc"},
+                                        {kBatchPdf, "pdf"}, {kBatchEmf, "emf"}};
+
+  // Converts the drawings `names` of `in` to format `f` into the new folder `out`: every
+  // good one written, each of `damaged` refused and named, the counts of the closing box
+  // agreeing with the files on disk, and every output judged by an independent reader
+  // (ezdxf's strict loader for DXF, qpdf for PDF, emf2svg-conv and our own record walk for
+  // EMF) or by our own JWW and JWC readers. `locked`: the stem of a drawing whose output
+  // exists read-only beforehand (it stays as it was and the drawing counts as failed).
+  void ConvertAndJudge(const std::string& in, const std::vector<std::string>& names,
+                       const std::set<std::string>& damaged, const std::string& locked,
+                       const Format& f, const std::string& out, int input_kind) {
+    fs::create_directories(out);
+    std::vector<std::string> want_failed(damaged.begin(), damaged.end());
+    if (!locked.empty()) {
+      const std::string kept = out + locked + "." + f.ext;
+      ASSERT_TRUE(plat::testing::WriteFile(kept, "kept"));
+      chmod(kept.c_str(), 0444);
+      for (const std::string& n : names) {
+        if (Stem(n) == locked) want_failed.push_back(n);
+      }
+    }
+    std::sort(want_failed.begin(), want_failed.end());
+    Ui().Reset();
+    Run(f.format, Jobs(in, names, out, f.ext), input_kind);
+    EXPECT_EQ(dialogs_.problems(), std::vector<std::string>());
+
+    const BatchSummary& sum = QxBatch.summary;
+    const int written = static_cast<int>(names.size() - want_failed.size());
+    EXPECT_EQ(sum.jobs, static_cast<int>(names.size()));
+    EXPECT_EQ(sum.converted, written);
+    EXPECT_EQ(sum.failed, static_cast<int>(want_failed.size()));
+    EXPECT_EQ(FailedNames(), want_failed);
+    if (!locked.empty()) {
+      EXPECT_EQ(ReadFileOrEmpty(out + locked + "." + f.ext), "kept");
+    }
+    // The counts agree with the disk: every converted drawing has its output, and nothing
+    // else was left in the folder (no temporary files of the writers).
+    const std::vector<std::string> outputs = NamesIn(out, std::string(".") + f.ext);
+    EXPECT_EQ(static_cast<int>(outputs.size()), sum.converted + (locked.empty() ? 0 : 1));
+    EXPECT_EQ(NamesIn(out).size(), outputs.size()) << "stray files";
+    EXPECT_NE(LastBox().find("一括変換を終了しました"), std::string::npos);
+    EXPECT_NE(LastBox().find("失敗 " + std::to_string(want_failed.size()) + "件"), std::string::npos)
+        << LastBox();
+    EXPECT_FALSE(plat::fs::Exists(BatchJobListPath())) << "the job list goes when the run is over";
+    for (const std::string& n : names) {
+      const bool failed = std::count(want_failed.begin(), want_failed.end(), n) != 0;
+      EXPECT_EQ(fs::exists(out + Stem(n) + "." + f.ext), !failed || Stem(n) == locked) << n;
+    }
+
+    auto judged = [&](const char* script) {
+      const std::map<std::string, std::string> verdicts = Judge(script, out);
+      EXPECT_EQ(verdicts.size(), outputs.size());
+      return verdicts;
+    };
+    auto is_locked = [&](const std::string& o) { return !locked.empty() && Stem(o) == locked; };
+    if (f.format == kBatchDxf || f.format == kBatchPdf) {
+      for (const auto& [name, verdict] :
+           judged(f.format == kBatchDxf ? "check_dxf_folder.py" : "check_pdf_folder.py")) {
+        if (!is_locked(name)) {
+          EXPECT_EQ(verdict, f.format == kBatchDxf ? "OK" : "1") << name;
+        }
+      }
+    } else if (f.format == kBatchEmf) {
+      for (const auto& [name, verdict] : judged("check_emf_folder.py")) {
+        if (!is_locked(name)) {
+          EXPECT_GT(std::atoi(verdict.c_str()), 0) << name << " " << verdict;
+        }
+      }
+      for (const std::string& o : outputs) {
+        if (is_locked(o)) continue;
+        SCOPED_TRACE(o);
+        const std::string bytes = ReadFileOrEmpty(out + o);
+        const std::vector<uint8_t> emf(bytes.begin(), bytes.end());
+        metafile_test::ExpectHeaderAgrees(emf, metafile_test::ReadMetafile(emf),
+                                          QxMetafileOutput.QxMetafileWidthMm);
+      }
+    } else {
+      // Our own reader takes every JWW and JWC back.
+      for (const std::string& o : outputs) {
+        if (is_locked(o)) continue;
+        std::string path;
+        ASSERT_TRUE(plat::fs::FromNative(out + o, &path));
+        char buffer[kMaxPath];
+        std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
+        EXPECT_EQ(LoadDrawing(1, buffer), 0) << o;
+      }
+    }
+  }
+
   HeadlessDialogs dialogs_;
   CQxView view_;
   TempFolder files_;
 };
 
 // The big folder: several hundred DXF drawings of four releases, one with a Japanese name,
-// three damaged and one whose output exists read-only; each offered format in turn.
+// three damaged and one whose output exists read-only; each offered format in turn. Then
+// JWW and JWC sources: a quarter of the JWW and JWC outputs, a drawing of every JWW
+// version family made by the format's own test builder, and damaged ones, all in one folder
+// (the dialog's "ALL"), again to each format.
 TEST_F(BatchConversionTest, ConvertsEveryGoodDrawingToEachFormatAndCountsEveryFailure) {
   if (!HaveTools()) GTEST_SKIP() << "ezdxf or qpdf missing";
   const std::string in = files_ / "in/";
@@ -167,64 +271,51 @@ TEST_F(BatchConversionTest, ConvertsEveryGoodDrawingToEachFormatAndCountsEveryFa
   const std::vector<std::string> names = NamesIn(in, ".dxf");
   ASSERT_EQ(names.size(), 4u * kPerRelease + 1 + kDamaged.size());
   ASSERT_TRUE(std::count(names.begin(), names.end(), "図面_日本語.dxf"));
-  const int good = static_cast<int>(names.size() - kDamaged.size());
-
-  struct Format {
-    int format;
-    const char* ext;
-  };
-  for (const Format f : {Format{kBatchDxf, "dxf"}, Format{kBatchJww, "jww"}, Format{kBatchJwc, "jwc"},
-                         Format{kBatchPdf, "pdf"}}) {
+  for (const Format& f : kFormats) {
     SCOPED_TRACE(f.ext);
-    const std::string out = files_ / (std::string("out_") + f.ext + "/");
-    fs::create_directories(out);
-    // One output exists and is read-only: it stays as it was and its drawing counts as failed.
-    const std::string locked = out + "r12_001." + f.ext;
-    ASSERT_TRUE(plat::testing::WriteFile(locked, "kept"));
-    chmod(locked.c_str(), 0444);
-    Ui().Reset();
-    Run(f.format, Jobs(in, names, out, f.ext));
+    ConvertAndJudge(in, names, kDamaged, "r12_001", f, files_ / (std::string("out_") + f.ext + "/"),
+                    kBatchInDxf);
+  }
 
-    const BatchSummary& sum = QxBatch.summary;
-    EXPECT_EQ(sum.jobs, static_cast<int>(names.size()));
-    EXPECT_EQ(sum.converted, good - 1);
-    EXPECT_EQ(sum.failed, static_cast<int>(kDamaged.size()) + 1);
-    std::vector<std::string> want(kDamaged.begin(), kDamaged.end());
-    want.push_back("r12_001.dxf");
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(FailedNames(), want);
-    EXPECT_EQ(ReadFileOrEmpty(locked), "kept");
-    // The counts agree with the disk: every converted drawing has its output, and nothing else
-    // was left in the folder (no temporary files of the writers).
-    const std::vector<std::string> outputs = NamesIn(out, std::string(".") + f.ext);
-    EXPECT_EQ(static_cast<int>(outputs.size()), sum.converted + 1);
-    EXPECT_EQ(NamesIn(out).size(), outputs.size()) << "stray files";
-    EXPECT_NE(LastBox().find("一括変換を終了しました"), std::string::npos);
-    EXPECT_NE(LastBox().find("失敗 4件"), std::string::npos) << LastBox();
-    EXPECT_FALSE(plat::fs::Exists(BatchJobListPath())) << "the job list goes when the run is over";
-    for (const std::string& n : names) {
-      EXPECT_EQ(fs::exists(out + Stem(n) + "." + f.ext), !kDamaged.count(n)) << n;
+  const std::string jw = files_ / "in_jw/";
+  fs::create_directories(jw);
+  std::vector<std::string> jw_names;
+  for (const char* ext : {"jww", "jwc"}) {
+    const std::string from = files_ / (std::string("out_") + ext + "/");
+    const std::vector<std::string> outputs = NamesIn(from, std::string(".") + ext);
+    // Every fourth, the JWC ones two further on: no two sources share a name.
+    for (size_t i = ext[2] == 'w' ? 0 : 2; i < outputs.size(); i += 4) {
+      if (outputs[i].rfind("r12_001.", 0) == 0) continue;  // the read-only stand-in
+      fs::copy_file(from + outputs[i], jw + outputs[i]);
+      jw_names.push_back(outputs[i]);
     }
-
-    if (f.format == kBatchDxf || f.format == kBatchPdf) {
-      const std::map<std::string, std::string> verdicts =
-          Judge(f.format == kBatchDxf ? "check_dxf_folder.py" : "check_pdf_folder.py", out);
-      EXPECT_EQ(static_cast<int>(verdicts.size()), sum.converted + 1);
-      for (const auto& [name, verdict] : verdicts) {
-        if (name.rfind("r12_001.", 0) == 0) continue;  // the read-only stand-in
-        EXPECT_EQ(verdict, f.format == kBatchDxf ? "OK" : "1") << name;
-      }
-    } else {
-      // Our own reader takes every JWW and JWC back.
-      for (const std::string& o : outputs) {
-        if (o.rfind("r12_001.", 0) == 0) continue;
-        std::string path;
-        ASSERT_TRUE(plat::fs::FromNative(out + o, &path));
-        char buffer[kMaxPath];
-        std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
-        EXPECT_EQ(LoadDrawing(1, buffer), 0) << o;
-      }
-    }
+  }
+  for (int version : {230, 300, 351, 355, 420, 600, 700}) {
+    const std::string name = "v" + std::to_string(version) + ".jww";
+    ASSERT_TRUE(plat::testing::WriteFile(jw + name, jww_test::EveryClassDrawing(version).Bytes()));
+    jw_names.push_back(name);
+  }
+  const std::string jww = jww_test::EveryClassDrawing(420).Bytes();
+  const std::string jwc = ReadFileOrEmpty(jw + NamesIn(jw, ".jwc").at(0));
+  const std::map<std::string, std::string> damaged = {
+      {"damaged_truncated.jww", jww.substr(0, jww.size() / 3)},
+      {"damaged_noise.jww", jww.substr(0, 8) + std::string(3000, '\x5a')},
+      {"damaged_version.jww", jww.substr(0, 8) + std::string("\x39\x30\0\0", 4) + jww.substr(12)},
+      {"damaged_empty.jwc", ""},
+      {"damaged_truncated.jwc", jwc.substr(0, jwc.size() / 2)},
+  };
+  std::set<std::string> jw_damaged;
+  for (const auto& [name, bytes] : damaged) {
+    ASSERT_TRUE(plat::testing::WriteFile(jw + name, bytes));
+    jw_names.push_back(name);
+    jw_damaged.insert(name);
+  }
+  std::sort(jw_names.begin(), jw_names.end());
+  ASSERT_GT(jw_names.size(), 100u);
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(std::string("JWW and JWC sources to ") + f.ext);
+    ConvertAndJudge(jw, jw_names, jw_damaged, "", f, files_ / (std::string("out_jw_") + f.ext + "/"),
+                    kBatchInAll);
   }
 }
 
@@ -288,6 +379,17 @@ TEST_F(BatchSmallTest, RunsThatEndEarlyAndJobsThatAreRefusedWriteNothing) {
   QxBatch.OutputSettingsDialog = [](int idd) -> int { return idd == 167 ? ui::kIdCancel : ui::kIdOk; };
   Run(kBatchDxf, Jobs(in_, names_, out_, "dxf"));
   QxBatch.OutputSettingsDialog = nullptr;
+  EXPECT_TRUE(NamesIn(out_).empty());
+  EXPECT_TRUE(plat::fs::Exists(BatchJobListPath()));
+  // The EMF dialog in its batch mode, as the program's settings step runs it, cancelled.
+  QxBatch.OutputSettingsDialog = RunBatchOutputSettings;
+  dialogs_.Expect(238, [](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsItemVisible(3)) << "一括変換開始";
+    d.Click(ui::kIdCancel);
+  });
+  Run(kBatchEmf, Jobs(in_, names_, out_, "emf"));
+  QxBatch.OutputSettingsDialog = nullptr;
+  EXPECT_EQ(dialogs_.problems(), std::vector<std::string>());
   EXPECT_TRUE(NamesIn(out_).empty());
   EXPECT_TRUE(plat::fs::Exists(BatchJobListPath()));
   // A list that claims more jobs than it holds: the run stops at the first missing one.

@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "app/application.h"
+#include "app/batch_conversion.h"
 #include "app/launcher_link.h"
 #include "app/shell_dialogs.h"
 #include "app/maintenance.h"
@@ -9,6 +10,7 @@
 #include "app/settings_commands.h"
 #include "app/version_check.h"
 #include "app/window_startup.h"
+#include "export/metafile_output.h"
 #include "platform/qt/qt_window_system.h"
 #include "settings/input/basic_settings_dialog.h"
 #include "store/store_state.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   InstallSettingsDialogHooks();
   QxBasicSettings.ScreenWidth = plat::qt::PrimaryScreenWidth;
   InstallOutputDialogHooks();
+  QxBatch.SaveEmf = SaveEmfForBatch;
   CQxApp app;
   return app.InitInstance(argc, argv);
 }

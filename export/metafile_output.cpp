@@ -154,3 +154,12 @@ int OnFileSaveEmf(CQxView& view) {
   ProgramSettings.sKSCO = ksco;
   return m.file_written != 0 ? 0 : -1;
 }
+
+int SaveEmfForBatch(CQxView& view) {
+  if (!view.HasWindow()) view.RedrawAll(0);
+  const uint8_t running = QxBatchFlags.QxBatchRunning;
+  QxBatchFlags.QxBatchRunning = 1;
+  const int result = OnFileSaveEmf(view);
+  QxBatchFlags.QxBatchRunning = running;
+  return result;
+}

@@ -57,3 +57,8 @@ void MetafileToClipboard(CQxView& view);
 void OnEditCopyMono(CQxView& view);
 void OnEditCopyColor(CQxView& view);
 int OnFileSaveEmf(CQxView& view);
+
+// The EMF save of a batch job: QxOutputPath written from `view` without the dialog and
+// without the saved message (a failure is still told); 0 or -1. A view without a window is
+// first fitted to the loaded drawing, as a window's redraw after the load would.
+int SaveEmfForBatch(CQxView& view);

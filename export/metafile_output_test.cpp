@@ -42,25 +42,10 @@ TEST_F(MetafileTest, HeaderAgreesWithTheRecordsForEverySizeAndColour) {
       const std::vector<uint8_t> emf = Clipboard();
       const MetafileReading m = ReadMetafile(emf);
       ASSERT_EQ(m.parsed.error, "");
+      ExpectHeaderAgrees(emf, m, kMetafileSizes[row]);
       const auto& h = m.parsed.header;
-      EXPECT_EQ(h.signature, plat::gdi::emf::kSignature);
-      EXPECT_EQ(h.bytes, emf.size());
-      EXPECT_EQ(h.records, m.parsed.records.size());
-      EXPECT_EQ(m.parsed.records.back().type, plat::gdi::emf::kEof);
       const int32_t w = kMetafileSizes[row] * 100;
-      EXPECT_EQ(h.frame[0], 0);
-      EXPECT_EQ(h.frame[1], 0);
-      EXPECT_EQ(h.frame[2], w);
       EXPECT_EQ(h.frame[3], static_cast<int32_t>(w / (800.0 / 600.0)));
-      EXPECT_EQ(h.bounds[0], m.drawn.left);
-      EXPECT_EQ(h.bounds[1], m.drawn.top);
-      EXPECT_EQ(h.bounds[2], m.drawn.right);
-      EXPECT_EQ(h.bounds[3], m.drawn.bottom);
-      EXPECT_GT(h.handles, m.most_handle);
-      EXPECT_EQ(h.device[0], 1024);
-      EXPECT_EQ(h.device[1], 768);
-      EXPECT_EQ(h.millimetres[0], 320);
-      EXPECT_EQ(h.millimetres[1], 240);
       EXPECT_EQ(m.texts, 1);
       // The picture keeps within its frame (reference pixels of 320 mm across 1024).
       EXPECT_GE(m.drawn.left, 0);
@@ -265,11 +250,7 @@ TEST_F(MetafileTest, SplinesAndPicturesGoIntoTheMetafile) {
       for (uint32_t c : line_pens) EXPECT_EQ(c, curve_pens[0]);
       EXPECT_EQ(curve_pens[0] == 0, colour == 0) << curve_pens[0];
       EXPECT_EQ(m.pictures, 1);
-      const auto& h = m.parsed.header;
-      EXPECT_EQ(h.bounds[0], m.drawn.left);
-      EXPECT_EQ(h.bounds[1], m.drawn.top);
-      EXPECT_EQ(h.bounds[2], m.drawn.right);
-      EXPECT_EQ(h.bounds[3], m.drawn.bottom);
+      ExpectHeaderAgrees(emf, m, QxMetafileOutput.QxMetafileWidthMm);
     }
   }
   plat::gdi::SetPictureDecoder(nullptr);

@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "export/metafile_dialogs.h"
 #include "export/metafile_output.h"
+#include "platform/gdi/emf_format.h"
 #include "platform/gdi/emf_reader_testutil.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/testing/testing.h"
@@ -173,6 +174,32 @@ inline MetafileReading ReadMetafile(const std::vector<uint8_t>& b) {
     }
   }
   return m;
+}
+
+// The header agrees with the records: signature, byte and record counts, the end record
+// last, a frame `width_mm` across from the origin, the bounds equal to what the records
+// draw, a handle table that holds every object, the fixed reference device.
+inline void ExpectHeaderAgrees(const std::vector<uint8_t>& emf, const MetafileReading& m,
+                               int32_t width_mm) {
+  ASSERT_EQ(m.parsed.error, "");
+  ASSERT_FALSE(m.parsed.records.empty());
+  const auto& h = m.parsed.header;
+  EXPECT_EQ(h.signature, plat::gdi::emf::kSignature);
+  EXPECT_EQ(h.bytes, emf.size());
+  EXPECT_EQ(h.records, m.parsed.records.size());
+  EXPECT_EQ(m.parsed.records.back().type, plat::gdi::emf::kEof);
+  EXPECT_EQ(h.frame[0], 0);
+  EXPECT_EQ(h.frame[1], 0);
+  EXPECT_EQ(h.frame[2], width_mm * 100);
+  EXPECT_EQ(h.bounds[0], m.drawn.left);
+  EXPECT_EQ(h.bounds[1], m.drawn.top);
+  EXPECT_EQ(h.bounds[2], m.drawn.right);
+  EXPECT_EQ(h.bounds[3], m.drawn.bottom);
+  EXPECT_GT(h.handles, m.most_handle);
+  EXPECT_EQ(h.device[0], 1024);
+  EXPECT_EQ(h.device[1], 768);
+  EXPECT_EQ(h.millimetres[0], 320);
+  EXPECT_EQ(h.millimetres[1], 240);
 }
 
 // The colour of the pen selected when each record of the metafile is played (0 before

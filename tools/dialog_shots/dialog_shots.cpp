@@ -16,6 +16,7 @@
 #include "analysis_editor/output_name_dialog.h"
 #include "app/about_dialog.h"
 #include "app/dxf_write_settings_dialog.h"
+#include "app/batch_conversion.h"
 #include "app/batch_convert_dialog.h"
 #include "app/block_tally_dialog.h"
 #include "app/easy_save_dialog.h"
@@ -39,6 +40,7 @@
 #include "core/settings.h"
 #include "core/text_dialogs.h"
 #include "export/metafile_dialogs.h"
+#include "export/metafile_output.h"
 #include "view/view_state.h"
 #include "installer/installer_state.h"
 #include "installer/setup_wizard.h"
@@ -555,6 +557,7 @@ int main(int argc, char** argv) {
          ProgramSettings.sKJNP = 1;
          QxJwOutputOptions.QxBatchInputKind = 1;
          QxJwOutputOptions.QxBatchFormat = 2;
+         QxBatch.SaveEmf = SaveEmfForBatch;  // as the program sets it: EMF offered
          CBatchConvertDlg dialog;
          return plat::qt::SaveDialogShot(dialog, path);
        }},
