@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/jw_pen_output_dialog.h"
 #include "core/batch_flags.h"
 #include "core/folders.h"
 #include "core/font_choice.h"
@@ -360,6 +361,11 @@ void CJwwWriteSetDlg::OnCommand(int id) {
         ShowInfoBox("現在の設定では利用できません。利用するには\n\nJWWバージョンを[v4.20～(255色)]指定が必要です。");
       }
       return;
+    case kJwwPens: {
+      CJwPenOutputDlg dialog(this);
+      dialog.DoModal();
+      return;
+    }
     case kJwwScaleChange: {
       UpdateData(true);
       CScaleDlg scale(this);

@@ -22,6 +22,7 @@
 #include "platform/sys/sys.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/text/cp932.h"
+#include "settings/input/colour_palette_dialog.h"
 #include "settings/output/output_naming_dialogs.h"
 #include "settings/output/output_option_record.h"
 #include "settings/output/template_store.h"
@@ -596,6 +597,60 @@ TEST_F(JwOutputDialogsTest, PdfManualNameAndBatchStep) {
   EXPECT_EQ(Ui().shown().size(), shown);
   EXPECT_EQ(ProgramSettings.sPCOL, 1);
   EXPECT_FALSE(plat::fs::IsFile(files_ / "out/plan.pdf"));
+}
+
+// The buttons that run other dialogs, and what comes back from them.
+TEST_F(JwOutputDialogsTest, SubDialogButtonsRunTheirDialogs) {
+  LoadDrawing();
+  auto cancel = [](DialogDriver& d) { d.CloseBox(); };
+  RunJwc([&](DialogDriver& d) {
+    dialogs_.Expect(182, cancel);
+    d.Click(kJwcColourFixSettings);
+    d.Click(ui::kIdCancel);
+  });
+  RunJww([&](DialogDriver& d) {
+    dialogs_.Expect(182, cancel);
+    d.Click(kJwwColourFixSettings);
+    dialogs_.Expect(212, [](DialogDriver& t) { t.Click(ui::kIdOk); });  // it has no Cancel
+    d.Click(kJwwPens);
+    // The text types dialog edits 7WWS too: the check goes in and comes back.
+    d.Click(kJwwTextTypeSizes);
+    dialogs_.Expect(232, [](DialogDriver& t) {
+      EXPECT_EQ(ProgramSettings.s7WWS, 1);
+      ProgramSettings.s7WWS = 0;
+      t.Click(ui::kIdCancel);
+    });
+    d.Click(kJwwTextTypes);
+    EXPECT_EQ(d.dialog().Check(kJwwTextTypeSizes), 0);
+    // The scale shown follows the drawing's scale after the scale dialog.
+    dialogs_.Expect(164, [](DialogDriver& t) {
+      QxRecordBuffers.header.scale = 50;
+      t.Click(ui::kIdCancel);
+    });
+    d.Click(kJwwScaleChange);
+    EXPECT_EQ(d.dialog().ItemText(kJwwScale), "50");
+    // The colour conversion editor with the 255-colour version.
+    d.Click(kJwwVersion420Ac);
+    dialogs_.Expect(237, cancel);
+    d.Click(kJwwColourConversion);
+    d.Click(ui::kIdCancel);
+  });
+  ProgramSettings.s6LGV = 8;
+  RunPdf([&](DialogDriver& d) {
+    dialogs_.Expect(247, cancel);
+    d.Click(kPdfPrinterPens);
+    // The palette offers the nine pen colours; the colour it closes with is taken.
+    dialogs_.Expect(220, [](DialogDriver& t) {
+      EXPECT_EQ(QxPalette.PaletteNineColorsOnly, 1);
+      EXPECT_EQ(QxPalette.PaletteColor, 8);
+      t.Click(kPaletteFirstRadio + 2);  // pen colour 3
+      t.Click(ui::kIdOk);
+    });
+    d.Click(kPdfProtectedColourButton);
+    EXPECT_EQ(QxPalette.PaletteNineColorsOnly, 0);
+    EXPECT_EQ(ProgramSettings.s6LGV, 3);
+    d.Click(ui::kIdCancel);
+  });
 }
 
 // A file chosen in a folder that does not exist: the write fails and says so, and the dialog
