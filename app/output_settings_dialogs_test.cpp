@@ -460,6 +460,7 @@ TEST_F(JwOutputDialogsTest, JwwOkWritesAFileOurReaderTakes) {
     if (r.type == kEntLine && ((r.x2 == 3000 && r.y2 == 4000) || (r.x2 == 500 && r.y2 == 500))) ++lines;
   }
   EXPECT_EQ(lines, 2);
+  EXPECT_EQ(f.records(QxSection::kEnt), 2) << "nothing but the drawing's own lines";
 }
 
 TEST_F(JwOutputDialogsTest, JwwBatchStepWritesNothingAndGoesOn) {
