@@ -157,7 +157,10 @@ TEST_F(WindowTest, LaunchApplicationModeWritesHandsOnAndEndsNormally) {
   // The launch application: a script that records its arguments.
   const std::string record = input_ / "args.txt";
   const std::string script = input_ / "launch.sh";
-  ASSERT_TRUE(plat::testing::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + record + "\n"));
+  // The record appears whole (renamed into place), so a reader never sees it half-written.
+  ASSERT_TRUE(plat::testing::WriteFile(
+      script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + record + ".part && mv " + record + ".part " +
+                  record + "\n"));
   ASSERT_EQ(chmod(script.c_str(), 0700), 0);
   struct Case {
     int napk;
@@ -183,7 +186,8 @@ TEST_F(WindowTest, LaunchApplicationModeWritesHandsOnAndEndsNormally) {
     EXPECT_EQ(!output.empty() && Exists(output), c.written);
     // The program got the output path as one argument, and the next plain start keeps
     // the central file: the run ended as a normal one does.
-    for (int i = 0; i < 50 && !Exists(record); ++i) usleep(20000);
+    // The program does not wait for it; a loaded machine may take a while to start it.
+    for (int i = 0; i < 1000 && !Exists(record); ++i) usleep(20000);
     EXPECT_EQ(plat::testing::ReadFileOrEmpty(record), output + "\n");
     EXPECT_EQ(FileCpos(), 0);
     ResetProgramSettings();
