@@ -20,6 +20,7 @@
 #include "settings/output/template_store.h"
 #include "store/insert_transform.h"
 #include "store/record_buffers.h"
+#include "store/xline.h"
 #include "store/store_state.h"
 
 namespace {
@@ -110,36 +111,11 @@ void WriteTextByKind() {
 }  // namespace
 
 bool MakeXlineAcrossPaper() {
-  QxEntityRecord& e = QxRecordBuffers.entity;
   const QxDrawingHeader& h = QxRecordBuffers.header;
-  const double dx = e.x2, dy = e.y2;
   // The writer takes the drawing off its place on the paper (ShiftDrawingForOutput): the
   // paper's corner lies at minus the placement.
-  const double left = -h.place_dx, bottom = -h.place_dy;
-  double x1, y1, x2, y2;
-  if (std::fabs(dx) >= std::fabs(dy)) {
-    // Also a direction of (0, 0), which the reader leaves horizontal.
-    const double slope = dx != 0 ? dy / dx : 0;
-    x1 = left;
-    x2 = left + h.paper_width * h.scale;
-    y1 = e.y1 + (x1 - e.x1) * slope;
-    y2 = e.y1 + (x2 - e.x1) * slope;
-  } else {
-    const double slope = dx / dy;
-    y1 = bottom;
-    y2 = bottom + h.paper_height * h.scale;
-    x1 = e.x1 + (y1 - e.y1) * slope;
-    x2 = e.x1 + (y2 - e.y1) * slope;
-  }
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
-    return false;
-  }
-  e.type = kEntLine;
-  e.x1 = x1;
-  e.y1 = y1;
-  e.x2 = x2;
-  e.y2 = y2;
-  return true;
+  return XlineAcrossPaper(&QxRecordBuffers.entity, -h.place_dx, -h.place_dy,
+                          h.paper_width * h.scale, h.paper_height * h.scale);
 }
 
 void SelectLayerWhenChanged() {

@@ -22,6 +22,7 @@
 #include "store/store_state.h"
 #include "store/text_variables.h"
 #include "store/transforms.h"
+#include "store/xline.h"
 #include "view/debug_log.h"
 #include "view/instruction_drawing.h"
 #include "view/qx_view.h"
@@ -334,18 +335,15 @@ void CQxView::DrawPictureFrameLines(const QxEntityRecord& picture) {
 
 // An XLINE becomes a line across the paper.
 void CQxView::MakeXlineLine() {
+  // The line through the base point in its direction, across the paper (whose corner is the
+  // origin of the central file's coordinates).
   QxEntityRecord& e = QxRecordBuffers.entity;
   const QxDrawingHeader& h = QxRecordBuffers.header;
-  if (e.y2 != 0) {
-    e.x2 = e.x1;
-    e.y2 = h.paper_height * h.scale;
-    e.y1 = 0;
-  } else {
+  if (!XlineAcrossPaper(&e, 0, 0, h.paper_width * h.scale, h.paper_height * h.scale)) {
+    e.x2 = e.x1;  // no finite line: nothing but its base point
     e.y2 = e.y1;
-    e.x2 = h.paper_width * h.scale;
-    e.x1 = 0;
+    e.type = kEntLine;
   }
-  e.type = kEntLine;
 }
 
 int64_t CQxView::DrawRecordPass3(int64_t i, int32_t saved_dim_mode) {

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "view/view_test_support.h"
@@ -231,6 +233,34 @@ TEST_F(WalkTest, SelfInsertingBlockEnds) {
 
 // One drawing in the three output modes: which primitive each record reaches, with the
 // points and colours the drawers hand over.
+// A construction line crosses the paper through its base point in its own direction: an
+// oblique one stays oblique in every output.
+TEST_F(WalkTest, ConstructionLineKeepsItsDirection) {
+  struct Case {
+    double dx, dy;
+  };
+  for (const Case c : {Case{1, 1}, Case{1, 0.25}, Case{-0.2, 1}, Case{0, 1}, Case{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+    WalkDrawing d;
+    d.layers = {Layer("0")};
+    QxEntityRecord x = Entity(kEntXline, 100, 100, c.dx, c.dy);
+    x.layer = 1;
+    x.colour = 1;
+    x.linetype = 1;
+    d.entities = {x};
+    ASSERT_EQ(d.Write(), 0);
+    const std::vector<std::string> calls = WalkInMode(kOutputModeJwc);
+    ASSERT_EQ(calls.size(), 1u);
+    double x1, y1, x2, y2;
+    ASSERT_EQ(std::sscanf(calls[0].c_str(), "WriteJwcLine %lf,%lf %lf,%lf", &x1, &y1, &x2, &y2), 4)
+        << calls[0];
+    // Along the direction, through the base point.
+    EXPECT_NEAR((x2 - x1) * c.dy - (y2 - y1) * c.dx, 0, 1e-6) << calls[0];
+    EXPECT_NEAR((100 - x1) * (y2 - y1) - (100 - y1) * (x2 - x1), 0, 1e-3) << calls[0];
+    EXPECT_GT(std::hypot(x2 - x1, y2 - y1), 100) << calls[0];
+  }
+}
+
 TEST_F(WalkTest, OutputModesCallSequences) {
   WalkDrawing d;
   d.layers = {Layer("0")};
