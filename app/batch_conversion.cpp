@@ -320,7 +320,10 @@ std::string BatchSummaryText(const BatchSummary& summary) {
   return text;
 }
 
-void RunBatchConversion(CQxView& view) {
+namespace {
+
+// The run: its settings step, the job list, then the jobs.
+void RunBatchSteps(CQxView& view) {
   BatchFlagsState& flags = QxBatchFlags;
   QxBatch.summary = BatchSummary();
   const int format = QxJwOutputOptions.QxBatchFormat;
@@ -378,6 +381,15 @@ void RunBatchConversion(CQxView& view) {
     StartConcatenatedPdf(n, folder.c_str(), name.c_str());
   }
   RunJobs(view, format, n, list_path);
+}
+
+}  // namespace
+
+void RunBatchConversion(CQxView& view) {
+  RunBatchSteps(view);
+  // Every end of a run, also one that stops before its jobs, turns the text conversions of
+  // the display off: the JWC settings turn one on for the run.
+  view.ClearTextWidthConversion();
 }
 
 void OnFileBatchConvert(CQxView& view) {

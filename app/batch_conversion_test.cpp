@@ -371,9 +371,12 @@ TEST_F(BatchSmallTest, RunsThatEndEarlyAndJobsThatAreRefusedWriteNothing) {
   QxJwOutputOptions.QxBatchFormat = kBatchDxf;
   RunBatchConversion(view_);
   EXPECT_EQ(LastBox(), "ファイルを開けない(" + BatchJobListPath() + ")read_1");
-  // An empty list.
+  // An empty list; the display's text conversion that the run's settings turned on is off
+  // again.
+  QxViewDisplay.QxShowTextFullWidth = 1;
   Run(kBatchDxf, {});
   EXPECT_EQ(LastBox(), "ファイルが選択されていません");
+  EXPECT_EQ(QxViewDisplay.QxShowTextFullWidth, 0);
   EXPECT_TRUE(plat::fs::Exists(BatchJobListPath())) << "a run that ends before its jobs keeps the list";
   // The output settings dialog cancelled.
   QxBatch.OutputSettingsDialog = [](int idd) -> int { return idd == 167 ? ui::kIdCancel : ui::kIdOk; };
