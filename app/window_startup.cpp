@@ -201,7 +201,10 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
       SaveAsPdfAndShow(path, QxStartup.LaunchMonochrome != 0);
     }
     if (launch_mode) {
-      RunLaunchApplication();
+      // Only a drawing that loaded is handed on: after a failed load the central file holds
+      // another drawing (or none), which must not be written under that drawing's name and
+      // given to the launch application. The loader has shown why.
+      if (loaded == 0) RunLaunchApplication();
       // The run ends as a normal end does: the settings with CPOS 0, the work files gone.
       window->Destroy();
       platform->DestroyFrame();

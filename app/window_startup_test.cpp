@@ -211,6 +211,33 @@ TEST_F(WindowTest, MissingDrawingIsReportedAndNoWindowRuns) {
   EXPECT_EQ(frames.frame(), nullptr);
 }
 
+// In the launch-application mode a drawing that failed to load was still "handed on": the
+// central file (the previous drawing) was written under the previous drawing's name and
+// the launch application started on it.
+TEST_F(WindowTest, LaunchApplicationModeHandsNothingOnAfterAFailedLoad) {
+  const std::string script = input_ / "launch.sh";
+  ASSERT_TRUE(plat::testing::WriteFile(script, "#!/bin/sh\nexit 0\n"));
+  ASSERT_EQ(chmod(script.c_str(), 0700), 0);
+  const std::string damaged = input_ / "damaged.jww";
+  ASSERT_TRUE(plat::testing::WriteFile(damaged, std::string("JwwData.") + std::string(40, '\xff')));
+  ReadSettings(1);
+  std::snprintf(ProgramSettings.sNAPP, kMaxPath, "%s", script.c_str());
+  ProgramSettings.sNAPM = 1;
+  ProgramSettings.sNAPK = 0;
+  WriteSettings(1);
+  ResetProgramSettings();
+
+  HeadlessFramePlatform frames;
+  EXPECT_EQ(RunWindowMode(Args({damaged}), &frames), 0);
+  const Steps& steps = QxWindowStartup.steps;
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "load"), steps.end());
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "launch-application"), steps.end());
+  EXPECT_EQ(std::string(QxOutputTarget.QxOutputPath), "");
+  // The loader said why.
+  EXPECT_FALSE(plat::testing::Ui().shown().empty());
+  EXPECT_EQ(FileCpos(), 0);
+}
+
 TEST_F(WindowTest, FrameTakesSavedPlacementToolBarPanesAndTimer) {
   ReadSettings(1);
   ProgramSettings.sKDWM = 1;
