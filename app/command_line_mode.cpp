@@ -72,9 +72,18 @@ void ShowErrorTextBox(const char* text_utf8, const char* path_cp932) {
   ShowInfoBox("%s", text.c_str());
 }
 
+// The source path as the box of option D shows it: a name this program cannot take has
+// no token, so it is shown with '?' for the characters without a CP932 form.
+std::string ShownSource(const CommandLineArguments& args) {
+  if (!args.unusable[0]) return args.request.tokens[0];
+  std::string shown;
+  plat::text::FromUserText(args.given[0], &shown);
+  return shown;
+}
+
 int ReportWrongKind(const CommandLineArguments& args, const Options& o) {
   if (o.errors_in_box) {
-    ShowErrorTextBox("\nerror03-JWWもしくはJWCデータではありません", args.request.tokens[0]);
+    ShowErrorTextBox("\nerror03-JWWもしくはJWCデータではありません", ShownSource(args).c_str());
   }
   std::fprintf(stderr, "error03-JWWもしくはJWCデータではありません\n(%s)\n", args.given[0].c_str());
   return kExitWrongKind;
@@ -82,7 +91,7 @@ int ReportWrongKind(const CommandLineArguments& args, const Options& o) {
 
 int ReportNoSource(const CommandLineArguments& args, const Options& o) {
   if (o.errors_in_box) {
-    ShowErrorTextBox("\nerror02-ファイルが見つかりません", args.request.tokens[0]);
+    ShowErrorTextBox("\nerror02-ファイルが見つかりません", ShownSource(args).c_str());
   }
   std::fprintf(stderr, "error02-ファイルが見つかりません(%s)\n", args.given[0].c_str());
   return kExitNoSource;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/headless/headless_ui.h"
 #include "platform/testing/testing.h"
 
 namespace {
@@ -26,6 +27,13 @@ TEST(CommandLineMode, UnusableArgumentsAreRefusedNotCut) {
 
   // A source that cannot be named is reported as not found.
   EXPECT_EQ(RunCommandLineConversion(args), 2);
+
+  // With option D its box names it as well as it can (the name was left out).
+  const char* boxed[] = {"kelvora", emoji.c_str(), "D", "/tmp/out.dxf", "D"};
+  EXPECT_EQ(RunCommandLineConversion(ArgumentsFromArgv(5, boxed)), 2);
+  ASSERT_FALSE(plat::testing::Ui().shown().empty());
+  EXPECT_NE(plat::testing::Ui().shown().back().text.find("(/tmp/?.dxf)"), std::string::npos)
+      << plat::testing::Ui().shown().back().text;
 }
 
 }  // namespace
