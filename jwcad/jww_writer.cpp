@@ -448,11 +448,18 @@ void PatchAt(std::string* bytes, size_t at, T value) {
 }
 
 // The memo: the two memo parts of the central header joined by a blank; when both are
-// empty and the option asks for it, the paper, scale and source file name.
+// empty and the option asks for it, the paper, scale and source file name. No blank goes
+// after an empty second part, nor where the reader cut a long memo at its first part's
+// end: either would make the memo grow by a blank on every JWW round trip.
 std::string Memo(const QxDrawingHeader& h) {
   const std::string m1(h.jw_memo1, strnlen(h.jw_memo1, sizeof h.jw_memo1));
   const std::string m2(h.jw_memo2, strnlen(h.jw_memo2, sizeof h.jw_memo2));
-  if (!m1.empty() || !m2.empty()) return m1 + " " + m2;
+  if (m2.empty() && !m1.empty()) return m1;
+  if (!m1.empty() || !m2.empty()) {
+    const std::string joined = m1 + m2;
+    if (plat::text::SafeCutLength(joined, sizeof h.jw_memo1) == m1.size()) return joined;
+    return m1 + " " + m2;
+  }
   if (QxJwOutputOptions.FileCommentScalePaper == 0) return std::string();
   const plat::fs::PathParts source =
       plat::fs::SplitPath(std::string_view(h.source_path, strnlen(h.source_path, sizeof h.source_path)));

@@ -271,6 +271,41 @@ TEST_F(JwwWriterTest, EveryVersionReadsBackWithItsClassesOnTheirLayersAndPens) {
   }
 }
 
+// A memo written, read back and written again stays as it was: the join of its two parts
+// added a blank after an empty second part, and one where a long memo had been cut, so the
+// memo grew on every JWW round trip.
+TEST_F(JwwWriterTest, TheMemoStaysTheSameOverJwwRoundTrips) {
+  const struct {
+    std::string part1, part2, memo;
+  } cases[] = {
+      {Sj("平面図 1/100"), "", Sj("平面図 1/100")},
+      {"", "B", " B"},
+      {"A", "B", "A B"},
+      {std::string(32, 'x'), "tail", std::string(32, 'x') + "tail"},
+      {std::string(31, 'x'), Sj("漢字"), std::string(31, 'x') + Sj("漢字")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.memo);
+    view_test::WalkDrawing d = Drawing();
+    d.layers = {UsedLayer("A", 1)};
+    d.entities = {OnLayer(store_test::Entity(kEntLine, 0, 0, 10, 10), 1)};
+    ASSERT_EQ(d.Write(), 0);
+    QxDrawingHeader& h = QxRecordBuffers.header;
+    std::memcpy(h.jw_memo1, c.part1.data(), c.part1.size());
+    std::memcpy(h.jw_memo2, c.part2.data(), c.part2.size());
+    auto file_memo = [this] {
+      const std::string b = plat::testing::ReadFileOrEmpty(output_);
+      return b.size() > 13 ? b.substr(13, static_cast<uint8_t>(b[12])) : std::string();
+    };
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      ASSERT_EQ(SaveAsJww(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+      EXPECT_EQ(file_memo(), c.memo);
+      ASSERT_EQ(set_jww(output_.c_str()), 0);
+    }
+  }
+}
+
 TEST_F(JwwWriterTest, SolidsOfADrawingReadFromJwwAreNotWritten) {
   view_test::WalkDrawing d = Drawing();
   d.source_kind = kSourceJww;
