@@ -115,16 +115,12 @@ void ReadEllipse() {
     e.angle = 0;
   }
   if (f.z < 0) {
-    const double start = MirrorAngle180(e.end_angle);
-    const double end = MirrorAngle180(e.start_angle);
+    // Seen from below the parameter runs the other way round the unmirrored centre and
+    // axis: the part from s to e is the part from -e to -s (180 - a, turned half round).
+    const double start = MirrorAngle180(e.end_angle) + 180;
+    const double end = MirrorAngle180(e.start_angle) + 180;
     e.start_angle = start;
     e.end_angle = end;
-    // Whole quarter turns on both ends: the mirrored ellipse is turned half round.
-    const auto hundredths = [](double a) { return static_cast<long long>(a * 100); };
-    if (hundredths(start) % 9000 == 0 && hundredths(end) % 9000 == 0) {
-      e.start_angle += 180;
-      e.end_angle += 180;
-    }
   }
   e.start_angle = FoldAngle(e.start_angle);
   e.end_angle = FoldAngle(e.end_angle);

@@ -162,12 +162,14 @@ int PolylineSegment(Polyline* p, const Point& a, const Point& b, double bulge) {
 }
 
 // An LWPOLYLINE segment: a donut half too small for the step unit is a point; any other
-// segment an arc when its start vertex has a bulge, else straight.
-int LwPolylineSegment(Polyline* p, const Point& a, const Point& b, double bulge, bool has_bulge) {
+// segment an arc when its start vertex has a bulge, else straight. `bulge` is the file's;
+// seen from below (x mirrored) the arc bulges to the other side.
+int LwPolylineSegment(Polyline* p, const Point& a, const Point& b, double bulge, bool has_bulge,
+                      bool from_below) {
   if (bulge == 1.0 && DonutRadius(a, b, p->d) < DonutUnit()) {
     return WritePoint(*p, (a.x + b.x) / 2, (a.y + b.y) / 2);
   }
-  return WriteSingle(p, a, b, bulge, has_bulge);
+  return WriteSingle(p, a, b, from_below ? -bulge : bulge, has_bulge);
 }
 
 // Groups 10 and 20 of a vertex (x mirrored by the extrusion); true at the y value, which
@@ -404,6 +406,8 @@ int ReadPolyline(int write) {
     switch (code) {
       case 42: {
         double b = DxfReal();
+        // Seen from below, x is mirrored, and with it the side each arc bulges to.
+        if (f.z < 0) b = -b;
         if (std::fabs(b) < kStraightBulge) b = 0;
         if (std::fabs(b) > 0.99999 && std::fabs(b) < 1.0001) b = 1.0;
         if (b == 1.0) closed = false;
@@ -506,7 +510,7 @@ int ReadLwPolyline(int write) {
           first = vertex;
           p.base = Ent();
         } else {
-          p.count += LwPolylineSegment(&p, previous, vertex, bulge, has_bulge);
+          p.count += LwPolylineSegment(&p, previous, vertex, bulge, has_bulge, f.z < 0);
         }
         bulge = 0;
         has_bulge = false;
@@ -517,7 +521,9 @@ int ReadLwPolyline(int write) {
         break;
     }
   });
-  if (closed && have_first) p.count += LwPolylineSegment(&p, previous, first, bulge, has_bulge);
+  if (closed && have_first) {
+    p.count += LwPolylineSegment(&p, previous, first, bulge, has_bulge, f.z < 0);
+  }
   Ent().align_v = 0;
   return p.count;
 }

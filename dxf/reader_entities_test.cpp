@@ -236,6 +236,14 @@ TEST_F(EntityTest, Ellipses) {
       {"axis left", {{11, "-3"}, {21, "0"}, {41, "0"}, {42, pi}}, 3, 180, 0, 180},
       {"equal parameters", {{11, "4"}, {21, "0"}, {41, half_pi}, {42, half_pi}}, 4, 0, 90, 450},
       {"from below", {{11, "4"}, {21, "0"}, {41, "0"}, {42, half_pi}, {230, "-1"}}, 4, 0, 270, 360},
+      // Seen from below, 30 to 60 degrees is the part from -60 to -30; it was taken as 120
+      // to 150, the same part turned half round the centre.
+      {"from below, a part",
+       {{11, "4"}, {21, "0"}, {41, "0.5235987755982988"}, {42, "1.0471975511965976"}, {230, "-1"}},
+       4, 0, 300, 330},
+      {"from below, axis left",
+       {{11, "-4"}, {21, "0"}, {41, "0.5235987755982988"}, {42, "1.0471975511965976"}, {230, "-1"}},
+       4, 180, 300, 330},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

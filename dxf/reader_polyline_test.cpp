@@ -230,6 +230,32 @@ TEST_F(PolylineTest, VerticesSeenFromBelowAreMirrored) {
   EXPECT_EQ(p.entities[0].x1, -1);
 }
 
+// Seen from below, a bulge from (0, 0) to (-50, 0) is the arc above the mirrored chord from
+// (0, 0) to (50, 0); the arcs were drawn below it, the bulge kept as it was.
+TEST_F(PolylineTest, BulgesSeenFromBelowBulgeToTheMirroredSide) {
+  const std::vector<V> vertices = {{0, 0, 0.5}, {-50, 0}};
+  const struct {
+    const char* name;
+    std::string entity;
+  } cases[] = {
+      {"LWPOLYLINE", LwPolyline({{70, "0"}, {230, "-1"}}, vertices)},
+      {"POLYLINE", Polyline({{70, "0"}, {230, "-1"}}, vertices)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Central d = ReadBoth(c.entity);
+    ASSERT_EQ(d.entities.size(), 1u);
+    const QxEntityRecord& arc = d.entities[0];
+    EXPECT_EQ(arc.type, kEntCircle);
+    // The arc's points are found to the reader's decimals.
+    EXPECT_NEAR(arc.x1, 25, 0.01);
+    EXPECT_NEAR(arc.y1, -18.75, 0.01);
+    EXPECT_NEAR(arc.radius, 31.25, 0.01);
+    EXPECT_NEAR(arc.start_angle, 36.87, 0.01);
+    EXPECT_NEAR(arc.end_angle, 143.13, 0.01);
+  }
+}
+
 // Meshes used to be read as 2D polylines: their vertices an open zig-zag, their face
 // records a line to the origin. They give the edges of their faces.
 TEST_F(PolylineTest, MeshesGiveTheEdgesOfTheirFaces) {
