@@ -80,7 +80,7 @@ bool ParseManagementLine(std::string_view line, ManagementRecordFields* m) {
 }
 
 int ClassifyTextFile(std::string_view path) {
-  plat::fs::File f = plat::fs::File::Open(path, "rb");
+  plat::fs::File f = OpenEditorFile(path);
   if (!f) return -1;
   unsigned char head[128];
   const size_t got = std::fread(head, 1, sizeof head, f.get());

@@ -3,6 +3,10 @@
 #include "analysis_editor/analysis_engine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "analysis_editor/analysis_writer.h"
 #include "analysis_editor/editor_test_support.h"
@@ -141,11 +145,19 @@ TEST_F(AnalysisLayoutTest, RefusedDxfWritesNothing) {
       {"cut after a code", "  0\nSECTION\n  2\nHEADER\n  0\n", "%sは壊れているかＣＡＤデータでありません"},
       {"code out of range", "  0\nSECTION\n12345\nHEADER\n  0\nEOF\n",
        "%sは壊れているかＣＡＤデータでありません"},
+      // A pipe under the name stopped the analysis in its open; the alarm ends a hang.
+      {"pipe", "", "%sを読み取ることができません。"},
   };
+  alarm(60);
   for (const Case& c : cases) {
     const std::string dxf = dir / "bad.dxf";
     const std::string text = dir / "bad.TXT";
-    ASSERT_TRUE(WriteFile(dxf, c.bytes));
+    std::remove(dxf.c_str());
+    if (std::string(c.name) == "pipe") {
+      ASSERT_EQ(mkfifo(dxf.c_str(), 0600), 0);
+    } else {
+      ASSERT_TRUE(WriteFile(dxf, c.bytes));
+    }
     ASSERT_TRUE(WriteFile(text, "an earlier analysis"));
     plat::testing::Ui().Reset();
     plat::headless::HeadlessDialogs dialogs;
@@ -157,6 +169,7 @@ TEST_F(AnalysisLayoutTest, RefusedDxfWritesNothing) {
     EXPECT_EQ(plat::testing::Ui().shown()[0].text, expected) << c.name;
     EXPECT_EQ(ReadFileOrEmpty(text), "an earlier analysis") << c.name;
   }
+  alarm(0);
 }
 
 TEST_F(AnalysisLayoutTest, CancelledDialogAndEntitiesStop) {

@@ -59,7 +59,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, bool work_f
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, size_t limit) {
-  plat::fs::File in = plat::fs::File::Open(path, "rb");
+  plat::fs::File in = OpenEditorFile(path);
   if (!in) return false;
   bytes->clear();
   char buf[65536];
@@ -342,8 +342,11 @@ bool LoadItemDictionary() {
 
 void DeleteItemIndexFile() { plat::fs::Remove(EditorFilePath(kIndexName)); }
 
-int EditorFileExists(std::string_view path) {
-  return plat::fs::File::Open(path, "rb") ? 1 : 0;
+int EditorFileExists(std::string_view path) { return OpenEditorFile(path) ? 1 : 0; }
+
+plat::fs::File OpenEditorFile(std::string_view path) {
+  if (!plat::fs::IsFile(path)) return plat::fs::File();
+  return plat::fs::File::Open(path, "rb");
 }
 
 bool ReadItemIndex(ItemIndex* index) {

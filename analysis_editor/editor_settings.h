@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/fs.h"
+
 inline constexpr int kChosenItems = 10;        // KK0 ... KK9
 inline constexpr size_t kFolderLimit = 259;    // FTX, FCD
 inline constexpr size_t kPrefixLimit = 8;      // FHS
@@ -79,8 +81,11 @@ bool WriteItemDictionary();
 bool LoadItemDictionary();
 // Deletes $J_KOU$.TMP.
 void DeleteItemIndexFile();
-// 1 when the file can be opened for reading, else 0.
+// 1 when the file is a regular file that can be opened for reading, else 0.
 int EditorFileExists(std::string_view path);
+// Opens `path` for reading when it is a regular file: a pipe or device under a file's name
+// would stop the editor in the open or the read.
+plat::fs::File OpenEditorFile(std::string_view path);
 
 // The item index as read from $J_KOU$.TMP.
 struct ItemIndex {

@@ -344,7 +344,7 @@ void CMainFrame::ApplyEditorFont() {
 
 bool CMainFrame::OpenDocument(const std::string& path) {
   std::string bytes;
-  plat::fs::File in = plat::fs::File::Open(path, "rb");
+  plat::fs::File in = OpenEditorFile(path);
   if (!in) {
     EditorMessage(1, "オープンできません(%s)", path.c_str());
     return false;

@@ -2,6 +2,8 @@
 // analysis shown), the mark set and jumped to, find and replace, save, the DXF written;
 // and a picture of the window for a person to look at.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -156,10 +158,15 @@ TEST_F(TaldrinWindowTest, StartsFromTheCommandLine) {
     const char* message;
   };
   ASSERT_TRUE(WriteFile(dir / "a.jww", "JwwData."));
+  // A pipe under a drawing's name stopped the start in its open (no writer ever comes);
+  // the alarm ends a test that would hang.
+  ASSERT_EQ(mkfifo((dir / "pipe.dxf").c_str(), 0600), 0);
+  alarm(60);
   const Case cases[] = {
       {dxf, true, nullptr},
       {dir / "a.jww", false, "DXFﾌｧｲﾙでありません(%s)"},
       {dir / "missing.dxf", false, "オープンできません(%s)"},
+      {dir / "pipe.dxf", false, "オープンできません(%s)"},
   };
   for (const Case& c : cases) {
     plat::testing::Ui().Reset();
@@ -178,6 +185,7 @@ TEST_F(TaldrinWindowTest, StartsFromTheCommandLine) {
       EXPECT_EQ(plat::testing::Ui().shown().back().text, expected);
     }
   }
+  alarm(0);
 }
 
 }  // namespace
