@@ -1,6 +1,8 @@
 #include "app/load_drawing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -130,6 +132,33 @@ TEST_F(LoadDrawingTest, RefusedReadsKeepSettingAndPreviousDrawing) {
   EXPECT_EQ(ProgramSettings.s6DUN, 1);
   EXPECT_EQ(ReadFileOrEmpty(central), std::string(kHeaderSize, '\0'));
   EXPECT_EQ(std::string(ProgramSettings.sNRDX), files_.path()) << "not normalised after a failure";
+}
+
+// A pipe under a drawing's name (offered by the file dialogs and the batch's folder
+// listing) stopped the DXF and JWW readers in their open; each reader now refuses it with
+// its message. The alarm ends a test that would hang.
+TEST_F(LoadDrawingTest, PipeUnderADrawingsNameIsRefused) {
+  struct Case {
+    const char* name;
+    const char* message;  // with %s for the path
+  } const cases[] = {
+      {"pipe.dxf", " %s をオープンできませんでした-112"},
+      {"pipe.jww", "%sを開けない(in set_jww)"},
+      {"pipe.jwc", "ファイルを開けない%s(read)"},
+  };
+  alarm(60);
+  for (const Case& c : cases) {
+    const std::string path = files_ / c.name;
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    plat::testing::Ui().Reset();
+    EXPECT_EQ(Load(path), -1) << c.name;
+    std::string expected = c.message;
+    expected.replace(expected.find("%s"), 2, path);
+    const std::vector<std::string> shown = Shown();
+    ASSERT_FALSE(shown.empty()) << c.name;
+    EXPECT_EQ(shown[0], expected) << c.name;
+  }
+  alarm(0);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ QxDrawingHeader& H() {
 }
 
 BinaryProbe ProbeBinary(const char* path) {
-  plat::fs::File f = plat::fs::File::Open(path, "rb");
+  // A pipe or device under the drawing's name would stop the open or the read.
+  plat::fs::File f = plat::fs::IsFile(path) ? plat::fs::File::Open(path, "rb") : plat::fs::File();
   if (!f) return BinaryProbe::kCannotOpen;
   char head[kBinaryProbeBytes + 1] = {};
   size_t n = fread(head, 1, kBinaryProbeBytes, f.get());
@@ -264,8 +265,8 @@ int ReadAfterChecks(const char* path) {
     ShowBinaryRefusal(path);
     return -1;
   }
-  s.input = plat::fs::File::Open(path, "rb");
-  if (probe == BinaryProbe::kCannotOpen || !s.input) {
+  if (probe != BinaryProbe::kCannotOpen) s.input = plat::fs::File::Open(path, "rb");
+  if (!s.input) {
     ShowErrorBox(" %s をオープンできませんでした-112", path);
     return -1;
   }

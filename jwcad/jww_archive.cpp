@@ -105,6 +105,8 @@ ArchiveReader& ArchiveReader::operator=(ArchiveReader&&) noexcept = default;
 
 bool ArchiveReader::Open(std::string_view path) {
   Close();
+  // A pipe or device under the drawing's name would stop the open or the read.
+  if (!plat::fs::IsFile(path)) return false;
   file_ = plat::fs::File::Open(path, "rb");
   if (!file_) return false;
   plat::fs::Entry entry;
