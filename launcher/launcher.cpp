@@ -77,7 +77,8 @@ bool ReserveFreeName(const std::string& folder, const std::string& name, const s
 
 // Copies `source` whole to the reserved `target`; the reserved name goes again on failure.
 bool CopyLauncherFile(const std::string& source, const std::string& target) {
-  fs::File in = fs::File::Open(source, "rb");
+  // A pipe or device chosen under a drawing's name would stop the copy.
+  fs::File in = fs::IsFile(source) ? fs::File::Open(source, "rb") : fs::File();
   fs::ReplacementFile out;
   bool ok = in && out.Open(target) && fs::CopyStreamBytes(in.get(), out.get(), -1) &&
             out.Commit() == 0;

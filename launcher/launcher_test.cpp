@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "app/launcher_link.h"
 #include "core/folders.h"
 #include "core/startup_state.h"
+#include "platform/fs/fs.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/testing/testing.h"
 #include "platform/text/cp932.h"
@@ -171,6 +173,22 @@ TEST_F(LauncherTest, HandOverCopiesWhenNeededAndStartsKelvora) {
     EXPECT_EQ(std::string(QxStartup.LaunchDrawingPath), root_ + c.handed);
     EXPECT_EQ(RecordOnDisk().status, 27);
   }
+}
+
+// A pipe chosen in a read-only folder stopped the launcher in the copy; it is refused as a
+// copy that fails. The alarm ends a test that would hang.
+TEST_F(LauncherTest, APipeInAReadOnlyFolderIsNotCopied) {
+  const std::string pipe = read_only_folder + "pipe.jww";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  Launcher launcher(places_);
+  launcher.Prepare();
+  alarm(60);
+  EXPECT_EQ(launcher.HandOver(pipe), -1);
+  alarm(0);
+  ASSERT_EQ(plat::testing::Ui().shown().size(), 1u);
+  EXPECT_EQ(plat::testing::Ui().shown()[0].text, "コピー失敗(in_fp)" + pipe);
+  EXPECT_EQ(Started(false), "");
+  EXPECT_FALSE(plat::fs::Exists(places_.documents_folder + "pipe.jww"));
 }
 
 TEST_F(LauncherTest, TheDialogLoopSavesTheOptionAndHandsOverUntilCancelled) {
