@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/text_lines.h"
 #include "platform/fs/fs.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/ui.h"
 #include "store/drawing_reader.h"
 #include "store/record_buffers.h"
@@ -138,8 +139,16 @@ bool OpenLayerFiles(DrawingFile* dat, QxDrawingHeader* dat_header, const char* d
 }
 
 std::string FileNamePart(const std::string& path) {
-  const size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
+  // A '\' may be the trail byte of a double-byte character (表, ソ), which is no separator.
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (plat::text::IsLeadByte(path[i]) && i + 1 < path.size()) {
+      ++i;
+    } else if (path[i] == '/' || path[i] == '\\') {
+      start = i + 1;
+    }
+  }
+  return path.substr(start);
 }
 
 std::string ReadStoredLayerSettingsName() {

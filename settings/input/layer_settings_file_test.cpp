@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/testing/testing.h"
+#include "platform/text/cp932.h"
 #include "settings/input/layer_test_support.h"
 
 namespace store_test {
@@ -154,6 +155,23 @@ TEST_F(LayerSettingsFileTest, StoredSettingsAreWrittenOnceTheBackupEveryTime) {
   EXPECT_EQ(ReadStoredLayerSettingsName(), "second.jww");
   EXPECT_EQ(plat::testing::Ui().shown().back().text,
             "open error in " + (work_ / kStoredLayerSettingsName));
+}
+
+// The trail byte 0x5C of 表 or ソ was taken for a '\' separator: "/d/表.jww" gave ".jww"
+// (and the save dialog offered ".WQP").
+TEST(LayerSettingsFileNameTest, FileNamePartSkipsTrailBytes) {
+  using plat::text::Cp932Literal;
+  const struct {
+    std::string path, name;
+  } cases[] = {
+      {"/data/first.jww", "first.jww"},
+      {"C:\\jw\\second.jww", "second.jww"},
+      {Cp932Literal("/図面/表.jww"), Cp932Literal("表.jww")},
+      {Cp932Literal("C:\\ソ表\\ソ.jww"), Cp932Literal("ソ.jww")},
+      {Cp932Literal("ｿ\\a.jww"), "a.jww"},  // half-width: one byte, no trail
+      {"plain.jww", "plain.jww"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNamePart(c.path), c.name) << c.path;
 }
 
 TEST_F(LayerSettingsFileTest, NoThumbnailCopyWritesNothing) {
