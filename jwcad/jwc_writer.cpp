@@ -200,6 +200,9 @@ void make_str() {
 }
 
 int WriteJwc(int flag) {
+  // A refit still due (a DXF drawing not yet drawn) moves the drawing; it comes first, so
+  // that the placement taken back below is the whole of it.
+  CQxView().RunZoomAllChecks();
   if (ShiftDrawingForOutput(1) != 0) {
     ShowErrorBox("%s をオープンできない(str_fp)", DrawingFilePath().c_str());
     ShowErrorBox("open error");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/reader_state.h"
 #include "jwcad/jwc_format.h"
 #include "jwcad/jwc_parse.h"
 #include "jwcad/jwc_reference_header.h"
@@ -257,6 +258,46 @@ TEST_F(JwcWriterTest, NamesAreCutToTheirFieldsOnCharacterBoundaries) {
     ASSERT_EQ(b.size(), kJwcNameTableSize);
     EXPECT_EQ(b.substr(8 * 7, 8), c.field);
   }
+}
+
+// A DXF drawing written before it was ever drawn: the refit its first walk makes moves it
+// again, and that move was made inside the write, after the placement had been taken back,
+// so the file held the drawing moved and the drawing stayed moved by the placement after.
+TEST_F(JwcWriterTest, ADrawingRefitDuringTheWriteIsWrittenInItsOwnCoordinates) {
+  // Own coordinates (10, 10)-(110, 60), placed at (+5, +5) on reading.
+  ASSERT_EQ(OneLine(1, 420, 297, 15, 15, 115, 65).Write(), 0);
+  QxRecordBuffers.header.place_dx = 5;
+  QxRecordBuffers.header.place_dy = 5;
+  HedRewrite();
+  QxDxfReader.QxDxfJustRead = 1;
+  ProgramSettings.s6ZOA = 1;
+  QxDrawingMode.QxFitPending = 1;
+
+  ASSERT_EQ(WriteJwc(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+  const std::string b = plat::testing::ReadFileOrEmpty(output_);
+  const std::string block1 = TextOfBlock(b, 200);
+  std::vector<std::string> fields;
+  for (size_t at = 0, comma; at < block1.size(); at = comma + 1) {
+    comma = block1.find(',', at);
+    if (comma == std::string::npos) comma = block1.size();
+    fields.push_back(block1.substr(at, comma - at));
+  }
+  ASSERT_GE(fields.size(), 12u) << block1;
+  const double scale = std::stod(fields[9]);
+  const double u = scale * JwcPaperOfCode(std::stoi(fields[11])).width / 678;
+  const size_t at = b[22] == 'f' ? kJwcFloatHeaderSize : kJwcHeaderSize;
+  const auto line = At<JwcLineRecord>(b, at);
+  EXPECT_NEAR(line.x1 * u, 10, 1e-3);
+  EXPECT_NEAR(line.y1 * u, 10, 1e-3);
+  EXPECT_NEAR(line.x2 * u, 110, 1e-3);
+
+  // Afterwards the drawing lies where the refit put it, and its placement says so.
+  const QxEntityRecord after = store_test::ReadBack<QxEntityRecord>(QxSection::kEnt, 0);
+  DrawingFile file;
+  QxDrawingHeader h;
+  ASSERT_EQ(file.Open(DrawingFilePath(), "rb", &h), DrawingFile::kOk);
+  EXPECT_NEAR(after.x1 - h.place_dx, 10, 1e-9);
+  EXPECT_NEAR(after.y1 - h.place_dy, 10, 1e-9);
 }
 
 // Regression: a write that failed after the output shift left the drawing shifted, and an

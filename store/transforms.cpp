@@ -326,6 +326,15 @@ void zoom_all() {
   }
   // MoveCentralFile reads the header anew; keep the chosen paper in the buffer meanwhile.
   const QxDrawingHeader chosen = H();
-  MoveCentralFile(0, (chosen.paper_width * chosen.scale - width) / 2,
-                  (chosen.paper_height * chosen.scale - height) / 2);
+  const double centre_dx = (chosen.paper_width * chosen.scale - width) / 2;
+  const double centre_dy = (chosen.paper_height * chosen.scale - height) / 2;
+  if (MoveCentralFile(0, centre_dx, centre_dy) != 0) return;
+  // Both moves join the placement, which the DXF and JWC writers take back to give the
+  // drawing its own coordinates; left out, their outputs came out moved by them.
+  H().place_dx += centre_dx - m.min_x;
+  H().place_dy += centre_dy - m.min_y;
+  DrawingFile file;
+  QxDrawingHeader on_disk;
+  if (file.Open(DrawingFilePath(), "r+b", &on_disk) != DrawingFile::kOk) return;
+  if (file.WriteHeader(H()) == 0) file.Close();
 }

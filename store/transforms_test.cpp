@@ -156,7 +156,7 @@ TEST_F(ZoomAllTest, MovesToOriginFitsAndCentres) {
   zoom_all();
   EXPECT_EQ(QxReadingExtents.QxDrawnExtents.max_x, 100);
   EXPECT_EQ(QxReadingExtents.QxDrawnExtents.max_y, 50);
-  QxDrawingHeader h = HeaderOnDisk();
+  const QxDrawingHeader h = HeaderOnDisk();
   EXPECT_STREQ(h.paper_name, "A4");
   EXPECT_DOUBLE_EQ(h.scale, 0.5);  // 100 x 50 on 297 x 210 mm
   EXPECT_DOUBLE_EQ(h.ext_max_x, 148.5);
@@ -165,6 +165,10 @@ TEST_F(ZoomAllTest, MovesToOriginFitsAndCentres) {
   EXPECT_DOUBLE_EQ(line.x1, 24.25);
   EXPECT_DOUBLE_EQ(line.y1, 27.5);
   EXPECT_DOUBLE_EQ(line.x2, 124.25);
+  // The whole move is kept as the placement, so that writers can take it back: it was
+  // left out, and DXF and JWC outputs came out moved by it.
+  EXPECT_DOUBLE_EQ(h.place_dx, 24.25 - 5);
+  EXPECT_DOUBLE_EQ(h.place_dy, 27.5 - 5);
 }
 
 TEST_F(ZoomAllTest, MeasuresThroughNestedInserts) {

@@ -201,6 +201,10 @@ class CQxView {
   void SetStatusText(int32_t size, const char* text);
   int CheckDimensionCommand();
 
+  // The refit a DXF drawing waits for at the start of the next walk (zoom_all), run now
+  // when it is due; writers that take the drawing's placement back run it before that.
+  void RunZoomAllChecks();
+
  private:
   // Makes QxPenState.pen from its style, width and colour and selects it, keeping the
   // replaced one as previous_pen (nothing without a device).
@@ -211,7 +215,6 @@ class CQxView {
   bool PassesLayerFilter() const;
   void LoadLayerIfChanged();
   bool RecordStepsPass12();
-  void RunZoomAllChecks();
   void SetWalkColours();
   void DrawPictureFrameLines(const QxEntityRecord& picture);
   void MakeXlineLine();
