@@ -85,7 +85,7 @@ void DropTenthOfHeight(QxEntityRecord& e, double height) {
 void TakeText(char* text) {
   CopyTextCut(text, kDxfLineSize, DxfValue());
   ConvertDxfText(text, kDxfLineSize + 1);
-  CleanDxfText(text);
+  CleanDxfText(text, DxfTextKind::kLineText);
   const std::string_view t(text);
   PoolText(t);
   if (IsBlankOnlyText(t)) {

@@ -201,6 +201,14 @@ TEST_F(ReaderTest, Cp932TextsSurviveUntouched) {
   EXPECT_EQ(d.Text(d.entities[1]), sjis);
 }
 
+// A TEXT's backslashes and braces are its own; the same characters in an MTEXT are codes.
+TEST_F(ReaderTest, TextKeepsWhatMTextTakesAsCodes) {
+  const std::string text = "C:\\temp\\file {A} %%c5";
+  const Central d = ReadOk(Drawing(Pairs(Text(text)) + Pairs(MText({{1, "{\\fArial;B}"}}))));
+  EXPECT_EQ(d.Text(d.entities[0]), "C:\\temp\\file {A} " + Sjis("φ") + "5");
+  EXPECT_EQ(d.Text(d.entities[1]), "B");
+}
+
 TEST_F(ReaderTest, Utf8TextsOfNewReleasesBecomeCp932) {
   const std::string header = FixedHeader(Pairs({{9, "$ACADVER"}, {1, "AC1027"}}));
   const std::string layers = LayerTable({{"壁", 3}});

@@ -132,9 +132,10 @@ bool WriteMbcs(long code, char** w) {
 
 }  // namespace
 
-int CleanDxfText(char* text) {
+int CleanDxfText(char* text, DxfTextKind kind) {
   if (ProgramSettings.s6DKI == 1) AppendBlankAfterMiddleDot(text);
-  RemoveParagraphCodes(text);
+  const bool mtext = kind == DxfTextKind::kMText;
+  if (mtext) RemoveParagraphCodes(text);
 
   int result = 0;
   bool stacked = false;
@@ -150,6 +151,13 @@ int CleanDxfText(char* text) {
     if (IsLead(r)) {
       *w++ = *r++;
       *w++ = *r++;
+    } else if (!mtext && c == '\\' && !(n == 'U' || n == 'M')) {
+      // A single-line text's backslash is its own character (escapes are \U+ and \M+).
+      *w++ = *r++;
+      consumed_last = c;
+    } else if (!mtext && (c == '{' || c == '}')) {
+      *w++ = *r++;
+      consumed_last = c;
     } else if (stacked && c == '^' && n == ' ') {
       *w++ = '\\', *w++ = 'q', r += 2;
     } else if (c == '\\' && n == 'S') {

@@ -6,7 +6,13 @@
 // Rewrites `text` (NUL-terminated CP932; its buffer must have room for one more byte) in
 // place. The result is never longer than the text plus one blank. Returns 1 or 2 when an
 // alignment code \A1 or \A2 was met (the last one counts), else 0.
-int CleanDxfText(char* text);
+//
+// `kind` kMText takes every code. A single-line text (TEXT, ATTDEF, ATTRIB: kLineText) has
+// no formatting codes, braces or stacks, so there only the %% characters, the \U+ and \M+
+// escapes and the blank after a middle dot apply: a backslash or a brace in such a text is
+// the text's own (a path "C:\file" kept its "C:" only).
+enum class DxfTextKind { kMText, kLineText };
+int CleanDxfText(char* text, DxfTextKind kind = DxfTextKind::kMText);
 
 // The layout codes of an MTEXT that its lines do not show, before CleanDxfText: paragraph
 // settings (\p up to its ';') wherever they stand are removed, and a column break \N

@@ -85,6 +85,33 @@ TEST(CleanDxfText, CodesAndSpecialCharacters) {
   }
 }
 
+// A single-line text (TEXT, ATTDEF, ATTRIB) keeps its backslashes and braces: only the %%
+// characters and the \U+ and \M+ escapes are codes there.
+TEST(CleanDxfText, LineTextsKeepBackslashesAndBraces) {
+  ResetProgramSettings();
+  const struct {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"path", "C:\\temp\\file.dxf", "C:\\temp\\file.dxf"},
+      {"font code look-alike", "A\\fB;C", "A\\fB;C"},
+      {"braces", "{A}", "{A}"},
+      {"stack look-alike", "1\\S2^ 3;", "1\\S2^ 3;"},
+      {"double backslash", "A\\\\B", "A\\\\B"},
+      {"yen amounts", "\\1,000", "\\1,000"},
+      {"special characters", "%%c50 25%%d %%p1", Sjis("φ") + "50 25\xDF " + Sjis("±") + "1"},
+      {"escapes", "25\\U+00B0C \\M+18140A", "25\xDF" "C " + Sjis("　") + "A"},
+      {"backslash before a non-escape U", "C:\\Users", "C:\\Users"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string buffer = c.in;
+    buffer.append(2, '\0');
+    EXPECT_EQ(CleanDxfText(buffer.data(), DxfTextKind::kLineText), 0);
+    EXPECT_EQ(std::string(buffer.c_str()), c.out);
+  }
+}
+
 TEST(CleanDxfText, TrailingMiddleDotGetsABlankWhen6DkiIsOn) {
   ResetProgramSettings();
   for (int32_t dki : {1, 0}) {
