@@ -189,7 +189,9 @@ int TallyBlocksFromDrawingFile(BlockTally* tally) {
 int TallyBlocksFromDxfText(const std::string& path, BlockTally* tally) {
   *tally = {};
   tally->from_dxf = true;
-  plat::fs::File file = plat::fs::File::Open(path, "rb");
+  // A pipe or device chosen under a DXF's name would stop the open or the read.
+  plat::fs::File file =
+      plat::fs::IsFile(path) ? plat::fs::File::Open(path, "rb") : plat::fs::File();
   if (!file) {
     ShowErrorBox(" %s をオープンできない-1", path.c_str());
     return -1;

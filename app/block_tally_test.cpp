@@ -3,6 +3,8 @@
 #include "app/block_tally.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -139,9 +141,16 @@ TEST_F(BlockTallyTest, NothingToTallyIsSaidAndLeavesNoCsv) {
     EXPECT_EQ(tally.csv, "");
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"ブロックデータが存在しません"});
   }
-  plat::testing::Ui().Reset();
-  EXPECT_EQ(TallyBlocksFromDxfText(input_ / "missing.dxf", &tally), -1);
-  EXPECT_EQ(ShownTexts(), std::vector<std::string>{" " + (input_ / "missing.dxf") + " をオープンできない-1"});
+  // A missing file, and a pipe under a DXF's name (it stopped the tally in its open; the
+  // alarm ends a test that would hang).
+  ASSERT_EQ(mkfifo((input_ / "pipe.dxf").c_str(), 0600), 0);
+  alarm(60);
+  for (const std::string name : {"missing.dxf", "pipe.dxf"}) {
+    plat::testing::Ui().Reset();
+    EXPECT_EQ(TallyBlocksFromDxfText(input_ / name, &tally), -1);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{" " + (input_ / name) + " をオープンできない-1"});
+  }
+  alarm(0);
 }
 
 TEST_F(BlockTallyTest, DialogSavesTheCsvThatPythonReadsBack) {

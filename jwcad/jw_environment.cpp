@@ -386,7 +386,9 @@ int GetCfg(int mode) {
   }
   const int layer_mode = mode == 3 || mode == 4 ? 0 : mode;
 
-  plat::fs::File jwf = plat::fs::File::Open(path, "rb");
+  // A pipe or device chosen under a JWF's name would stop the open or the read.
+  plat::fs::File jwf =
+      plat::fs::IsFile(path) ? plat::fs::File::Open(path, "rb") : plat::fs::File();
   std::string bytes;
   if (jwf) {
     char buffer[8192];

@@ -148,6 +148,18 @@ TEST_F(JwEnvironmentTest, LayerLinesApplyByTheSlotMap) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// A pipe chosen under a JWF's name stopped GetCfg in its open; the alarm ends a hang.
+TEST_F(JwEnvironmentTest, APipeChosenAsJwfIsRefused) {
+  const std::string pipe = work_ / "pipe.jwf";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  plat::headless::HeadlessDialogs dialogs;
+  dialogs.AnswerFileDialog({pipe});
+  alarm(60);
+  EXPECT_EQ(GetCfg(2), -1);
+  alarm(0);
+  EXPECT_EQ(Shown().back(), pipe + "を開けない(in GetCfg)");
+}
+
 TEST_F(JwEnvironmentTest, PenLinesApplyOnlyFromAFileReadWhole) {
   ProgramSettingsState& s = ProgramSettings;
   s.s7DC[0] = 1;
