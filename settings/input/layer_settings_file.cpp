@@ -165,7 +165,9 @@ std::string ReadStoredLayerSettingsName() {
 }
 
 int CopyLayerSettingsIntoDrawing(const char* source, bool ask) {
-  plat::fs::File in = plat::fs::File::Open(source, "rb");
+  // A pipe or device chosen under a settings file's name would stop the open or the read.
+  plat::fs::File in =
+      plat::fs::IsFile(source) ? plat::fs::File::Open(source, "rb") : plat::fs::File();
   if (!in) {
     ShowErrorBox("%s をオープンできない", source);
     return -1;

@@ -1,7 +1,10 @@
 #include "settings/input/layer_settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/testing/testing.h"
@@ -123,6 +126,16 @@ TEST_F(LayerSettingsFileTest, DeclinedOrDamagedFilesChangeNothing) {
   // that record only.
   ASSERT_TRUE(plat::testing::WriteFile(WqpPath(), good.substr(0, 260 + 100)));
   EXPECT_EQ(CopyLayerSettingsIntoDrawing(WqpPath().c_str(), false), 0);
+  EXPECT_EQ(CentralBytes(), central);
+
+  // A pipe under the name stopped the load in its open; the alarm ends a hang.
+  std::remove(WqpPath().c_str());
+  ASSERT_EQ(mkfifo(WqpPath().c_str(), 0600), 0);
+  plat::testing::Ui().Reset();
+  alarm(60);
+  EXPECT_EQ(CopyLayerSettingsIntoDrawing(WqpPath().c_str(), false), -1);
+  alarm(0);
+  EXPECT_EQ(plat::testing::Ui().shown().back().text, WqpPath() + " をオープンできない");
   EXPECT_EQ(CentralBytes(), central);
 }
 
