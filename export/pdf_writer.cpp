@@ -223,6 +223,9 @@ void WalkPage() {
 
 // One page: the walk, the packed content and the document or the page file.
 int PdfWritePage() {
+  // A refit still due (a DXF drawing not yet drawn) would otherwise come in the walk,
+  // after the page size and scale were taken from the header it changes.
+  CQxView().RunZoomAllChecks();
   const std::string central = DrawingFilePath();
   {
     DrawingFile f;

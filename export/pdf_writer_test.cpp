@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "dxf/reader_state.h"
 #include "export/pdf_test_support.h"
 #include "platform/text/cp932.h"
 #include "store/output_target.h"
+#include "store/store_state.h"
 
 namespace {
 
@@ -265,6 +267,51 @@ TEST_F(PdfWriterTest, PageSizesAndScales) {
                                 &content),
               0);
     EXPECT_NE(content.find(c.line), std::string::npos);
+  }
+}
+
+// A DXF drawing converted before it was ever drawn: the refit its first walk makes chooses
+// paper and scale anew, and the page had been sized and scaled from the header before it.
+// A portrait 210 x 297 drawing read onto A3 at 1:1 ended up partly above the page.
+TEST_F(PdfWriterTest, ARefitStillDueSetsThePageBeforeTheWalk) {
+  view_test::WalkDrawing d = Drawing();
+  d.entities[0].x1 = 0;
+  d.entities[0].y1 = 0;
+  d.entities[0].x2 = 210;
+  d.entities[0].y2 = 297;
+  d.entities[1].x1 = 105;
+  d.entities[2].x1 = 20;
+  d.entities[2].y1 = 250;
+  Load(d);
+  {
+    DrawingFile f;
+    QxDrawingHeader h;
+    ASSERT_EQ(f.Open(DrawingFilePath(), "r+b", &h), DrawingFile::kOk);
+    h.source_kind = kSourceDxf;
+    ASSERT_EQ(f.WriteHeader(h), 0);
+    ASSERT_EQ(f.Close(), 0);
+  }
+  QxDxfReader.QxDxfJustRead = 1;
+  ProgramSettings.s6ZOA = 1;
+  QxDrawingMode.QxFitPending = 1;
+
+  ASSERT_EQ(SavePdf(0), 0);
+  ASSERT_TRUE(pdf_test::QpdfChecks(work_ / "out.pdf"));
+  EXPECT_NE(pdf_test::PdfText(work_ / "out.pdf").find("居間"), std::string::npos);
+  std::string content;
+  ASSERT_EQ(pdf_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", work_ / "out.pdf", "-"},
+                              &content),
+            0);
+  const std::string pdf = Pdf();
+  std::smatch box, line;
+  ASSERT_TRUE(std::regex_search(pdf, box, std::regex("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")));
+  ASSERT_TRUE(std::regex_search(
+      content, line, std::regex("(-?[0-9.]+) (-?[0-9.]+) m (-?[0-9.]+) (-?[0-9.]+) l S")));
+  const double width = std::stod(box[1]), height = std::stod(box[2]);
+  for (int i = 1; i <= 4; ++i) {
+    const double v = std::stod(line[i]);
+    EXPECT_GE(v, 0) << line[0];
+    EXPECT_LE(v, i % 2 == 1 ? width : height) << line[0];
   }
 }
 
