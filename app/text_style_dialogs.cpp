@@ -29,7 +29,7 @@ constexpr Swatch kSwatches[] = {{143, 0x0000FF}, {146, 0x00FFFF}, {144, 0x00FF00
 ui::DialogTemplate TextColourTemplate() {
   std::vector<ui::Control> c = {
       ui::GroupBox("文字色を強制的に統一します", {7, 7, 222, 46}),
-      ui::Label(ui::kStaticId, "指定しない", {14, 33, 38, 10}),
+      ui::Label(ui::kStaticId, "指定しない", {11, 33, 39, 10}),
       ui::Radio(kTextColourFirstRadio, "", {52, 32, 10, 10}, 1),
   };
   // The radios of a group stand together in the table; the swatches follow them.

@@ -21,7 +21,7 @@ int RadioIndex(int value) { return value >= 0 && value <= 7 ? value : 0; }
 void AddGroup(std::vector<ui::Control>* c, const char* title, int top, int none_id, int first_colour_id,
               int group, int swatches_id) {
   c->push_back(ui::GroupBox(title, {7, top, 196, 44}));
-  c->push_back(ui::Label(ui::kStaticId, "指定しない", {14, top + 26, 38, 10}));
+  c->push_back(ui::Label(ui::kStaticId, "指定しない", {11, top + 26, 39, 10}));
   c->push_back(ui::Radio(none_id, "", {52, top + 25, 10, 10}, group));
   for (int i = 0; i < 7; ++i) {
     c->push_back(ui::Radio(first_colour_id + i, "", {71 + i * 18, top + 25, 10, 10}, group));
