@@ -208,7 +208,7 @@ ui::DialogTemplate DxfWriteTemplate() {
   c.push_back(ui::Label(kDimLineColourLabel, "寸法線の色", {610, 106, 44, 10}, ui::kHidden));
   c.push_back(ui::Combo(kDimLineColour, {656, 104, 60, 100}, ui::kDropDownList | ui::kHidden));
   c.push_back(ui::CheckBox(kDecimalsJwcOnly, "小数点有効桁数をJWC=>DWG･DXFのみで機能させる・・・↓↓↓",
-                           {604, 130, 222, 12}));
+                           {580, 130, 246, 12}));
   c.push_back(ui::Label(kDecimalsLabel, "小数点有効桁数", {610, 156, 60, 10}));
   c.push_back(ui::Edit(kDecimalsEdit, {672, 154, 22, 12}, ui::kRight));
   c.push_back(ui::Spin(kDecimalsSpin, {694, 154, 9, 12}, kDecimalsEdit));
