@@ -683,6 +683,9 @@ void WriteJwwEntity(int type, int /*flag*/) {
 }
 
 int SaveAsJww(int report) {
+  // A refit still due (a DXF drawing not yet drawn) chooses paper and scale anew; it comes
+  // before the header is written, or the header kept the old paper under the moved drawing.
+  CQxView().RunZoomAllChecks();
   JwwWriterState& w = W();
   ResetJwwWriter();
   w.choice = std::clamp<int>(QxJwOutputOptions.JwwVersion, 0, kJwwVersionChoices - 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "dxf/reader_state.h"
 #include "jwcad/jww_reader.h"
 #include "jwcad/jww_reader_state.h"
 #include "jwcad/jww_reader_test_support.h"
@@ -19,6 +20,7 @@
 #include "store/jw_read_options.h"
 #include "store/jww_colour_flag.h"
 #include "store/output_target.h"
+#include "store/store_state.h"
 #include "view/view_test_support.h"
 
 namespace {
@@ -303,6 +305,47 @@ TEST_F(JwwWriterTest, TheMemoStaysTheSameOverJwwRoundTrips) {
       EXPECT_EQ(file_memo(), c.memo);
       ASSERT_EQ(set_jww(output_.c_str()), 0);
     }
+  }
+}
+
+// A DXF drawing written before it was ever drawn: the refit its first walk makes chooses
+// paper and scale anew, and the header had been written with the old ones before it. A
+// portrait 210 x 297 drawing read onto A3 at 1:1 came back partly off its paper.
+TEST_F(JwwWriterTest, ARefitStillDueComesBeforeTheHeader) {
+  view_test::WalkDrawing d;
+  d.scale = 1;
+  d.source_kind = kSourceDxf;
+  d.layers = {UsedLayer("A", 1)};
+  d.entities = {OnLayer(store_test::Entity(kEntLine, 0, 0, 210, 297), 1)};
+  ASSERT_EQ(d.Write(), 0);
+  QxDxfReader.QxDxfJustRead = 1;
+  ProgramSettings.s6ZOA = 1;
+  QxDrawingMode.QxFitPending = 1;
+
+  QxJwOutputOptions.JwwVersion = 4;
+  ASSERT_EQ(SaveAsJww(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+  QxDrawingHeader refit;
+  {
+    DrawingFile f;
+    ASSERT_EQ(f.Open(DrawingFilePath(), "rb", &refit), DrawingFile::kOk);
+  }
+  ASSERT_EQ(set_jww(output_.c_str()), 0) << (Shown().empty() ? "" : Shown()[0]);
+  Central c;
+  Load(&c);
+  ASSERT_EQ(c.entities.size(), 1u);
+  // The file's paper and scale are those the drawing was moved onto.
+  EXPECT_NEAR(c.header.paper_width * c.header.scale, refit.paper_width * refit.scale, 1e-6);
+  EXPECT_NEAR(c.header.paper_height * c.header.scale, refit.paper_height * refit.scale, 1e-6);
+  const QxEntityRecord& line = c.entities[0];
+  const double width = c.header.paper_width * c.header.scale;
+  const double height = c.header.paper_height * c.header.scale;
+  for (double x : {line.x1, line.x2}) {
+    EXPECT_GE(x, -1e-6);
+    EXPECT_LE(x, width + 1e-6);
+  }
+  for (double y : {line.y1, line.y2}) {
+    EXPECT_GE(y, -1e-6);
+    EXPECT_LE(y, height + 1e-6);
   }
 }
 
