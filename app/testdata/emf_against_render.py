@@ -23,7 +23,7 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
-from pdf_against_render import print_coverage
+from pdf_against_render import ink_of_picture, print_coverage, read_render_report
 
 
 
@@ -66,12 +66,7 @@ def make(folder):
 
 
 def read_window(path):
-    values = {}
-    for line in open(path):
-        parts = line.split()
-        if parts:
-            values[parts[0]] = [float(v) for v in parts[1:]]
-    return values["scales"]
+    return read_render_report(path)["scales"]
 
 
 def svg_size(svg):
@@ -91,8 +86,7 @@ def svg_origin(root):
 
 
 def compare(picture, window_file, emf, diff):
-    rgb = np.asarray(Image.open(picture).convert("RGB"), dtype=np.int32)
-    ours = rgb.max(axis=2) > 60  # on the black background
+    ours = ink_of_picture(picture)
     height, width = ours.shape
     picture_scale, metafile_scale = read_window(window_file)
     with tempfile.TemporaryDirectory() as tmp:

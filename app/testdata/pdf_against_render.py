@@ -54,12 +54,18 @@ def ink_of_picture(path):
     return rgb.max(axis=2) > 60  # on the black background
 
 
-def read_window(path):
+def read_render_report(path):
+    """The lines render_drawing printed, by their first word: "window 0 1 2 3" -> [0, 1, 2, 3]."""
     values = {}
     for line in open(path):
         parts = line.split()
         if parts:
             values[parts[0]] = [float(v) for v in parts[1:]]
+    return values
+
+
+def read_window(path):
+    values = read_render_report(path)
     return values["window"], values["paper"]
 
 
