@@ -37,9 +37,8 @@ struct Transform {
 Transform Accumulate() {
   const QxEntityRecord& e = QxRecordBuffers.entity;
   InsertTransformState& t = QxInsertTransform;
-  t.QxInsertScaleX *= e.x2;
-  t.QxInsertScaleY *= e.y2;
-  t.QxInsertAngle += e.angle;
+  ComposeInsertTransform(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.x2, e.y2,
+                         e.angle);
   return {e.x1, e.y1, t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle};
 }
 

@@ -27,6 +27,17 @@ struct InsertTransformState {
 extern InsertTransformState QxInsertTransform;
 void ResetInsertTransform();
 
+// The accumulated transform of a reference nested in another: `sx`, `sy`, `angle` hold
+// the outer references' accumulated scales and angle (degrees) and become those of the
+// nested reference, whose own are `own_sx`, `own_sy`, `own_angle`. Points are placed as
+// the product of the two mappings places them, which is what every reader of the output
+// makes of the nesting: scales are multiplied and angles added where that product allows
+// it (equal outer scales, or a nested reference not turned off the axes); otherwise (a
+// mirror or unequal scales around a turned reference) the angle and scales are read from
+// the product, the x scale keeping the sign the multiplied scales give it.
+void ComposeInsertTransform(double& sx, double& sy, double& angle, double own_sx, double own_sy,
+                            double own_angle);
+
 // Rotates (x, y) about the origin by `angle` degrees (the origin stays).
 void RotateAboutOrigin(double& x, double& y, double angle);
 

@@ -1,6 +1,6 @@
 // Block insert expansion: every member of the block is read into the entity buffer,
 // mapped into drawing coordinates by the insert, and drawn by the drawer of its kind;
-// nested inserts expand recursively with their scales multiplied and angles added.
+// nested inserts expand recursively, each placed by the product of the references around it.
 #include <cmath>
 #include <cstring>
 
@@ -20,33 +20,6 @@ namespace {
 // blocks insert each other many times over would otherwise keep the walk busy for ages.
 constexpr int64_t kMaxMembersPerInsert = 50'000'000;
 
-// The three tests of the mirror normalisation, each on what the one before left.
-void NormaliseMirror(double& sx, double& sy, double& a, double own_angle) {
-  auto step = [&](bool applies, bool x_negative_for_positive_a) {
-    if (!applies) return;
-    if (a > 0) {
-      sx = x_negative_for_positive_a ? -std::fabs(sx) : std::fabs(sx);
-      sy = x_negative_for_positive_a ? std::fabs(sy) : -std::fabs(sy);
-    } else if (a < 0) {
-      sx = x_negative_for_positive_a ? std::fabs(sx) : -std::fabs(sx);
-      sy = x_negative_for_positive_a ? -std::fabs(sy) : std::fabs(sy);
-    }
-    if (own_angle < 0 && a < 0) a += 180;
-  };
-  step(sx > sy, true);
-  step(sx < sy, false);
-  if (sx == sy) {
-    if (a > 0) {
-      sx = std::fabs(sx);
-      sy = std::fabs(sy);
-    } else if (a < 0) {
-      sx = -std::fabs(sx);
-      sy = -std::fabs(sy);
-    }
-    if (own_angle < 0 && a < 0) a += 180;
-  }
-}
-
 }  // namespace
 
 int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
@@ -65,12 +38,10 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
   // A block that inserts itself, directly or through others, stops here.
   if (QxWalk.insert_depth >= kMaxInsertNesting) return result;
 
-  t.QxInsertScaleX *= e.x2;
-  t.QxInsertScaleY *= e.y2;
-  t.QxInsertAngle += e.angle;
-  if (nesting == 1 && t.QxInsertScaleX != t.QxInsertScaleY && e.angle != 0) {
-    NormaliseMirror(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.angle);
-  }
+  // A nested reference lands where the product of the references puts it, as the DXF
+  // output nests them.
+  ComposeInsertTransform(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.x2, e.y2,
+                         e.angle);
   const double sx = t.QxInsertScaleX;
   const double sy = t.QxInsertScaleY;
   double ang = t.QxInsertAngle;
