@@ -14,6 +14,14 @@
 enum class DxfTextKind { kMText, kLineText };
 int CleanDxfText(char* text, DxfTextKind kind = DxfTextKind::kMText);
 
+// Decodes the caret forms in which DXF strings carry control characters, in place (the text
+// never grows): "^ " is a caret, "^I" a tab, "^J" (and "^M" alone) a line break, which
+// becomes "\P" in an MTEXT and a blank in a single-line text; the other control characters
+// ("^@" to "^_") are dropped. A caret before any other character is the text's own, and so
+// is "^ " inside an MTEXT stack ("\S1^ 2;"), where it divides the parts. Double-byte
+// characters are never looked into.
+void DecodeDxfCarets(char* text, DxfTextKind kind);
+
 // The layout codes of an MTEXT that its lines do not show, before CleanDxfText: paragraph
 // settings (\p up to its ';') wherever they stand are removed, and a column break \N
 // becomes a line break \P, so that the next column's text starts a line of its own.
