@@ -87,8 +87,8 @@ TEST(KelvoraJww, TheJwfOfTheSettingsGivesColoursAndTextVariablesOnTheCommandLine
   const std::string output = box / "out/plan.dxf";
   const RunResult r = box.Run({source, "D", output});
   ASSERT_EQ(r.exit_code, 0) << r.error_text;
-  ASSERT_EQ(RunPython({plat::testing::SourcePath("app/testdata/dxf_layers_texts.py"), output,
-                       box / "seen.txt"}),
+  ASSERT_EQ(RunPython({plat::testing::SourcePath("app/testdata/dxf_texts.py"), output,
+                       box / "seen.txt", "contents"}),
             0);
   std::istringstream seen(plat::testing::ReadFileOrEmpty(box / "seen.txt"));
   std::string line;
