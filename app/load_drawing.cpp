@@ -13,6 +13,7 @@
 #include "core/startup_state.h"
 #include "core/text_lines.h"
 #include "dxf/reader_frame.h"
+#include "jwcad/jw_environment.h"
 #include "jwcad/jwc_reader.h"
 #include "jwcad/jww_reader.h"
 #include "jwcad/ref_variables.h"
@@ -161,6 +162,11 @@ int LoadDrawing(int keep_history_unsaved, char* path) {
 
   const int result = ReadByKind(kind, kind == kDrawingDwg ? dwg_dxf : path);
   if (kind == kDrawingDwg) FinishDwgLoad();
+  // The JWF gives a JWW its layer colours and line types and names its text-variable file,
+  // on every way a drawing is opened. After a refused read the central file holds the
+  // previous drawing, whose layers must stay as they were.
+  QxShell.QxJwfReadAfterLoad = -1;
+  if (kind == kDrawingJww && result == 0 && s.sNRAH != 0) QxShell.QxJwfReadAfterLoad = GetCfg(4);
   if (result == 0) {
     if (char* setting = KindFolderSetting(kind)) StripTrailingBackslashes(setting);
   }

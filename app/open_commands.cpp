@@ -191,7 +191,7 @@ void OpenByKind(CQxView& view, OpenKind kind) {
     CopyPathSetting(QxShell.QxLastOpenedPath, chosen);
     LoadDrawing(0, path);
     if (kind == OpenKind::kJwc && s.sNRAG != 0) jwf_read = GetCfg(3);
-    if (kind == OpenKind::kJww && s.sNRAH != 0) jwf_read = GetCfg(4);
+    if (kind == OpenKind::kJww) jwf_read = QxShell.QxJwfReadAfterLoad;
   }
   AfterLoadReset();
   QxWalk.QxPaintSuspended = 0;
