@@ -8,12 +8,14 @@
 #include <string>
 
 #include "app/command_test_support.h"
+#include "platform/fs/fs.h"
 #include "settings/output/template_store.h"
 #include "store/output_target.h"
 
 namespace {
 
 namespace ui = plat::ui;
+using plat::headless::DialogDriver;
 
 // What the plugged-in dialog saw, and what it answers.
 struct HookLog {
@@ -89,6 +91,65 @@ TEST_F(SaveCommandsTest, RefusesWhatTheViewCannotSave) {
       EXPECT_EQ(g_hook.calls, 1);
     }
   }
+}
+
+// The easy save in the block-name display or the layer thumbnails wrote what the display
+// showed (the thumbnail sheet's labels and cells) instead of the drawing.
+TEST_F(SaveCommandsTest, EasySaveRefusesWhatTheViewCannotSave) {
+  struct Case {
+    int block_names;
+    int display_mode;
+    const char* refusal;  // null: the easy-save dialog opens
+  };
+  const Case cases[] = {
+      {1, 0, "ブロック名表示モードでは保存できません。"},
+      {0, 1, "サムネイル表示モードでは保存できません。"},
+      {1, 1, "ブロック名表示モードでは保存できません。"},
+      {0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.block_names << " " << c.display_mode);
+    plat::testing::Ui().Reset();
+    const size_t ran = dialogs_.ran().size();
+    QxWalk.QxShowBlockNames = c.block_names;
+    QxDrawingMode.QxDisplayMode = c.display_mode;
+    if (c.refusal != nullptr) {
+      frame_->Command(32882);
+      ASSERT_EQ(Shown().size(), 1u);
+      EXPECT_EQ(Shown()[0], c.refusal);
+      EXPECT_EQ(dialogs_.ran().size(), ran);
+    } else {
+      dialogs_.Expect(192, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+      frame_->Command(32882);
+      EXPECT_TRUE(Shown().empty());
+      ASSERT_EQ(dialogs_.ran().size(), ran + 1);
+      EXPECT_EQ(dialogs_.ran().back(), 192);
+    }
+  }
+}
+
+// The JWW save from the layer thumbnails wrote the thumbnail sheet: it now writes the
+// drawing, as from the standard display, and leaves the view in the standard display.
+TEST_F(SaveCommandsTest, JwwSaveFromTheThumbnailsWritesTheDrawing) {
+  // The header templates the build ships.
+  for (const char* name : {"jww_hed230.dat", "jww_hed300.dat", "jww_hed351.dat", "jww_hed420.dat",
+                           "jww_hed420ac.dat", "jww_dim236.dat"}) {
+    const std::string shipped =
+        plat::testing::ReadFileOrEmpty(std::string(ORDAVIN_BINARY_DIR) + "/app/share/" + name);
+    ASSERT_FALSE(shipped.empty()) << name;
+    ASSERT_TRUE(plat::testing::WriteFile(program_ / name, shipped));
+  }
+  frame_->Command(32893);
+  const std::string out = QxOutputTarget.QxOutputPath;
+  const std::string standard = plat::testing::ReadFileOrEmpty(out);
+  ASSERT_GT(standard.size(), 100u);
+  ASSERT_TRUE(plat::fs::Remove(out));
+  frame_->Command(32781);
+  ASSERT_EQ(QxDrawingMode.QxDisplayMode, 1);
+  frame_->Command(32893);
+  EXPECT_EQ(QxOutputTarget.QxOutputPath, out);
+  EXPECT_TRUE(plat::testing::ReadFileOrEmpty(out) == standard);
+  EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
 }
 
 TEST_F(SaveCommandsTest, DialogsPlugInAndCancelChangesNothing) {

@@ -51,7 +51,9 @@ TEST_F(ViewCommandsTest, EveryCommandReachesItsHandlerOrIsDisabled) {
     const bool is_pending = std::find(pending.begin(), pending.end(), id) != pending.end();
     // The paper-space placement is enabled only for a drawing with paper space, the Jw_cad
     // layer manager and the JWF read into the layers only for drawings read from Jw_cad.
-    if (id != 32926) EXPECT_EQ(u.enabled, !is_pending && id != 32911 && id != 32905);
+    if (id != 32926) {
+      EXPECT_EQ(u.enabled, !is_pending && id != 32911 && id != 32905);
+    }
     if (!u.enabled) continue;
     ++enabled;
     plat::ui::CommandUpdate view_update;
@@ -105,6 +107,21 @@ TEST_F(ViewCommandsTest, ToggleGroupsExcludeEachOther) {
     for (int id : s.unticked) EXPECT_FALSE(frame_->Query(id).checked) << id;
   }
   EXPECT_EQ(ProgramSettings.sVDDM, 2);  // the dimension end style is kept outside a batch
+}
+
+// The block and dimension colours item of the context menu is ticked while either special
+// colour is on (it was never ticked).
+TEST_F(ViewCommandsTest, BlockAndDimensionColourItemShowsTheSpecialColours) {
+  struct Case {
+    int blocks, dimensions;
+    bool ticked;
+  };
+  for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{0, 1, true}, Case{1, 1, true}}) {
+    ProgramSettings.s6SCB = c.blocks;
+    ProgramSettings.s6SCD = c.dimensions;
+    EXPECT_EQ(frame_->Query(32872).checked, c.ticked) << c.blocks << c.dimensions;
+    EXPECT_TRUE(frame_->Query(32872).enabled);
+  }
 }
 
 TEST_F(ViewCommandsTest, TextSizeStepsStopAtTheirBounds) {

@@ -1,10 +1,13 @@
 // The main window on Qt (offscreen) with the sample drawing: wheel turns, keys, mouse
-// gestures, the context menu and the layer-thumbnail clicks sent through Qt's test module,
-// checked against the view window, its history and the layer records.
+// gestures, the context menu, the layer-thumbnail clicks and the maintenance entry sent
+// through Qt's test module, checked against the view window, its history and the layer
+// records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/maintenance.h"
 #include "app/window_test_support.h"
 #include "platform/qt/qt_main_frame.h"
 #include "store/drawing_reader.h"
@@ -22,6 +25,7 @@ constexpr int kKeyUp = 0x01000013;
 constexpr int kKeyRight = 0x01000014;
 constexpr int kKeyPageUp = 0x01000016;
 constexpr int kKeyPageDown = 0x01000017;
+constexpr int kKeyHome = 0x01000010;
 
 class WindowInputTest : public WindowTest {
  protected:
@@ -228,6 +232,35 @@ TEST_F(WindowInputTest, ThumbnailClicksToggleLayerStatesInBothFiles) {
   ASSERT_TRUE(plat::qt::ClickToolBarButton(frame_, 32780));
   EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
   EXPECT_EQ(flags(CentralPath()), 4);
+}
+
+// The maintenance entry (a left click with the Home key held) never opened: the Home key's
+// state did not reach the view.
+TEST_F(WindowInputTest, HomeKeyWithALeftClickOpensTheMaintenanceEntry) {
+  QxViewInputHooks.OpenMaintenanceMode = OpenMaintenanceMode;
+  auto click = [&] {
+    plat::qt::SendViewMousePress(frame_, kLeft, 120, 90);
+    plat::qt::SendViewMouseRelease(frame_, kLeft, 120, 90);
+  };
+  auto entries = [&] {
+    const std::vector<int>& ran = dialogs_.ran();
+    return std::count(ran.begin(), ran.end(), 204);  // the password dialog
+  };
+  click();
+  EXPECT_EQ(entries(), 0);
+  plat::qt::SendViewKeyPress(frame_, kKeyHome);
+  click();
+  EXPECT_EQ(entries(), 1);
+  // Not in the layer thumbnails.
+  ASSERT_TRUE(plat::qt::ClickToolBarButton(frame_, 32781));
+  click();
+  EXPECT_EQ(entries(), 1);
+  ASSERT_TRUE(plat::qt::ClickToolBarButton(frame_, 32780));
+  click();
+  EXPECT_EQ(entries(), 2);
+  plat::qt::SendViewKeyRelease(frame_, kKeyHome);
+  click();
+  EXPECT_EQ(entries(), 2);
 }
 
 TEST_F(WindowInputTest, StatusPanesAndToolBarShowTheDrawingAndTheCommandStates) {

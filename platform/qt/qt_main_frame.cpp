@@ -108,11 +108,15 @@ class QtViewArea : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, ui::MouseAction::kMove); }
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   void Mouse(QMouseEvent* e, ui::MouseAction action);
   QtMainFrame* frame_;
   QImage picture_;
+  // The Home key is down: the mouse events carry it (Qt's modifiers do not).
+  bool home_held_ = false;
 };
 
 class QtMainFrame : public QMainWindow, public ui::FrameWindow {
@@ -382,6 +386,7 @@ void QtViewArea::Mouse(QMouseEvent* e, ui::MouseAction action) {
   m.y = at.y();
   m.ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
   m.shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+  m.home = home_held_;
   frame_->Dispatch([&] { frame_->client()->OnViewMouse(m); });
 }
 
@@ -392,12 +397,25 @@ void QtViewArea::wheelEvent(QWheelEvent* e) {
 }
 
 void QtViewArea::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Home) home_held_ = true;
   const int key = KeyCode(e->key());
   if (key == 0) {
     QWidget::keyPressEvent(e);
     return;
   }
   frame_->Dispatch([&] { frame_->client()->OnViewKey(key); });
+}
+
+void QtViewArea::keyReleaseEvent(QKeyEvent* e) {
+  // A held key repeats as releases and presses; only the last release lets it go.
+  if (e->key() == Qt::Key_Home && !e->isAutoRepeat()) home_held_ = false;
+  QWidget::keyReleaseEvent(e);
+}
+
+void QtViewArea::focusOutEvent(QFocusEvent* e) {
+  // The release goes elsewhere once the focus has left.
+  home_held_ = false;
+  QWidget::focusOutEvent(e);
 }
 
 QtFramePlatform::~QtFramePlatform() { DestroyFrame(); }
@@ -554,6 +572,14 @@ void SendViewKey(ui::FrameWindow* frame, int qt_key, int modifiers) {
   if (QWidget* view = ViewAreaOf(frame)) {
     QTest::keyClick(view, Qt::Key(qt_key), Qt::KeyboardModifiers(modifiers));
   }
+}
+
+void SendViewKeyPress(ui::FrameWindow* frame, int qt_key) {
+  if (QWidget* view = ViewAreaOf(frame)) QTest::keyPress(view, Qt::Key(qt_key));
+}
+
+void SendViewKeyRelease(ui::FrameWindow* frame, int qt_key) {
+  if (QWidget* view = ViewAreaOf(frame)) QTest::keyRelease(view, Qt::Key(qt_key));
 }
 
 void ResizeFrame(ui::FrameWindow* frame, int width, int height) {

@@ -53,6 +53,9 @@ void SendViewMouseRelease(ui::FrameWindow* frame, int button, int x, int y, int 
 void SendViewMouseMove(ui::FrameWindow* frame, int x, int y, int buttons = 0);
 void SendViewWheel(ui::FrameWindow* frame, int delta, int x, int y);
 void SendViewKey(ui::FrameWindow* frame, int qt_key, int modifiers = 0);
+// A key pressed and held, and released again.
+void SendViewKeyPress(ui::FrameWindow* frame, int qt_key);
+void SendViewKeyRelease(ui::FrameWindow* frame, int qt_key);
 // Resizes the frame and lets the view take its new size.
 void ResizeFrame(ui::FrameWindow* frame, int width, int height);
 // The menu bar's popup titles and the command ids of its items, in order (tests).
