@@ -1,6 +1,8 @@
-// Runs one program (argument vector, no shell) and prints "SECONDS PEAK_MB": its wall time
-// and the peak resident memory of that process as the kernel counts it. The program is
-// started with posix_spawn, so the count is not raised by a copy of this process.
+// Runs one program (argument vector, no shell) and prints "SECONDS PEAK_MB CPU_SECONDS": its
+// wall time, the peak resident memory of that process as the kernel counts it, and the
+// processor time it used (user and system, all its threads). The program is started with
+// posix_spawn, so the count is not raised by a copy of this process. On a shared machine the
+// processor time varies less than the wall time, which also holds the waits for the disk.
 //
 // Usage: bench_measure PROGRAM [ARGUMENTS...]
 #include <fcntl.h>
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "measure: %s ended with status %d\n", argv[1], status);
     return 1;
   }
-  std::printf("%.2f %.1f\n", seconds, static_cast<double>(usage.ru_maxrss) / 1024.0);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::printf("%.3f %.1f %.3f\n", seconds, static_cast<double>(usage.ru_maxrss) / 1024.0, cpu);
   return 0;
 }
