@@ -12,6 +12,7 @@
 #include "app/batch_job_list.h"
 #include "app/dwg_converters.h"
 #include "app/convert_single.h"
+#include "app/open_commands.h"
 #include "app/load_drawing.h"
 #include "app/naming_help.h"
 #include "app/oda_converter_dialog.h"
@@ -162,6 +163,7 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
   const bool dxf_input = input_kind == kBatchInDxf || input_kind == kBatchInDwg;
 
   QxViewWindow.zoom_notices = 0;
+  if (dxf_input) ShowTextOffsetNotice(input_kind == kBatchInDwg ? kSourceDwg : kSourceDxf);
   QxPdfWriter.QxJoinedPageCount = n;
   std::unique_ptr<CBatchProgressDlg> progress;
   if (s.s1FIN == 0) {
@@ -223,7 +225,11 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
       continue;
     }
     view.ResetDrawingView();
+    // Without a window there is nothing to show; the text offset of a DXF or DWG source
+    // is given to its texts as the single open gives it.
     if (view.HasWindow()) view.RedrawAll(0);
+    const int32_t source_kind = QxRecordBuffers.header.source_kind;
+    if (source_kind == kSourceDxf || source_kind == kSourceDwg) ApplyTextOffset(view);
     if (s.s6ZOO != 0 && dxf_input) zoom_all();
     if (s.s1FIN != 0 && AskYesNo("%s\n保存しますか？(%d/%d)", name.c_str(), e + 1, n) != ui::kIdYes) {
       ++summary.passed;
@@ -268,8 +274,7 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
     if (!last_load_failed && FinishConcatenatedPdf() == 0) {
       const std::string joined = QxPdfWriter.QxJoinedPdfName;
       if (AskYesNo("電子製本変換を終了しました\n%s\nを開きますか？", joined.c_str()) == ui::kIdYes) {
-        std::string native;
-        if (fs::ToNative(joined, &native)) plat::sys::OpenWithDesktop(native);
+        plat::sys::OpenWithDesktop(joined);  // CP932: converted where it is started
       }
     } else {
       QxPdfWriter.QxJoinedPdfMode = 0;

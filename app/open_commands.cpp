@@ -360,15 +360,20 @@ void OnSetWorkFolder(CQxView& /*view*/) {
 }
 
 void RedrawWithTextOffset(CQxView& view) {
-  const int32_t shift = ProgramSettings.s6SU2;
   view.RedrawAll(0);
+  ApplyTextOffset(view);
+}
+
+void ApplyTextOffset(CQxView& view) {
+  const int32_t shift = ProgramSettings.s6SU2;
   if (shift == 0) return;
   MoveTextsStep(view, std::abs(shift), shift > 0 ? 11 : 12);
 }
 
-void ShowTextOffsetNotice() {
+void ShowTextOffsetNotice() { ShowTextOffsetNotice(QxRecordBuffers.header.source_kind); }
+
+void ShowTextOffsetNotice(int32_t kind) {
   const int32_t shift = ProgramSettings.s6SU2;
-  const int32_t kind = QxRecordBuffers.header.source_kind;
   if (shift == 0 || (kind != kSourceDxf && kind != kSourceDwg)) return;
   const std::string first =
       shift > 0 ? Status("文字の上下位置を %d%% 上げる設定になっています。", shift)
