@@ -104,11 +104,11 @@ QByteArray MetafilePng(const std::vector<uint8_t>& emf) {
 
 }  // namespace
 
-int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.default_button;
-  QMessageBox box(BoxIcon(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), ButtonSet(request.buttons),
-                  QApplication::activeWindow());
+void PrepareMessageBox(QMessageBox& box, const ui::MessageBoxRequest& request) {
+  box.setIcon(BoxIcon(request.icon));
+  box.setWindowTitle(QString::fromStdString(request.caption));
+  box.setText(QString::fromStdString(request.text));
+  box.setStandardButtons(ButtonSet(request.buttons));
   QPushButton* first = nullptr;
   for (const ButtonInfo& b : kButtons) {
     auto* button = qobject_cast<QPushButton*>(box.button(b.button));
@@ -119,6 +119,12 @@ int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
   }
   // A default the box does not carry falls back to its first button, as the system does.
   if (!box.defaultButton() && first) box.setDefaultButton(first);
+}
+
+int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.default_button;
+  QMessageBox box(QApplication::activeWindow());
+  PrepareMessageBox(box, request);
   box.exec();
   QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
   for (const ButtonInfo& b : kButtons) {

@@ -48,6 +48,7 @@
 #include "launcher/launcher.h"
 #include "installer/uninstaller.h"
 #include "platform/headless/dialog_driver.h"
+#include "platform/headless/headless_ui.h"
 #include "platform/qt/qt_ui_app.h"
 #include "platform/qt/qt_ui_dialog_shot.h"
 #include "platform/qt/qt_ui_dialogs.h"
@@ -116,6 +117,25 @@ std::function<bool(const std::string&)> DxfWriteShot(int dwg, int batch, int hov
     QxTemplateStore.DwgOutputMode = 0;
     QxBatchFlags.QxBatchSettingsMode = 0;
     return ok;
+  };
+}
+
+// Dialog D after `gestures` that end in a message box, and that box as <name>_message.png.
+template <typename D>
+std::function<bool(const std::string&)> WithMessage(
+    std::function<void(plat::headless::DialogDriver&)> gestures) {
+  return [gestures](const std::string& path) {
+    D dialog;
+    plat::headless::HeadlessUi boxes;
+    plat::ui::SetBackend(&boxes);
+    const bool ok = plat::qt::SaveDialogShot(dialog, path, [&] {
+      plat::headless::DialogDriver driver(dialog);
+      gestures(driver);
+    });
+    plat::ui::SetBackend(nullptr);
+    if (!ok || boxes.shown().empty()) return false;
+    const std::string box = path.substr(0, path.size() - 4) + "_message.png";
+    return plat::qt::SaveMessageBoxShot(boxes.shown().back(), box);
   };
 }
 
@@ -272,6 +292,16 @@ int main(int argc, char** argv) {
       {"165_paper_size.png", Plain<CPaperSizeDlg>()},
       {"164_scale.png", Plain<CScaleDlg>()},
       {"236_enlarge_reduce.png", Plain<CDrawingScaleDlg>()},
+      {"236_enlarge_reduce_failed.png",
+       WithMessage<CDrawingScaleDlg>([](plat::headless::DialogDriver& d) {
+         // No central file to scale.
+         char program[kMaxPath];
+         std::memcpy(program, QxFolders.ProgramFolder, kMaxPath);
+         std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s", "/nonexistent/");
+         d.Type(1638, "2");
+         d.Click(plat::ui::kIdOk);
+         std::memcpy(QxFolders.ProgramFolder, program, kMaxPath);
+       })},
       {"186_dwg_open_panel.png", Plain<CDwgOpenSet>()},
       {"187_dxf_open_panel.png", Plain<CDxfOpenSet1>()},
       {"224_read_line_types.png", Plain<CReadLineTypeDlg>()},
@@ -613,10 +643,20 @@ int main(int argc, char** argv) {
       {"167_dxf_write_settings.png", DxfWriteShot(0, 0, 1020)},
       {"167_dwg_write_settings.png", DxfWriteShot(1, 0, 1134)},
       {"167_dxf_write_settings_batch.png", DxfWriteShot(0, 1, 1006)},
+      {"167_dxf_write_settings_text_shift.png",
+       WithMessage<CDxfWriteSetDlg>([](plat::headless::DialogDriver& d) {
+         d.Type(dxfdlg::kShiftX, "-150");
+         d.FocusOut(dxfdlg::kShiftX);
+       })},
       {"206_dxf_line_type_names.png", Plain<CDxfLineTypeDlg>()},
       {"239_text_style_names.png", Plain<CTextStyleDlg>()},
       {"180_line_pattern.png", Plain<CLinePatternDlg>()},
       {"166_jwc_text_sizes.png", Plain<CJwcTextDlg>()},
+      {"166_jwc_text_sizes_bound_refused.png",
+       WithMessage<CJwcTextDlg>([](plat::headless::DialogDriver& d) {
+         d.Type(kJwcTextRows[2].upper, "5000");
+         d.Click(plat::ui::kIdOk);
+       })},
       {"166_jwc_text_sizes_screen_mode.png",
        [](const std::string& path) {
          QxJwOutputOptions.JwcTextSizeMode = 1;
