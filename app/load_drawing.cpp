@@ -159,6 +159,8 @@ int LoadDrawing(int keep_history_unsaved, char* path) {
   CopyPath(QxShell.QxSourcePath, path);
   PadFileName(QxShell.QxSourcePath);
   AddToOpenHistory();
+  // The plain path, also of a file whose entry was too long to be kept.
+  CopyPath(QxShell.QxSourcePath, path);
 
   const int result = ReadByKind(kind, kind == kDrawingDwg ? dwg_dxf : path);
   if (kind == kDrawingDwg) FinishDwgLoad();
