@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/batch_convert_dialog.h"
 #include "app/batch_job_list.h"
@@ -391,7 +392,11 @@ void RunBatchSteps(CQxView& view) {
 }  // namespace
 
 void RunBatchConversion(CQxView& view) {
+  // The run writes drawings, not the block names the display may show over the current
+  // one; the display keeps its choice afterwards.
+  const int32_t block_names = std::exchange(QxWalk.QxShowBlockNames, 0);
   RunBatchSteps(view);
+  QxWalk.QxShowBlockNames = block_names;
   // Every end of a run, also one that stops before its jobs, turns the text conversions of
   // the display off: the JWC settings turn one on for the run.
   view.ClearTextWidthConversion();

@@ -452,6 +452,29 @@ TEST_F(BatchSmallTest, DxfTextsTakeTheTextOffsetWithOneNotice) {
   }
 }
 
+// A batch started in the block-name display wrote the block names the display showed over
+// the drawings (as texts in JWC, PDF and EMF).
+TEST_F(BatchSmallTest, TheBlockNameDisplayStaysOutOfTheOutputs) {
+  const std::string source = in_ + "blocks.dxf";
+  ASSERT_EQ(kelvora_test::RunPython({plat::testing::SourcePath("app/testdata/make_command_drawing.py"), source}), 0);
+  plat::sys::SetClockForTests([] { return std::time_t{1700000000}; });  // the PDF's dates
+  for (const Format& f : {Format{kBatchJwc, "jwc"}, Format{kBatchPdf, "pdf"}, Format{kBatchEmf, "emf"}}) {
+    SCOPED_TRACE(f.ext);
+    std::string outputs[2];
+    for (int shown : {0, 1}) {
+      const std::string out = out_ + "blocks" + std::to_string(shown) + "." + f.ext;
+      QxWalk.QxShowBlockNames = shown;
+      Run(f.format, {{source, out}});
+      EXPECT_EQ(QxBatch.summary.converted, 1);
+      EXPECT_EQ(QxWalk.QxShowBlockNames, shown) << "the display keeps its choice";
+      outputs[shown] = ReadFileOrEmpty(out);
+    }
+    ASSERT_FALSE(outputs[0].empty());
+    EXPECT_TRUE(outputs[1] == outputs[0]);
+  }
+  plat::sys::SetClockForTests(nullptr);
+}
+
 // What ends a run before its jobs, and what a job refuses: nothing written, the user's
 // files as they were.
 TEST_F(BatchSmallTest, RunsThatEndEarlyAndJobsThatAreRefusedWriteNothing) {

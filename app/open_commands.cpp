@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/dwg_converters.h"
 #include "app/edit_commands.h"
@@ -351,7 +352,11 @@ void OnFileShowAsPdf(CQxView& view) {
                                            strnlen(QxRecordBuffers.header.source_path,
                                                    sizeof QxRecordBuffers.header.source_path)));
   if (OutputFilePath(ProgramSettings.s1FNM, "PDF", source, QxOutputTarget.QxOutputPath) < 0) return;
-  if (SavePdf(0) == 0) plat::sys::OpenWithDesktop(QxOutputTarget.QxOutputPath);
+  // The PDF shows the drawing, not the block names the display may show over it.
+  const int32_t block_names = std::exchange(QxWalk.QxShowBlockNames, 0);
+  const int written = SavePdf(0);
+  QxWalk.QxShowBlockNames = block_names;
+  if (written == 0) plat::sys::OpenWithDesktop(QxOutputTarget.QxOutputPath);
 }
 
 void OnSetWorkFolder(CQxView& /*view*/) {

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/command_test_support.h"
+#include "app/converter_standins_test_support.h"
 #include "platform/fs/fs.h"
+#include "platform/sys/sys.h"
+#include "platform/sys/sys_test_env.h"
 #include "settings/output/template_store.h"
 #include "store/output_target.h"
 
@@ -150,6 +153,25 @@ TEST_F(SaveCommandsTest, JwwSaveFromTheThumbnailsWritesTheDrawing) {
   EXPECT_EQ(QxOutputTarget.QxOutputPath, out);
   EXPECT_TRUE(plat::testing::ReadFileOrEmpty(out) == standard);
   EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
+}
+
+// The PDF launcher (32963) wrote the block names the display showed over the drawing.
+TEST_F(SaveCommandsTest, PdfLauncherWritesTheDrawingWithoutTheBlockNames) {
+  plat::testing::TempFolder bin;
+  ASSERT_TRUE(converter_standins::Install(bin / "xdg-open", "#!/bin/sh\nexit 0\n"));
+  plat::sys::ScopedEnv path{"PATH", (bin.path() + ":/usr/bin:/bin").c_str()};
+  plat::sys::SetClockForTests([] { return std::time_t{1700000000}; });  // the PDF's dates
+  std::string pdfs[2];
+  for (int shown : {0, 1}) {
+    QxWalk.QxShowBlockNames = shown;
+    dialogs_.AnswerFileDialog({input_ / "drawing.dxf"});
+    frame_->Command(32963);
+    pdfs[shown] = plat::testing::ReadFileOrEmpty(QxOutputTarget.QxOutputPath);
+    EXPECT_EQ(QxWalk.QxShowBlockNames, shown) << "the display keeps its choice";
+  }
+  plat::sys::SetClockForTests(nullptr);
+  ASSERT_FALSE(pdfs[0].empty());
+  EXPECT_TRUE(pdfs[1] == pdfs[0]);
 }
 
 TEST_F(SaveCommandsTest, DialogsPlugInAndCancelChangesNothing) {
