@@ -1,5 +1,6 @@
 #include "dxf/text_clean.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -143,10 +144,8 @@ bool WriteMbcs(long code, char** w) {
   return true;
 }
 
-}  // namespace
-
-int CleanDxfText(char* text, DxfTextKind kind) {
-  if (ProgramSettings.s6DKI == 1) AppendBlankAfterMiddleDot(text);
+// Steps 2 and 3 of the cleaning: the codes removed and the special characters written.
+int RemoveDxfTextCodes(char* text, DxfTextKind kind) {
   const bool mtext = kind == DxfTextKind::kMText;
   if (mtext) RemoveParagraphCodes(text);
 
@@ -211,12 +210,12 @@ int CleanDxfText(char* text, DxfTextKind kind) {
       }
       // An unknown code followed by a double-byte character loses that whole character.
       r += IsLead(r + 2) ? 4 : 3;
-    } else if (c == '\\' && n == 'U' && r[2] == '+' && HexValue(r + 3, 4) >= 0 &&
+    } else if (n == 'U' && DxfEscapeLength(r) == kUnicodeEscapeLength &&
                WriteUnicode(HexValue(r + 3, 4), &w)) {
-      r += 7;
-    } else if (c == '\\' && n == 'M' && r[2] == '+' && r[3] == '1' && HexValue(r + 4, 4) >= 0 &&
+      r += kUnicodeEscapeLength;
+    } else if (n == 'M' && DxfEscapeLength(r) == kMbcsEscapeLength &&
                WriteMbcs(HexValue(r + 4, 4), &w)) {
-      r += 8;
+      r += kMbcsEscapeLength;
     } else {
       *w++ = *r++;
     }
@@ -229,6 +228,29 @@ int CleanDxfText(char* text, DxfTextKind kind) {
     }
   }
   return result;
+}
+
+}  // namespace
+
+int CleanDxfText(char* text, DxfTextKind kind) {
+  if (ProgramSettings.s6DKI == 1) AppendBlankAfterMiddleDot(text);
+  return RemoveDxfTextCodes(text, kind);
+}
+
+size_t PlainMTextLength(std::string_view value) {
+  std::string copy(value);
+  RemoveDxfTextCodes(copy.data(), DxfTextKind::kMText);
+  return std::strlen(copy.c_str());
+}
+
+size_t DxfEscapeLength(std::string_view s) {
+  const auto hex = [&](size_t from) {
+    return s.size() >= from + 4 && std::all_of(s.begin() + from, s.begin() + from + 4, IsHex);
+  };
+  if (s.size() < 3 || s[0] != '\\' || s[2] != '+') return 0;
+  if (s[1] == 'U' && hex(3)) return kUnicodeEscapeLength;
+  if (s[1] == 'M' && s.size() > 3 && s[3] == '1' && hex(4)) return kMbcsEscapeLength;
+  return 0;
 }
 
 void DecodeDxfCarets(char* text, DxfTextKind kind) {

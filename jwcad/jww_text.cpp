@@ -173,7 +173,8 @@ int ReadJwwText(int mode) {
   const int star = StripJwTextCodes(&text);
   double width = data.width;
   int squeeze = 0;
-  const int code = JwTextCode(&text, &squeeze);
+  // "^*" marks a text without codes: a final caret and digit are its own characters too.
+  const int code = star != 0 ? kJwTextPlain : JwTextCode(&text, &squeeze);
   if (code == kJwTextSqueezedEnd) {
     const size_t len = text.size();
     if (squeeze > 0 && static_cast<size_t>(squeeze) < len) {

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/text_utils.h"
 #include "jwcad/jw_environment.h"
+#include "jwcad/jw_text_strip.h"
 #include "jwcad/jwc_writer.h"
 #include "jwcad/jww_templates.h"
 #include "jwcad/layer_map.h"
@@ -209,6 +210,17 @@ std::string CutText(const std::string& text) {
   return text.substr(0, plat::text::SafeCutLength(text, kJwwTextCut));
 }
 
+// The text as Jw_cad reads it back unchanged; a text that grows by that stays below the
+// length of the texts that are cut (cut on a character boundary as far as it needs).
+std::string WrittenLiteralText(std::string text) {
+  std::string written = LiteralJwText(text);
+  while (written != text && written.size() >= kJwwLongText && !text.empty()) {
+    text.resize(plat::text::SafeCutLength(text, text.size() - 1));
+    written = LiteralJwText(text);
+  }
+  return written;
+}
+
 bool SingleByteOnly(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -304,6 +316,10 @@ TextFields TextOfRecord(int type, int16_t* pen) {
   if (!stored && !from_dim && e.text_kind % 10 != 0 && SingleByteOnly(text)) {
     t.spacing = t.height;
   }
+  // A text without Jw_cad's codes is written so that they are not read into it ("^u" of a
+  // DXF text raised the letter after it); texts with codes or spread fillers keep them.
+  const int special = QxTextDraw.record_kind / 10 % 10;
+  if (from_dim || (special != 1 && special != 2)) t.text = WrittenLiteralText(text);
   return t;
 }
 

@@ -407,6 +407,47 @@ TEST_F(JwwWriterTest, TextLengthsTakeTheArchiveFormsTheyNeed) {
   EXPECT_NE(b.find(std::string("\xFD") + "x" + kanji.substr(0, 252)), std::string::npos);
 }
 
+// A text without Jw_cad's codes reads back as the same characters, also where its carets
+// look like codes ("^u" raised the letter after it, "^^" and "^*" went, a final "^5" cut
+// the text); a text of kind 10 keeps its codes. A long text stays within the length that
+// is not cut.
+TEST_F(JwwWriterTest, TextsReadBackWithTheirOwnCaretsAndCodedTextsWithTheirCodes) {
+  const struct {
+    std::string text;
+    int16_t kind;
+  } cases[] = {
+      {"x^by", 0},      {"a^u2 b^d3", 0}, {"^c center", 0}, {"p^^q", 0},
+      {"m^*n", 0},      {"z^$w", 0},      {"^$$", 0},       {"^$", 0},
+      {"end^m", 0},     {"ends^5", 0},    {"dots" + Sj("・"), 0},
+      {Sj("漢") + "^o" + Sj("字"), 0},    {Sj("タ") + "u", 0},  // 0x5E as a trail byte
+      {"plain", 0},     {"m^u2", 10},     {std::string(200, '^') + "x", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetJwwWriter();
+    view_test::WalkDrawing d = Drawing();
+    d.layers = {UsedLayer("A", 7)};
+    AddText(&d, 3000, 3000, 500, c.text, 1);
+    d.entities.back().text_kind = c.kind;
+    ASSERT_EQ(d.Write(), 0);
+    ASSERT_EQ(SaveAsJww(0), 0);
+    ASSERT_EQ(set_jww(output_.c_str()), 0);
+    Central central;
+    Load(&central);
+    ASSERT_EQ(central.OfType(kEntText).size(), 1u);
+    const QxEntityRecord& e = *central.OfType(kEntText)[0];
+    EXPECT_EQ(e.text_kind, c.kind);
+    const std::string back = central.Text(e);
+    if (c.text.size() < 200) {
+      EXPECT_EQ(back, c.text);
+    } else {
+      // Cut where the written form reaches the texts that are cut, on whole carets.
+      EXPECT_GT(back.size(), 80u);
+      EXPECT_EQ(back, std::string(back.size(), '^'));
+    }
+  }
+}
+
 TEST_F(JwwWriterTest, AFailedWriteLeavesThePreviousFileWhole) {
   view_test::WalkDrawing d = Drawing();
   d.layers = {UsedLayer("A", 7)};

@@ -127,6 +127,29 @@ def texts(doc, msp):
         (1100, 700))
 
 
+def mtext_codes_and_stacks(doc, msp):
+    # A frame: the paper is fitted to the lines.
+    msp.add_lwpolyline([(-50, -350), (1300, -350), (1300, 350), (-50, 350)], close=True,
+                       dxfattribs={"color": 8})
+    # A colour code without its ';' in braces, caret forms of a line feed and a tab, a
+    # strike-through switch; a stack with two paragraphs after it.
+    msp.add_mtext("Lorem tempor {\\C1invidunt ut} et dolore^Jsecond \\Kline\\k^Iend",
+                  dxfattribs={"char_height": 50}).set_location((0, 250))
+    msp.add_mtext("Line A\\S1^ 2;\\PLine B\\PLine C",
+                  dxfattribs={"char_height": 50}).set_location((0, -50))
+
+
+def aligned_and_fit_texts(doc, msp):
+    from ezdxf.enums import TextEntityAlignment
+    msp.add_lwpolyline([(-50, -50), (1100, -50), (1100, 650), (-50, 650)], close=True,
+                       dxfattribs={"color": 8})
+    spans = [("ALIGNED INTO A SPAN", (0, 0), (1000, 0), TextEntityAlignment.ALIGNED),
+             ("FITTED INTO A SHORT SPAN", (0, 300), (500, 300), TextEntityAlignment.FIT),
+             ("TURNED FIT", (0, 450), (800, 600), TextEntityAlignment.FIT)]
+    for text, p1, p2, align in spans:
+        msp.add_text(text, height=50).set_placement(p1, p2, align=align)
+
+
 DRAWINGS = [
     # name, builder, floor of peer-in-ours, floor of ours-in-peer. Where a floor is low, the
     # reason is not the walk: the reader keeps DXF points on a hidden layer of their own (so
@@ -145,6 +168,10 @@ DRAWINGS = [
     # The texts at x 1100 and beyond lie outside the paper the reader chooses from the texts'
     # insertion points, so they are outside our window; the peer's face has no Japanese glyphs.
     ("texts", texts, 0.15, 0.35),
+    # Words a code took, lines printed over each other after a stack, texts that did not
+    # fill their span.
+    ("mtext_codes_and_stacks", mtext_codes_and_stacks, 0.4, 0.4),
+    ("aligned_and_fit_texts", aligned_and_fit_texts, 0.4, 0.4),
 ]
 
 
