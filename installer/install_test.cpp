@@ -265,6 +265,42 @@ TEST_F(InstallTest, RemovalTakesTheFolderItMade) {
   EXPECT_TRUE(fs::IsFolder(Home() + "apps/"));  // above the installation folder: never removed
 }
 
+// The removal takes what the installation copied and the files the suite makes, by their
+// exact names; files of the user's that merely look like them stay: names between two "$",
+// names beginning ".~ordavin-" that are no temporary file of an ended run, and files of the
+// suite's names on other systems or in other folders (zlib.dll, Install.inf, Taldrin's
+// _QOV_.CSV) or outputs written for the user (Qov.jwf).
+TEST_F(InstallTest, RemovalTakesOnlyTheSuitesOwnFiles) {
+  UseStagedSuite();
+  const std::string folder = Home() + "ordavin/";
+  RunWizard(folder);
+  const std::set<std::string> users = {"$plan$.dxf", "$budget$.xlsx", ".~ordavin-notes",
+                                       "zlib.dll", "Install.inf", "Qov.jwf", "_QOV_.CSV",
+                                       "len_12.tmp.bak", "JwwBmp/photo.bmp"};
+  std::filesystem::create_directories(folder + "JwwBmp");
+  for (const std::string& name : users) ASSERT_TRUE(plat::testing::WriteFile(folder + name, "mine"));
+  // The suite's own: work files, a temporary file and a private folder of runs that ended,
+  // the converter's empty work folder.
+  for (const char* name : {"$QX_DAT$.QOV", "$QX_ENT$.TMP", "$J_LINE$.TMP", "MirkInd.QOV",
+                           "len_0003.tmp", "ZQ_HED2K.DAT", "Pennrow.dat", ".~ordavin-Ab3xZ9",
+                           ".~ordavin-run-Qw12Er/$QX_RUN$.LCK", ".~ordavin-run-Qw12Er/$QX_ENT$.TMP"}) {
+    std::filesystem::create_directories(std::filesystem::path(folder + name).parent_path());
+    ASSERT_TRUE(plat::testing::WriteFile(folder + name, "work"));
+  }
+  std::filesystem::create_directories(folder + "temp$TFC_o$");
+
+  ResetInstallerState();
+  Ui().PushAnswer(ui::kIdYes);  // the settings too
+  {
+    HeadlessDialogs dialogs;
+    dialogs.Expect(101, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+    EXPECT_EQ(WarnelWinMain({"x", folder + "warnel"}, "/elsewhere/warnel"), 1);
+    EXPECT_EQ(dialogs.ran(), std::vector<int>{101}) << "nothing of these is asked about";
+  }
+  EXPECT_EQ(FilesBelow(folder), users);
+  EXPECT_FALSE(fs::Exists(folder + "temp$TFC_o$"));
+}
+
 // A copy that fails part way: each failure is reported as it happens and at the end, the
 // "WorkDir" values are not written, and the uninstall entry is there to remove what came.
 TEST_F(InstallTest, FailedCopyIsReportedAndCanBeRemoved) {
