@@ -351,7 +351,7 @@ void OnFileShowAsPdf(CQxView& view) {
                                            strnlen(QxRecordBuffers.header.source_path,
                                                    sizeof QxRecordBuffers.header.source_path)));
   if (OutputFilePath(ProgramSettings.s1FNM, "PDF", source, QxOutputTarget.QxOutputPath) < 0) return;
-  if (SavePdf(0) == 0) plat::sys::OpenWithDesktop(QxOutputTarget.QxOutputPath);
+  if (SavePdf(0) == 0) OpenWithDesktopHandler(QxOutputTarget.QxOutputPath);
 }
 
 void OnSetWorkFolder(CQxView& /*view*/) {
