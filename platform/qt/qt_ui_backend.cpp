@@ -106,9 +106,13 @@ QByteArray MetafilePng(const std::vector<uint8_t>& emf) {
 
 int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.default_button;
+  QWidget* owner = QApplication::activeWindow();
   QMessageBox box(BoxIcon(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), ButtonSet(request.buttons),
-                  QApplication::activeWindow());
+                  QString::fromStdString(request.text), ButtonSet(request.buttons), owner);
+  // A box of a program that is not in front (one just started by the launcher, whose
+  // dialog stays open) comes above the other programs' windows instead of waiting unseen
+  // behind them.
+  if (owner == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   QPushButton* first = nullptr;
   for (const ButtonInfo& b : kButtons) {
     auto* button = qobject_cast<QPushButton*>(box.button(b.button));
