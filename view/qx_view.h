@@ -188,7 +188,6 @@ class CQxView {
   void WriteThumbnailLabels();
   void PlaceEntitiesInCells(int32_t layer);
   void DrawLayerThumbnailOverlay(int32_t layer);
-  void ToggleLayerStateAt(int32_t pass);
 
   // --- Background, paper frame and screen texts (screen_marks.cpp).
   void FillBackground(ColorRef colour);
