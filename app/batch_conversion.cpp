@@ -270,6 +270,8 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
     }
   }
   s.s6DCV = saved_6dcv;
+  // Every job has been worked through: the bar is full while the summary is read.
+  if (progress && !summary.stopped) progress->SetComplete();
 
   if (format == kBatchJoinedPdf) {
     if (!last_load_failed && FinishConcatenatedPdf() == 0) {

@@ -424,6 +424,9 @@ int FindOdaConverter() {
   }
   if (DetectOdaFileConverterEverywhere() != 0) return 1;
   if (s.sNTFF == 0) return 0;
+  // Shown once: No leaves it cleared, so the next start is quiet; Yes raises it again for
+  // the start after the installation.
+  s.sNTFF = 0;
   if (AskYesNo("%s", Cp932Literal("DWGデータを扱うためにはODAFileConverterが必要です。"
                                   "\r\n\r\n入手方法のURLを開きますか？")
                          .c_str()) == plat::ui::kIdYes) {

@@ -479,10 +479,16 @@ TEST_F(DwgConverterTest, AConverterSetByHandThatIsGoneFallsBackToTheSearch) {
   plat::sys::ScopedEnv path("PATH", empty.path().c_str());
   ProgramSettings.sNEDW = 0;
   ProgramSettings.sNTFF = 1;
+  Ui().PushAnswer(plat::ui::kIdNo);
   EXPECT_EQ(FindOdaConverter(), 0);
   EXPECT_EQ(Shown(), std::vector<std::string>{"DWGデータを扱うためにはODAFileConverterが必要です。"
                                               "\r\n\r\n入手方法のURLを開きますか？"});
   EXPECT_EQ(QxOdaDetection.OdaConverterMode, kOdaNothing);
+  // No clears the notice: the next start asks nothing.
+  EXPECT_EQ(ProgramSettings.sNTFF, 0);
+  Ui().Reset();
+  EXPECT_EQ(FindOdaConverter(), 0);
+  EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace

@@ -356,7 +356,7 @@ void OnFileShowAsPdf(CQxView& view) {
   const int32_t block_names = std::exchange(QxWalk.QxShowBlockNames, 0);
   const int written = SavePdf(0);
   QxWalk.QxShowBlockNames = block_names;
-  if (written == 0) plat::sys::OpenWithDesktop(QxOutputTarget.QxOutputPath);
+  if (written == 0) OpenWithDesktopHandler(QxOutputTarget.QxOutputPath);
 }
 
 void OnSetWorkFolder(CQxView& /*view*/) {

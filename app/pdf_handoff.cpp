@@ -7,6 +7,7 @@
 #include "app/dwg_converters.h"
 #include "app/shell_state.h"
 #include "core/folders.h"
+#include "core/outside_programs.h"
 #include "core/settings.h"
 #include "export/pdf_writer.h"
 #include "platform/fs/fs.h"
@@ -49,6 +50,6 @@ int SaveAsPdfAndShow(const char* drawing_path, bool monochrome) {
   const std::string opened = QxShell.QxLastOpenedPath;
   if (s.sNEDW >= 2 && s.sNEDW <= 4 && IsConverterOutput(opened)) plat::fs::Remove(opened);
   s.sPCOL = saved_colour;
-  if (result == 0) plat::sys::OpenWithDesktop(QxOutputTarget.QxOutputPath);
+  if (result == 0) OpenWithDesktopHandler(QxOutputTarget.QxOutputPath);
   return result;
 }

@@ -229,4 +229,48 @@ TEST_F(SaveCommandsTest, PdfRangePickComesBeforeTheDialog) {
   EXPECT_EQ(g_hook.calls, 2);
 }
 
+// The ENTITIES section of a written DXF (every coordinate of the drawing).
+std::string EntitiesOf(const std::string& dxf) {
+  const std::string text = plat::testing::ReadFileOrEmpty(dxf);
+  const size_t from = text.find("ENTITIES");
+  const size_t to = text.find("ENDSEC", from);
+  return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
+}
+
+// The click that set the PDF range left the drawing moved until the program ended: outside
+// its paper on the screen, and every coordinate of a DXF saved later shifted.
+TEST_F(SaveCommandsTest, PdfRangeMovesTheDrawingForThePdfAlone) {
+  frame_->Command(32834);
+  const std::string dxf = QxOutputTarget.QxOutputPath;
+  const std::string before = EntitiesOf(dxf);
+  ASSERT_NE(before.find("LINE"), std::string::npos);
+  const std::vector<QxEntityRecord> lines = CentralRecords(kEntLine);
+  ASSERT_FALSE(lines.empty());
+  const ViewWindowState standard = QxViewWindow;
+  ASSERT_TRUE(plat::fs::Remove(dxf));
+
+  ProgramSettings.sPARI = 1;
+  frame_->Command(32913);
+  frame_->Mouse(ui::MouseAction::kDown, ui::MouseButton::kLeft, 40, 30, true);
+  frame_->Mouse(ui::MouseAction::kUp, ui::MouseButton::kLeft, 40, 30, true);
+  const std::string pdf = QxOutputTarget.QxOutputPath;
+  ASSERT_EQ(pdf.substr(pdf.size() - 4), ".pdf");
+  EXPECT_TRUE(plat::fs::IsFile(pdf));
+
+  // The view is back on the standard display, the drawing where it was.
+  EXPECT_EQ(QxViewWindow.origin_x, standard.origin_x);
+  EXPECT_EQ(QxViewWindow.origin_y, standard.origin_y);
+  EXPECT_EQ(QxViewWindow.scale, standard.scale);
+  const std::vector<QxEntityRecord> after = CentralRecords(kEntLine);
+  ASSERT_EQ(after.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_NEAR(after[i].x1, lines[i].x1, 1e-6);
+    EXPECT_NEAR(after[i].y1, lines[i].y1, 1e-6);
+  }
+  plat::testing::Ui().Reset();
+  frame_->Command(32834);
+  EXPECT_EQ(QxOutputTarget.QxOutputPath, dxf);
+  EXPECT_EQ(EntitiesOf(dxf), before);
+}
+
 }  // namespace

@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "app/about_dialog.h"
 #include "app/maintenance.h"
 #include "app/view_commands.h"
 #include "store/drawing_reader.h"
 #include "app/window_test_support.h"
+#include "core/folders.h"
 #include "platform/headless/headless_frame.h"
+#include "platform/sys/sys_test_env.h"
 #include "resources/main_menus.h"
 
 namespace {
@@ -237,6 +241,17 @@ TEST_F(ViewCommandsTest, UsageTextListsTheCommandLine) {
   EXPECT_NE(text.find("　　4:D:DXF出力 J:JWW出力 P:PDF出力以外の未登録出力モード指定文字が使用された\r\n"),
             std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
+}
+
+// "ヘルプを見る" did nothing at all when no program could open the help.
+TEST_F(ViewCommandsTest, HelpThatNothingCanOpenIsTold) {
+  plat::testing::TempFolder bin;
+  ASSERT_TRUE(plat::testing::WriteFile(bin / "xdg-open", "#!/bin/sh\nexit 3\n"));
+  ASSERT_EQ(chmod((bin / "xdg-open").c_str(), 0755), 0);
+  plat::sys::ScopedEnv path("PATH", bin.path().c_str());
+  frame_->Command(57667);
+  ASSERT_EQ(plat::testing::Ui().shown().size(), 1u);
+  EXPECT_EQ(plat::testing::Ui().shown()[0].text, std::string(QxFolders.ProgramFolder) + "Kelvora.html" + "を開けませんでした");
 }
 
 TEST(ThumbnailGridTest, SideIsTheSmallestSquareThatHoldsEveryLayer) {

@@ -60,6 +60,19 @@ class WindowInputTest : public WindowTest {
     plat::qt::SendViewMouseRelease(frame_, kRight, x + dx, y + dy);
   }
 
+  // The screen as the last action left it is the screen a fresh redraw shows: no mark of
+  // a gesture or a click outlives its moment.
+  void ExpectScreenAsRedrawn() {
+    const std::vector<uint32_t> left = plat::qt::ViewPicturePixels(frame_);
+    ASSERT_FALSE(left.empty());
+    OpenMainWindow()->RedrawView();
+    const std::vector<uint32_t> redrawn = plat::qt::ViewPicturePixels(frame_);
+    ASSERT_EQ(left.size(), redrawn.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < left.size(); ++i) differing += left[i] != redrawn[i];
+    EXPECT_EQ(differing, 0u);
+  }
+
   plat::qt::QtFramePlatform frames_;
   plat::ui::FrameWindow* frame_ = nullptr;
   int width_ = 0;
@@ -135,6 +148,12 @@ TEST_F(WindowInputTest, GesturesFollowTheirThresholds) {
   EXPECT_EQ(QxViewInput.GestureKind, 3);
   EXPECT_EQ(QxViewWindow.history[0].x_min, previous.x_min);
   EXPECT_EQ(QxViewWindow.history[0].x_max, previous.x_max);
+  ExpectScreenAsRedrawn();
+  // Left and up: the window before the previous one; its label "◇前前倍率◇" stayed on the
+  // screen after the release.
+  Gesture(-30, -30);
+  EXPECT_EQ(QxViewInput.GestureKind, 4);
+  ExpectScreenAsRedrawn();
   // The zoom limits were reported, once a window was past them.
   bool limit_shown = false;
   for (const auto& r : plat::testing::Ui().shown()) limit_shown |= r.text == "これ以上拡大できません";
@@ -223,6 +242,8 @@ TEST_F(WindowInputTest, ThumbnailClicksToggleLayerStatesInBothFiles) {
     click(s.modifiers);
     EXPECT_EQ(flags(CentralPath()), s.flags);
     EXPECT_EQ(flags(sum_path), s.flags);
+    // The cell's "Hide" and "Lock" labels agree with its crosses.
+    ExpectScreenAsRedrawn();
   }
   // A right click on a cell opens no context menu in the thumbnails.
   plat::qt::SendViewMousePress(frame_, kRight, px, py);
@@ -261,6 +282,14 @@ TEST_F(WindowInputTest, HomeKeyWithALeftClickOpensTheMaintenanceEntry) {
   plat::qt::SendViewKeyRelease(frame_, kKeyHome);
   click();
   EXPECT_EQ(entries(), 2);
+}
+
+// The cyan frame of the EMF's range stayed on the canvas after the EMF was written.
+TEST_F(WindowInputTest, TheEmfOutputLeavesNoMarkOnTheScreen) {
+  dialogs_.Expect(238, [](plat::headless::DialogDriver& d) { d.Click(plat::ui::kIdOk); });
+  frame_->SendCommand(32947);
+  EXPECT_TRUE(Exists(QxOutputTarget.QxOutputPath));
+  ExpectScreenAsRedrawn();
 }
 
 TEST_F(WindowInputTest, StatusPanesAndToolBarShowTheDrawingAndTheCommandStates) {

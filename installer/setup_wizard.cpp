@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/outside_programs.h"
 #include "installer/install_steps.h"
 #include "installer/installer_state.h"
 #include "installer/setup_info.h"
@@ -321,7 +322,7 @@ void CSetupWizard::Finish() {
     const std::string& rel = open;
     if (rel[0] != '/' && rel.find("..") == std::string::npos &&
         fs::IsFile(QxInstaller.InstallFolder + rel)) {
-      plat::sys::OpenWithDesktop(QxInstaller.InstallFolder + rel);
+      OpenWithDesktopHandler(QxInstaller.InstallFolder + rel);
     }
   }
   EndDialog(ui::kIdOk);

@@ -352,41 +352,6 @@ void CQxView::DrawLayerThumbnailOverlay(int32_t layer) {
   e = saved_entity;
 }
 
-void CQxView::ToggleLayerStateAt(int32_t pass) {
-  plat::gdi::Device* device = window_.device;
-  if (device == nullptr) return;
-  const ThumbnailState& t = QxThumbnails;
-  const QxLayerRecord l = QxRecordBuffers.layer;
-  QxWalk.device = device;
-  QxWalk.client_width = window_.width + 1;
-  QxWalk.client_height = window_.height + 1;
-  device->SetBkMode(plat::gdi::BkMode::kTransparent);
-  device->SetPen(QxPenState.pen);
-
-  ThumbnailCellOrigin(l.out_number - 1);
-  const double d = QxViewWindow.scale > 0.0 ? 1.0 / QxViewWindow.scale : 0.0;
-  const double x0 = t.cell_x;
-  const double y0 = t.cell_y;
-  const double x1 = x0 + t.cell_width;
-  const double y1 = y0 + t.cell_height;
-  SetPenColor(ColorIndexToRgb(l.colour));
-  SelectPenStyle(l.linetype);
-  ScreenSegment(x0 + d, y0, x0 + d, y1);
-  ScreenSegment(x1 - d, y0, x1 - d, y1);
-  ScreenSegment(x0, y0 + d, x1, y0 + d);
-  ScreenSegment(x0, y1 - d, x1, y1 - d);
-  SelectPenStyle(1);
-  if (pass == 0) {
-    SetPenColor(Locked(l) ? QxWalk.QxViewColors.green : QxWalk.QxBackgroundColor);
-    ScreenSegment(x0, y0, x1, y1);
-  } else {
-    SetPenColor(Hidden(l) ? QxWalk.QxViewColors.red : QxWalk.QxBackgroundColor);
-    ScreenSegment(x1, y0, x0, y1);
-  }
-  QxWalk.device = nullptr;
-  QxWalk.client_width = QxWalk.client_height = 0;
-}
-
 void CQxView::ToggleThumbnailStateAt(int32_t x, int32_t y, bool ctrl, bool shift) {
   const int64_t position = ThumbnailCellAtPoint(x, y);
   if (position < 0) return;
@@ -426,8 +391,9 @@ void CQxView::ToggleThumbnailStateAt(int32_t x, int32_t y, bool ctrl, bool shift
   sum.Close();
   central.Close();
   QxRecordBuffers.layer = l;
-  ToggleLayerStateAt(0);
-  ToggleLayerStateAt(1);
+  // The whole display again: repainting only the cell's crosses left its "Hide" and "Lock"
+  // labels telling the state before the click.
+  RedrawAll(0);
 }
 
 void CQxView::ApplyLayerStatesToDrawing() {

@@ -123,8 +123,13 @@ void PrepareMessageBox(QMessageBox& box, const ui::MessageBoxRequest& request) {
 
 int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.default_button;
-  QMessageBox box(QApplication::activeWindow());
+  QWidget* owner = QApplication::activeWindow();
+  QMessageBox box(owner);
   PrepareMessageBox(box, request);
+  // A box of a program that is not in front (one just started by the launcher, whose
+  // dialog stays open) comes above the other programs' windows instead of waiting unseen
+  // behind them.
+  if (owner == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.exec();
   QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
   for (const ButtonInfo& b : kButtons) {

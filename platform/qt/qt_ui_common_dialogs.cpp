@@ -152,8 +152,12 @@ int QtDialogBackend::RunFileDialog(const ui::FileDialogRequest& request,
 
 bool QtDialogBackend::ChooseFolder(std::string* folder, std::string_view title_utf8) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  // A prompt written for the system's folder chooser may break its line; a window title
+  // shows a line break as a box.
+  QString title = Q(title_utf8);
+  title.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
   QString chosen = QFileDialog::getExistingDirectory(
-      Owner(), Q(title_utf8), NativeName(*folder),
+      Owner(), title, NativeName(*folder),
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (chosen.isEmpty()) return false;
   while (chosen.size() > 1 && chosen.endsWith('/')) chosen.chop(1);

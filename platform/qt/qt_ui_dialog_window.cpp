@@ -40,6 +40,16 @@ std::string Typed(const QString& text) {
   return t.replace("\n", "\r\n").toStdString();
 }
 
+// True when a caption carries a mnemonic ("&N"; "&&" is a plain '&').
+bool HasMnemonic(const std::string& utf8) {
+  for (size_t i = 0; i + 1 < utf8.size(); ++i) {
+    if (utf8[i] != '&') continue;
+    if (utf8[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
+}
+
 // A label's caption without its mnemonic marks ("&&" shows one '&').
 QString LabelText(const std::string& utf8) {
   QString in = Shown(utf8), out;
@@ -104,9 +114,22 @@ QtDialogWindow::QtDialogWindow(ui::Dialog& dialog, QWidget* parent, bool modal)
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(ui::DuToPixelsX(t.width, base_), ui::DuToPixelsY(t.height, base_));
   setWindowTitle(Q(dialog.WindowText()));
+  // A label whose caption has a mnemonic hands the focus to the control that follows it
+  // in the table, as the system's dialogs do; its letter is shown underlined.
+  QLabel* waiting_label = nullptr;
+  std::vector<Entry> labels;
   for (const ui::Control& c : t.controls) {
     QWidget* w = MakeWidget(c);
     if (!w) continue;
+    if (waiting_label != nullptr && c.kind != ControlKind::kStatic && c.kind != ControlKind::kGroupBox &&
+        c.kind != ControlKind::kOwnerDrawn) {
+      waiting_label->setBuddy(w);
+      waiting_label = nullptr;
+    }
+    if (c.kind == ControlKind::kStatic && HasMnemonic(c.caption)) {
+      waiting_label = static_cast<QLabel*>(w);
+      labels.push_back({&c, w});
+    }
     ui::PixelRect r = ui::ToPixels(c.rect, base_);
     if (c.kind == ControlKind::kComboBox && !(c.style & ui::kSimpleCombo)) {
       // The table's height includes the dropped list; the box itself is one line.
@@ -119,6 +142,7 @@ QtDialogWindow::QtDialogWindow(ui::Dialog& dialog, QWidget* parent, bool modal)
     if (c.id != ui::kStaticId) entries_[c.id] = entry;
     Sync(entry);
   }
+  for (const Entry& label : labels) Sync(label);
 }
 
 QtDialogWindow::~QtDialogWindow() = default;
@@ -277,9 +301,11 @@ void QtDialogWindow::Sync(const Entry& entry) {
   const ui::ControlState& s = c.id == ui::kStaticId ? fixed : *dialog_.State(c.id);
   QSignalBlocker block(w);
   switch (c.kind) {
-    case ControlKind::kStatic:
-      static_cast<QLabel*>(w)->setText(LabelText(s.text));
+    case ControlKind::kStatic: {
+      auto* label = static_cast<QLabel*>(w);
+      label->setText(label->buddy() != nullptr ? Shown(s.text) : LabelText(s.text));
       break;
+    }
     case ControlKind::kEdit:
       if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
         if (Typed(edit->toPlainText()) != s.text) edit->setPlainText(Shown(s.text));

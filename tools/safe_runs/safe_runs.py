@@ -375,6 +375,30 @@ def case_damaged_numbers():
         sb.close()
 
 
+def case_window_without_display():
+    """Window mode without a display ends at once with a message and a non-zero exit (it
+    ran unseen on the offscreen platform and never ended); conversions are unchanged."""
+    sb = Sandbox()
+    try:
+        sb.env.pop("QT_QPA_PLATFORM", None)
+        src = sb.path("in", "plan.dxf")
+        drawing(src, 7, 3)
+        for args in ([], [src], ["-x"], [src, "D"]):
+            try:
+                rc, err = sb.run(args, timeout=10)
+            except subprocess.TimeoutExpired:
+                check(False, "window mode %r without a display did not end" % (args,))
+                continue
+            check(rc != 0, "window mode %r without a display: exit %d" % (args, rc))
+            check("ディスプレイが必要" in err and "kelvora 入力ファイル D|J|P 出力ファイル" in err,
+                  "window mode %r without a display: message %r" % (args, err))
+        out = sb.path("out", "plan.dxf")
+        rc, err = sb.run([src, "D", out])
+        check(rc == 0 and os.path.exists(out), "conversion without a display: exit %d %r" % (rc, err))
+    finally:
+        sb.close()
+
+
 def main(argv):
     global KELVORA
     KELVORA = os.path.abspath(argv[1])
