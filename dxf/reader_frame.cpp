@@ -459,6 +459,7 @@ int OpenDxfSectionFiles() {
   SetStartExtents();
   QxReadingExtents.QxExtentsVarCount = 0;
   QxReadingExtents.QxMoveToOrigin = 0;
+  QxReadingExtents.QxHeaderExtentsTaken = 0;
   return 0;
 }
 
@@ -479,7 +480,9 @@ void CloseAllStreams() {
 }
 
 void WidenExtents(int one_point, double x1, double y1, double x2, double y2) {
-  if (QxDxfReader.in_blocks) return;
+  // Paper-space entities are placed by the paper, in its millimetres: they would widen the
+  // model's extents by points of another scale.
+  if (QxDxfReader.in_blocks || QxRecordBuffers.entity.paper_space != 0) return;
   QxExtents& e = QxReadingExtents.QxDrawnExtents;
   auto widen = [&e](double x, double y) {
     // A point far out belongs to an entity left out (reader_records.cpp).

@@ -77,6 +77,18 @@ void ComposeInsertTransform(double& sx, double& sy, double& angle, double own_sx
   angle = a / kInsertDegToRad;
 }
 
+int PlaceBlockMember(int64_t position, double bx, double by, double sx, double sy,
+                     double angle) {
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  if (IsDimensionType(e.type)) return TransformDimensionByInsert(position, bx, by, sx, sy, angle);
+  if (e.type == kEntText) {
+    if (sx < 0) e.x1 += e.y2 * QxDrawingMode.QxTextSizeFactor * e.text_len / 2;
+    if (sy < 0) e.y1 += e.y2;
+  }
+  TransformEntityByInsert(bx, by, sx, sy, angle);
+  return 0;
+}
+
 void RotateAboutOrigin(double& x, double& y, double angle) {
   if (x == 0 && y == 0) return;
   double r = std::sqrt(x * x + y * y);

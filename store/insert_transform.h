@@ -43,6 +43,12 @@ void RotateAboutOrigin(double& x, double& y, double angle);
 
 // Maps the record in the entity buffer in place.
 void TransformEntityByInsert(double bx, double by, double sx, double sy, double angle);
+// Maps a block member as the walk draws it: a dimension (type 20 or 21) in the dimension
+// buffer by TransformDimensionByInsert, any other record in the entity buffer by
+// TransformEntityByInsert, a text first shifted by its length (mirrored in x) or its height
+// (mirrored in y) so that it reads the right way round. The result of
+// TransformDimensionByInsert, else 0.
+int PlaceBlockMember(int64_t position, double bx, double by, double sx, double sy, double angle);
 // Maps the record in the dimension buffer in place; 1 when it rescaled the measured text,
 // else 0. `position` is the record's file position (not used).
 int TransformDimensionByInsert(int64_t position, double bx, double by, double sx, double sy,

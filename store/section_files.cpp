@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "platform/text/cp932.h"
+#include "store/drawing_extents.h"
 #include "store/insert_transform.h"
 #include "store/paper.h"
 #include "store/record_buffers.h"
@@ -60,6 +61,27 @@ void DecidePaperAndScale() {
     ApplyReadingPaper();
     SetPaperFromExtents();
   }
+}
+
+// The paper decision of a DXF drawing in the central file being built on `fd`. Header
+// extents the reader did not take are replaced by the extents of what the walk draws (the
+// reader's own covered lines and a few other kinds alone: drawings of circles or texts
+// came out blank). False when the file could not be read.
+bool DecideDxfPaper(int fd) {
+  if (QxReadingExtents.QxExtentsVarCount < 2) {
+    SectionMap map;
+    DrawingFileFault fault;
+    QxExtents drawn;
+    const off_t size = lseek(fd, 0, SEEK_END);
+    if (size < 0 || !MapSections(H(), size, &map, &fault) ||
+        !MeasureDrawnExtents(fd, map, H().block_count, &drawn)) {
+      return false;
+    }
+    QxReadingExtents.QxDrawnExtents = drawn;
+  }
+  QxReadingExtents.QxHeaderExtentsTaken = QxReadingExtents.QxExtentsVarCount >= 2 ? 1 : 0;
+  DecidePaperAndScale();
+  return true;
 }
 
 struct SectionPlan {
@@ -304,8 +326,6 @@ bool LeaveOutUnusableBlockReferences(int fd, int64_t bro_offset, int32_t block_c
 }
 
 int AssembleFromSectionFiles(int flag) {
-  if (flag == 0) DecidePaperAndScale();
-
   const std::string central_path = DrawingFilePath();
   const char* central = central_path.c_str();
   plat::fs::ReplacementFile out;
@@ -316,13 +336,6 @@ int AssembleFromSectionFiles(int flag) {
   // The sections are copied between the descriptors and the headers written whole: no
   // stream buffer needed.
   setvbuf(out.get(), nullptr, _IONBF, 0);
-  if (QxReadingExtents.QxExtentsVarCount < 2) {
-    const QxExtents& d = QxReadingExtents.QxDrawnExtents;
-    H().ext_min_x = d.min_x;
-    H().ext_min_y = d.min_y;
-    H().ext_max_x = d.max_x;
-    H().ext_max_y = d.max_y;
-  }
   // Offsets of absent sections are 0; the present ones are filled while copying.
   H().pool_offset = H().lay_offset = H().lin_offset = H().bro_offset = 0;
   H().bda_offset = H().ent_offset = H().dim_offset = 0;
@@ -372,6 +385,21 @@ int AssembleFromSectionFiles(int flag) {
       ShowErrorBox("%s を作成できない", central);
       return -1;
     }
+  }
+  // Paper and scale are decided once the sections are in place, so that a drawing whose
+  // header gave no usable extents is measured by what the walk will draw of it.
+  if (flag == 0 && !DecideDxfPaper(fileno(out.get()))) {
+    ShowErrorBox("%s を作成できない", central);
+    return -1;
+  }
+  // Without header extents (no decision took them over) the window is what is drawn; a
+  // drawing with nothing drawn keeps the paper's instead of start values.
+  const QxExtents& drawn = QxReadingExtents.QxDrawnExtents;
+  if (QxReadingExtents.QxExtentsVarCount < 2 && HasExtents(drawn)) {
+    H().ext_min_x = drawn.min_x;
+    H().ext_min_y = drawn.min_y;
+    H().ext_max_x = drawn.max_x;
+    H().ext_max_y = drawn.max_y;
   }
   if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||
       out.CommitWorkFile() != 0) {

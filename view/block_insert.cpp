@@ -110,15 +110,7 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
     }
     if (QxWalk.QxShowBlockNames == 1 && reserved) SetPenColor(0x505050);
 
-    if (IsDimensionType(e.type)) {
-      TransformDimensionByInsert(QxDrawFiles.bro_position, bx, by, sx, sy, ang);
-    } else {
-      if (e.type == kEntText) {
-        if (sx < 0) e.x1 += e.y2 * QxDrawingMode.QxTextSizeFactor * e.text_len / 2;
-        if (sy < 0) e.y1 += e.y2;
-      }
-      TransformEntityByInsert(bx, by, sx, sy, ang);
-    }
+    PlaceBlockMember(QxDrawFiles.bro_position, bx, by, sx, sy, ang);
     if (e.linetype == 256) e.linetype = QxWalk.byblock_linetype;
 
     switch (e.type) {
