@@ -234,6 +234,8 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
   if (QxDwgConverters.InstallQuestionDue) {
     Step("converter-question");
     OfferOdaConverterInstall();
+    // The answer is kept at once: a run that does not end normally must not ask again.
+    WriteSettings(0);
   }
 
   if (!run_loop) {
