@@ -413,7 +413,7 @@ void RenameInWork(const std::string& from, const std::string& to) {
 
 // --- Finding the converters
 
-int FindOdaConverter() {
+int FindOdaConverter(bool defer_question) {
   ProgramSettingsState& s = ProgramSettings;
   if (s.sNEDW == 4) {
     if (FileExists(s.sNTFC) == 1) return 1;
@@ -423,9 +423,19 @@ int FindOdaConverter() {
     s.sNTFF = 1;
   }
   if (DetectOdaFileConverterEverywhere() != 0) return 1;
+  QxOdaDetection.OdaConverterMode = kOdaNothing;
   if (s.sNTFF == 0) return 0;
+  QxDwgConverters.InstallQuestionDue = true;
+  if (!defer_question) OfferOdaConverterInstall();
+  return 0;
+}
+
+void OfferOdaConverterInstall() {
+  if (!QxDwgConverters.InstallQuestionDue) return;
+  QxDwgConverters.InstallQuestionDue = false;
   // Shown once: No leaves it cleared, so the next start is quiet; Yes raises it again for
   // the start after the installation.
+  ProgramSettingsState& s = ProgramSettings;
   s.sNTFF = 0;
   if (AskYesNo("%s", Cp932Literal("DWGデータを扱うためにはODAFileConverterが必要です。"
                                   "\r\n\r\n入手方法のURLを開きますか？")
@@ -433,8 +443,6 @@ int FindOdaConverter() {
     OpenWebPage(ProductPageAddress("_qov_How_to_install_OFC.html").c_str());
     s.sNTFF = 1;
   }
-  QxOdaDetection.OdaConverterMode = kOdaNothing;
-  return 0;
 }
 
 int SetOdaConverterManually() {

@@ -249,6 +249,7 @@ TEST_F(ViewCommandsTest, HelpThatNothingCanOpenIsTold) {
   ASSERT_TRUE(plat::testing::WriteFile(bin / "xdg-open", "#!/bin/sh\nexit 3\n"));
   ASSERT_EQ(chmod((bin / "xdg-open").c_str(), 0755), 0);
   plat::sys::ScopedEnv path("PATH", bin.path().c_str());
+  plat::testing::Ui().Reset();
   frame_->Command(57667);
   ASSERT_EQ(plat::testing::Ui().shown().size(), 1u);
   EXPECT_EQ(plat::testing::Ui().shown()[0].text, std::string(QxFolders.ProgramFolder) + "Kelvora.html" + "を開けませんでした");

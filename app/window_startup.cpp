@@ -149,8 +149,9 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
   CopyPath(QxShell.QxLastOpenedPath, "");
   CopyPath(QxOutputTarget.QxOutputPath, "");
 
+  // The installation question of a missing converter waits until the drawing is shown.
   Step("converters");
-  if (FindOdaConverter() == 0) FindDconvert();
+  if (FindOdaConverter(/*defer_question=*/true) == 0) FindDconvert();
 
   // Step 14: a plain start shows the previous drawing again, unless the user asked not to
   // or the previous run did not end normally.
@@ -230,6 +231,12 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
   QxInstructionDrawing.first_walk_pending = 1;
   Step("first-redraw");
   window->RedrawView();
+  if (QxDwgConverters.InstallQuestionDue) {
+    Step("converter-question");
+    OfferOdaConverterInstall();
+    // The answer is kept at once: a run that does not end normally must not ask again.
+    WriteSettings(0);
+  }
 
   if (!run_loop) {
     g_open_window = std::move(window);

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -242,6 +241,7 @@ QWidget* QtDialogWindow::MakeWidget(const ui::Control& c) {
     }
     case ControlKind::kListBox: {
       auto* list = new QListWidget(this);
+      list->setItemDelegate(new ListRowDelegate(list));
       list->setVerticalScrollBarPolicy((c.style & ui::kVScroll) ? Qt::ScrollBarAlwaysOn
                                                                 : Qt::ScrollBarAsNeeded);
       connect(list, &QListWidget::currentRowChanged, this,
@@ -252,7 +252,7 @@ QWidget* QtDialogWindow::MakeWidget(const ui::Control& c) {
       return list;
     }
     case ControlKind::kGroupBox: {
-      auto* box = new QGroupBox(this);
+      auto* box = new GroupFrame(this);
       box->lower();
       return box;
     }
@@ -356,10 +356,18 @@ void QtDialogWindow::Sync(const Entry& entry) {
       auto* list = static_cast<QListWidget*>(w);
       SyncItems(list, s.items);
       list->setCurrentRow(s.selection);
+      // Whole rows only, as the system's list boxes size themselves: the last row showed
+      // cut in half.
+      if (list->count() > 0) {
+        const int row = list->sizeHintForRow(0);
+        const int frame = 2 * list->frameWidth();
+        const int height = ui::ToPixels(c.rect, base_).h;
+        if (row > 0 && height > frame + row) list->resize(list->width(), frame + (height - frame) / row * row);
+      }
       break;
     }
     case ControlKind::kGroupBox:
-      static_cast<QGroupBox*>(w)->setTitle(LabelText(s.text));
+      static_cast<GroupFrame*>(w)->SetTitle(LabelText(s.text));
       break;
     case ControlKind::kProgressBar: {
       auto* bar = static_cast<QProgressBar*>(w);

@@ -315,8 +315,9 @@ int main(int argc, char** argv) {
       {"130_history.png",
        [&](const std::string& path) {
          if (FILE* f = std::fopen((std::string(scratch) + "/MirkInd.QOV").c_str(), "wb")) {
-           std::fputs(Cp932Literal("2\r\n12/17 10:02 平面図.jww        (/home/user/図面/)\r\n"
-                                   "12/16 18:40 sample.dxf       (/home/user/samples/)\r\n").c_str(), f);
+           std::fputs(Cp932Literal("3\r\n12/17 10:02 平面図.jww        (/home/user/図面/)\r\n"
+                                   "12/16 18:40 sample.dxf       (/home/user/samples/)\r\n"
+                                   "12/15 09:12 plan_1F_v2.dxf   (/home/user/my_work/)\r\n").c_str(), f);
            std::fclose(f);
          }
          CHistoryOpenDlg dialog;
@@ -700,6 +701,40 @@ int main(int argc, char** argv) {
          request.folder = folder;
          request.panel = &panel;
          return plat::qt::SaveFileDialogShot(request, path);
+       }},
+      // The main program's open dialog for DXF files, its read options below the list, on
+      // a folder of drawings; the save dialog of a report; the batch's one-row output
+      // folders.
+      {"187_dxf_open_dialog.png",
+       [&](const std::string& path) {
+         const std::string folder = std::string(scratch) + "/drawings/";
+         std::filesystem::create_directories(folder);
+         for (const char* name : {"平面図.dxf", "立面図.dxf", "断面図.DXF", "配置図.dxf", "plan_1F.dxf",
+                                  "plan_2F.dxf", "site_v2.dxf"}) {
+           if (FILE* f = std::fopen((folder + name).c_str(), "w")) std::fclose(f);
+         }
+         CDxfOpenSet1 panel;
+         plat::ui::FileDialogRequest request;
+         request.filter = "DXFﾌｧｲﾙ(*.DXF)|*.DXF|全てのﾌｧｲﾙ(*.*)|*.*||";
+         request.folder = Cp932Literal(folder);
+         request.panel = &panel;
+         return plat::qt::SaveFileDialogShot(request, path);
+       }},
+      {"qt_save_dialog.png",
+       [&](const std::string& path) {
+         plat::ui::FileDialogRequest request;
+         request.save = true;
+         request.title = "保存するCSVファイルを入力します";
+         request.filter = "CSVﾌｧｲﾙ(*.CSV)|*.CSV||";
+         request.folder = Cp932Literal(std::string(scratch) + "/drawings/");
+         request.file_name = Cp932Literal("文字集計.CSV");
+         return plat::qt::SaveFileDialogShot(request, path);
+       }},
+      {"132_output_folders_batch.png",
+       [](const std::string& path) {
+         QxOutputNaming.QxOutputFolderRows = kFolderRowsJww;
+         COutputFolderDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"201_block_tally.png",
        [&](const std::string& path) {
