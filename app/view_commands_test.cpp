@@ -51,7 +51,9 @@ TEST_F(ViewCommandsTest, EveryCommandReachesItsHandlerOrIsDisabled) {
     const bool is_pending = std::find(pending.begin(), pending.end(), id) != pending.end();
     // The paper-space placement is enabled only for a drawing with paper space, the Jw_cad
     // layer manager and the JWF read into the layers only for drawings read from Jw_cad.
-    if (id != 32926) EXPECT_EQ(u.enabled, !is_pending && id != 32911 && id != 32905);
+    if (id != 32926) {
+      EXPECT_EQ(u.enabled, !is_pending && id != 32911 && id != 32905);
+    }
     if (!u.enabled) continue;
     ++enabled;
     plat::ui::CommandUpdate view_update;
