@@ -568,8 +568,6 @@ TEST_F(BatchSmallTest, DwgGoesThroughTheConverterBothWays) {
   fs::create_directories(files_ / "conv");
   std::snprintf(s.DwgStagingDxfPath, kMaxPath, "%s", (work_ / "Temp/DtoD.DXF").c_str());
   s.sNEDW = 3;
-  QxDwgConverters.TimeLimit = std::chrono::seconds(20);
-  QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
 
   Run(kBatchDwg, Jobs(in_, {"r12.dxf", "r2010.dxf"}, out_, "DXF"));
   EXPECT_EQ(QxBatch.summary.converted, 2) << ::testing::PrintToString(FailedNames());
@@ -637,8 +635,6 @@ TEST_F(BatchSmallTest, EasySaveWritesTheChosenTargetAndReportsWhatHappened) {
   fs::create_directories(files_ / "conv");
   std::snprintf(s.DwgStagingDxfPath, kMaxPath, "%s", (work_ / "Temp/DtoD.DXF").c_str());
   s.sNEDW = 3;
-  QxDwgConverters.TimeLimit = std::chrono::seconds(20);
-  QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
   ASSERT_TRUE(standins::Behave(converter, "fail"));
   save(kEasyDwg);
   EXPECT_FALSE(fs::exists(out_ + "r2000.dwg"));

@@ -181,11 +181,12 @@ const char* DwgReleaseFor(const char* option) {
   return "ACAD2000";
 }
 
+// The converters' input or output folder of this run: its own (RunFilePath), so that runs
+// at once never empty or read each other's.
 std::string ConverterSubfolder(const char* name) {
-  if (QxFolders.ConverterFolder[0] == '\0') EnsureProgramDataFolder();
-  std::string folder(QxFolders.ConverterFolder);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder + name + "/";
+  char folder[kMaxPath];
+  RunFilePath(folder, name);
+  return std::string(folder) + "/";
 }
 
 std::string WorkFolder() {

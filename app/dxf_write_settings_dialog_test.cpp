@@ -395,8 +395,6 @@ class DxfWriteDialogDwgTest : public DxfWriteDialogTest {
     ProgramSettings.sNEDW = 3;
     ProgramSettings.sNTFF = 0;
     std::snprintf(ProgramSettings.sNWDW, kMaxPath, "%s", out_.path().c_str());
-    QxDwgConverters.TimeLimit = std::chrono::seconds(5);
-    QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
     QxTemplateStore.DwgOutputMode = 1;
   }
 };

@@ -72,7 +72,7 @@ TEST(KelvoraJwc, AJwcDrawingConvertsToADxfThatAnIndependentReaderAccepts) {
   ASSERT_EQ(dxf.OfType("ARC").size(), 1u);
   ExpectNumbers(dxf.OfType("ARC")[0], {at(200), at(100), at(50), 0, 90}, 1e-6);
   ASSERT_EQ(dxf.OfType("ELLIPSE").size(), 1u);
-  const Report::Entity& ellipse = dxf.OfType("ELLIPSE")[0];
+  const Report::Entity ellipse = dxf.OfType("ELLIPSE")[0];  // a copy: the list is a temporary
   EXPECT_NEAR(ellipse.n[2], at(50) * std::cos(M_PI / 6), 0.01);
   EXPECT_NEAR(ellipse.n[4], 0.5, 1e-9);
 
@@ -191,7 +191,9 @@ TEST(KelvoraJwc, TheCompanionJwfFollowsItsOption) {
     const std::string companion = plat::testing::ReadFileOrEmpty(box / "out/plan.JWF");
     EXPECT_EQ(companion.empty(), !jwf);
     // One line per layer group and layer, CR LF ended.
-    if (jwf) EXPECT_NE(companion.find("\r\n"), std::string::npos);
+    if (jwf) {
+      EXPECT_NE(companion.find("\r\n"), std::string::npos);
+    }
   }
 }
 

@@ -17,14 +17,12 @@
 
 namespace {
 
-// True for a file in the output folder of the DWG converters: the intermediate DXF that the
-// start-up made from a DWG source.
+// True for a file in the run's output folder of the DWG converters: the intermediate DXF
+// that the start-up made from a DWG source.
 bool IsConverterOutput(const std::string& path) {
-  std::string folder(QxFolders.ConverterFolder);
-  if (folder.empty()) return false;
-  if (folder.back() != '/') folder += '/';
-  folder += kConverterOutputFolder;
-  folder += '/';
+  char converter[kMaxPath];
+  RunFilePath(converter, kConverterOutputFolder);
+  const std::string folder = std::string(converter) + '/';
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          path.find('/', folder.size()) == std::string::npos;
 }

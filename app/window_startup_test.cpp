@@ -227,9 +227,8 @@ TEST_F(WindowTest, LaunchApplicationModeWritesHandsOnAndEndsNormally) {
     EXPECT_EQ(!output.empty() && Exists(output), c.written);
     // The program got the output path as one argument, and the next plain start keeps
     // the central file: the run ended as a normal one does.
-    // The program does not wait for it; a loaded machine may take a while to start it.
-    for (int i = 0; i < 1000 && !Exists(record); ++i) usleep(20000);
-    EXPECT_EQ(plat::testing::ReadFileOrEmpty(record), output + "\n");
+    // The program does not wait for it: its record is the event waited for.
+    EXPECT_EQ(plat::testing::AwaitFile(record), output + "\n");
     EXPECT_EQ(FileCpos(), 0);
     ResetProgramSettings();
   }

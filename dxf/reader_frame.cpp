@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/text_lines.h"
+#include "core/write_failure.h"
 #include "dxf/reader_blocks.h"
 #include "dxf/reader_entities.h"
 #include "dxf/reader_header.h"
@@ -338,7 +339,7 @@ int ReadAfterChecks(const char* path) {
   // Step 13: the central file.
   CloseAllStreams();
   if (s.write_failed) {
-    ShowErrorBox("%s を作成できない", s.write_failed_path.c_str());
+    ShowWorkFileWriteFailure(path, s.write_failed_path.c_str(), s.write_failed_errno, true);
     return -1;
   }
   if (AssembleDrawingFile(0) != 0) return -1;

@@ -125,6 +125,7 @@ struct DxfReaderState {
   int32_t section_pending = 0;  // the last group-0 value was SECTION
   int32_t write_failed = 0;     // a section file could not be written
   std::string write_failed_path;
+  int write_failed_errno = 0;  // the system's reason
 
   // --- Header variables.
   int32_t inch_detected = 0;

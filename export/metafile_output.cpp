@@ -1,11 +1,13 @@
 #include "export/metafile_output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "core/batch_flags.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "export/metafile_dialogs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui.h"
@@ -85,8 +87,7 @@ void MetafileToClipboard(CQxView& /*view*/) {
       if (plat::gdi::WriteEmfFile(path, m.metafile, &error) == 0) {
         m.file_written = 1;
       } else {
-        ShowErrorBox("%s%s%s", path, plat::text::Cp932Literal("\nを保存できません\n").c_str(),
-                     error.c_str());
+        ShowOutputWriteFailure(path, errno);
       }
     }
     plat::ui::Backend& ui = plat::ui::CurrentBackend();

@@ -53,10 +53,7 @@ int DeflateFile(const char* source, const char* target) {
     return -1;
   }
   plat::fs::ReplacementFile out;
-  if (!out.Open(target, "wb")) {
-    ShowErrorBox("%sをオープンできないzip_compress(wb)", target);
-    return -1;
-  }
+  if (!out.Open(target, "wb")) return kDeflateTargetFailed;
   DeflateStream stream;
   if (!stream.Init()) {
     ShowErrorBox("初期化失敗 in zlib");
@@ -83,18 +80,12 @@ int DeflateFile(const char* source, const char* target) {
     const int result = deflate(z, flush);
     if (result == Z_STREAM_END) {
       const size_t filled = kBlockSize - z->avail_out;
-      if (std::fwrite(output, 1, filled, out.get()) != filled) {
-        ShowErrorBox("圧縮処理エラー(3)");
-        return -1;
-      }
+      if (std::fwrite(output, 1, filled, out.get()) != filled) return kDeflateTargetFailed;
       if (stream.End() != Z_OK) {
         ShowErrorBox("終了処理エラー");
         return -1;
       }
-      if (out.CommitWorkFile() != 0) {
-        ShowErrorBox("圧縮処理エラー(3)");
-        return -1;
-      }
+      if (out.CommitWorkFile() != 0) return kDeflateTargetFailed;
       return 0;
     }
     if (result != Z_OK && result != Z_BUF_ERROR) {
@@ -103,8 +94,7 @@ int DeflateFile(const char* source, const char* target) {
     }
     if (z->avail_out == 0) {
       if (std::fwrite(output, 1, kBlockSize, out.get()) != kBlockSize) {
-        ShowErrorBox("圧縮処理エラー(2)");
-        return -1;
+        return kDeflateTargetFailed;
       }
       z->next_out = output;
       z->avail_out = kBlockSize;

@@ -11,7 +11,9 @@
 inline constexpr int64_t kMaxGunzipBytes = int64_t{256} << 20;
 
 // Compresses the whole file `source` into `target` as one zlib stream (header, deflate
-// data at level 9, Adler-32 trailer). 0, or -1 after its error box.
+// data at level 9, Adler-32 trailer). 0, or -1 after its error box; -2 (errno set, no box)
+// when `target` could not be written, which the caller reports for the file it was for.
+inline constexpr int kDeflateTargetFailed = -2;
 int DeflateFile(const char* source, const char* target);
 
 // Writes the unpacked content of the gzip file `source` into `target`. 0, or -1 after its

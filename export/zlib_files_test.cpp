@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
+
 #include <string>
 
 #include "core/messages.h"
@@ -91,10 +93,13 @@ TEST_F(ZlibFilesTest, DeflateMakesOneZlibStreamOfTheWholeSource) {
 TEST_F(ZlibFilesTest, DeflateReportsWhatCannotBeOpened) {
   EXPECT_EQ(DeflateFile((dir_ / "missing").c_str(), (dir_ / "out.z").c_str()), -1);
   ASSERT_TRUE(WriteFile(dir_ / "in.bin", "abc"));
-  EXPECT_EQ(DeflateFile((dir_ / "in.bin").c_str(), (dir_ / "no/such/out.z").c_str()), -1);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{
-                         dir_ / "missingをオープンできないzip_compress(rb)",
-                         dir_ / "no/such/out.zをオープンできないzip_compress(wb)"}));
+  // A target that cannot be written is left to the caller to tell, with its reason.
+  errno = 0;
+  EXPECT_EQ(DeflateFile((dir_ / "in.bin").c_str(), (dir_ / "no/such/out.z").c_str()),
+            kDeflateTargetFailed);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{dir_ / "missingをオープンできないzip_compress(rb)"}));
 }
 
 TEST_F(ZlibFilesTest, GunzipUnpacksAGzipFile) {

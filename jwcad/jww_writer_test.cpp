@@ -474,7 +474,8 @@ TEST_F(JwwWriterTest, AFailedWriteLeavesThePreviousFileWhole) {
   ASSERT_TRUE(plat::testing::WriteFile(program_ / "jww_hed420.dat", MakeJwwHeaderTemplate(420, false)));
   SetOutput(work_ / "none/out.jww");
   EXPECT_EQ(SaveAsJww(0), -1);
-  EXPECT_EQ(Shown().back(), work_ / "none/out.jww をオープンできない");
+  EXPECT_EQ(Shown().back(),
+            work_ / "none/out.jww" + "\nを保存できませんでした。\n保存先のフォルダがありません。");
   EXPECT_FALSE(plat::fs::Exists(work_ / "none/out.jww"));
 }
 
@@ -489,7 +490,9 @@ TEST(JwwTemplates, SizesAndPatchedOffsetsOfEveryVersion) {
     SCOPED_TRACE(c.version);
     const std::string t = MakeJwwHeaderTemplate(c.version, c.ac);
     const JwwTemplateLayout l = JwwTemplateLayoutOf(c.version, c.ac);
-    if (c.size != 0) EXPECT_EQ(t.size(), c.size);
+    if (c.size != 0) {
+      EXPECT_EQ(t.size(), c.size);
+    }
     EXPECT_EQ(static_cast<size_t>(l.size), t.size());
     // The screen pens begin with the white background, the printer pens with pen 1.
     EXPECT_EQ(At<uint32_t>(t, static_cast<size_t>(l.screen_pens)), 0xFFFFFFu);
@@ -498,7 +501,9 @@ TEST(JwwTemplates, SizesAndPatchedOffsetsOfEveryVersion) {
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.printer_pens) + 8), 0.2);
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.printer_pens) + 8 * 16 + 8), 1.0) << "pen 9";
     // The point radius flag sits among the eleven flags; text types 380 bytes before the end.
-    if (c.version >= 300) EXPECT_EQ(l.points_in_mm, 1000);
+    if (c.version >= 300) {
+      EXPECT_EQ(l.points_in_mm, 1000);
+    }
     EXPECT_EQ(l.text_types, l.size - 380);
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.text_types)), 2.0);
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.text_types) + 28 * 9 + 8), 10.0);

@@ -65,11 +65,7 @@ class LauncherTest : public ::testing::Test {
   // What the stand-in recorded, once it has run (empty when it was not started).
   std::string Started(bool expect) {
     const std::string path = root_ + "program/started";
-    std::string bytes;
-    for (int i = 0; expect && i < 200 && !plat::testing::ReadFile(path, &bytes); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ReadFileOrEmpty(path);
+    return expect ? plat::testing::AwaitFile(path) : ReadFileOrEmpty(path);
   }
   LaunchRecord RecordOnDisk() {
     LaunchRecord r;

@@ -14,6 +14,8 @@
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/text_utils.h"
+#include "core/write_failure.h"
 #include "platform/text/cp932.h"
 #include "store/drawing_extents.h"
 #include "store/insert_transform.h"
@@ -84,6 +86,11 @@ bool DecideDxfPaper(int fd) {
   return true;
 }
 
+// The central file could not be written: told as the failure of the drawing being read.
+void ShowCentralWriteFailure(const char* central, int err) {
+  ShowWorkFileWriteFailure(H().source_path, central, err, true);
+}
+
 struct SectionPlan {
   QxSection section;
   int32_t* offset;
@@ -140,8 +147,7 @@ bool EmptyCopiedBlocks(FILE* out, int64_t bro_offset, int32_t block_count) {
 // Appends one section file to `out` at its end and records its offset. Returns 0, 1 when
 // the file is missing (message shown), -1 on any other failure (message shown).
 int AppendSection(FILE* out, const char* central_path, QxSection section, int32_t* offset,
-                  int32_t count, int32_t ceiling, const char* what_utf8,
-                  std::vector<std::string>* copied) {
+                  int32_t count, int32_t ceiling, const char* what_utf8) {
   std::string path = SectionFilePath(section);
   int64_t position = ftello(out);
   plat::fs::File in = plat::fs::File::Open(path, "rb");
@@ -156,15 +162,14 @@ int AppendSection(FILE* out, const char* central_path, QxSection section, int32_
   }
   if (!SectionFileFits(section, bytes, count, ceiling, what_utf8, path.c_str())) return -1;
   if (position < 0 || position + bytes > kMaxDrawingFileSize) {
-    ShowErrorBox("%s を作成できない", central_path);
+    ShowCentralWriteFailure(central_path, EFBIG);  // beyond what the file's offsets reach
     return -1;
   }
   *offset = static_cast<int32_t>(position);
   if (!plat::fs::CopyStreamBytes(in.get(), out, bytes)) {
-    ShowErrorBox("%s を作成できない", central_path);
+    ShowCentralWriteFailure(central_path, errno);
     return -1;
   }
-  copied->push_back(path);
   return 0;
 }
 
@@ -325,12 +330,50 @@ bool LeaveOutUnusableBlockReferences(int fd, int64_t bro_offset, int32_t block_c
   return true;
 }
 
+// Names go to the writers without control characters: a carriage return in a layer name
+// breaks a DXF's lines. Each control byte of a layer, linetype or block name in the
+// assembled file becomes '_', whatever reader wrote it. False when the file cannot be
+// read or written.
+template <typename Record, size_t Fields>
+bool CleanNames(FILE* out, int64_t offset, int32_t count, const size_t (&at)[Fields],
+                const size_t (&size)[Fields]) {
+  if (offset <= 0) return true;
+  for (int32_t i = 0; i < count; ++i) {
+    Record r;
+    const int64_t where = offset + static_cast<int64_t>(i) * static_cast<int64_t>(sizeof r);
+    if (fseeko(out, where, SEEK_SET) != 0 || fread(&r, sizeof r, 1, out) != 1) return false;
+    int replaced = 0;
+    for (size_t f = 0; f < Fields; ++f) {
+      char* field = reinterpret_cast<char*>(&r) + at[f];
+      replaced += ReplaceControlBytes(field, strnlen(field, size[f]));
+    }
+    if (replaced > 0 && (fseeko(out, where, SEEK_SET) != 0 || fwrite(&r, sizeof r, 1, out) != 1)) {
+      return false;
+    }
+  }
+  return fseeko(out, 0, SEEK_END) == 0;
+}
+
+bool CleanRecordNames(FILE* out) {
+  return CleanNames<QxLayerRecord>(
+             out, H().lay_offset, H().layer_count,
+             {offsetof(QxLayerRecord, name), offsetof(QxLayerRecord, linetype_name)},
+             {sizeof QxLayerRecord::name, sizeof QxLayerRecord::linetype_name}) &&
+         CleanNames<QxLinetypeRecord>(out, H().lin_offset, H().linetype_count,
+                                      {offsetof(QxLinetypeRecord, name)},
+                                      {sizeof QxLinetypeRecord::name}) &&
+         CleanNames<QxBlockRecord>(
+             out, H().bro_offset, H().block_count,
+             {offsetof(QxBlockRecord, name), offsetof(QxBlockRecord, layer_name)},
+             {sizeof QxBlockRecord::name, sizeof QxBlockRecord::layer_name});
+}
+
 int AssembleFromSectionFiles(int flag) {
   const std::string central_path = DrawingFilePath();
   const char* central = central_path.c_str();
   plat::fs::ReplacementFile out;
   if (!out.Open(central, "w+b")) {
-    ShowErrorBox("%s を作成できない", central);
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
   // The sections are copied between the descriptors and the headers written whole: no
@@ -340,7 +383,7 @@ int AssembleFromSectionFiles(int flag) {
   H().pool_offset = H().lay_offset = H().lin_offset = H().bro_offset = 0;
   H().bda_offset = H().ent_offset = H().dim_offset = 0;
   if (fwrite(&H(), kHeaderSize, 1, out.get()) != 1) {
-    ShowErrorBox("%s を作成できない", central);
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
 
@@ -352,26 +395,24 @@ int AssembleFromSectionFiles(int flag) {
       {QxSection::kEnt, &H().ent_offset, H().entity_count, 0, ""},
       {QxSection::kDim, &H().dim_offset, H().dim_count, kMaxDimRecords, "寸法レコード数"},
   };
-  std::vector<std::string> copied;
   for (const SectionPlan& p : plan) {
     if (p.count < 0) {
       ShowErrorBox("%s のレコード数が図面ヘッダと合わない", SectionFilePath(p.section).c_str());
       return -1;
     }
     if (p.count == 0) continue;
-    if (AppendSection(out.get(), central, p.section, p.offset, p.count, p.ceiling, p.what_utf8,
-                      &copied) != 0) {
+    if (AppendSection(out.get(), central, p.section, p.offset, p.count, p.ceiling, p.what_utf8) !=
+        0) {
       return -1;
     }
     if (p.section != QxSection::kBro) continue;
-    int bda =
-        AppendSection(out.get(), central, QxSection::kBda, &H().bda_offset, 0, 0, "", &copied);
+    int bda = AppendSection(out.get(), central, QxSection::kBda, &H().bda_offset, 0, 0, "");
     if (bda < 0) return -1;
     if (bda == 1) {
       // No block contents: an empty BDA section right after BRO.
       H().bda_offset = static_cast<int32_t>(ftello(out.get()));
       if (!EmptyCopiedBlocks(out.get(), H().bro_offset, H().block_count)) {
-        ShowErrorBox("%s を作成できない", central);
+        ShowCentralWriteFailure(central, errno);
         return -1;
       }
     }
@@ -382,14 +423,14 @@ int AssembleFromSectionFiles(int flag) {
                                                  : ftello(out.get());
     if (!LeaveOutUnusableBlockReferences(fileno(out.get()), H().bro_offset, H().block_count,
                              H().bda_offset, (bda_end - H().bda_offset) / kEntityRecordSize)) {
-      ShowErrorBox("%s を作成できない", central);
+      ShowCentralWriteFailure(central, errno);
       return -1;
     }
   }
   // Paper and scale are decided once the sections are in place, so that a drawing whose
   // header gave no usable extents is measured by what the walk will draw of it.
   if (flag == 0 && !DecideDxfPaper(fileno(out.get()))) {
-    ShowErrorBox("%s を作成できない", central);
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
   // Without header extents (no decision took them over) the window is what is drawn; a
@@ -401,12 +442,15 @@ int AssembleFromSectionFiles(int flag) {
     H().ext_max_x = drawn.max_x;
     H().ext_max_y = drawn.max_y;
   }
-  if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||
-      out.CommitWorkFile() != 0) {
-    ShowErrorBox("%s を作成できない", central);
+  if (!CleanRecordNames(out.get())) {
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
-  for (const std::string& path : copied) plat::fs::Remove(path);
+  if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||
+      out.CommitWorkFile() != 0) {
+    ShowCentralWriteFailure(central, errno);
+    return -1;
+  }
   return 0;
 }
 
@@ -414,6 +458,8 @@ int AssembleFromSectionFiles(int flag) {
 
 int AssembleDrawingFile(int flag) {
   const int result = AssembleFromSectionFiles(flag);
-  if (result != 0) RemoveSectionFiles();
+  // The central file holds the drawing now (or the previous one stays): no section file,
+  // copied or empty, is needed any more.
+  RemoveSectionFiles();
   return result;
 }

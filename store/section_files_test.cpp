@@ -77,8 +77,10 @@ TEST_F(AssemblyTest, AbsentSectionsHaveOffsetZero) {
   EXPECT_EQ(h.ent_offset, 0);
   EXPECT_EQ(h.dim_offset, 0);
   EXPECT_EQ(CentralBytes().size(), 1744u + 192 + 68);
-  // Empty sections' files stay until the work files are deleted.
-  EXPECT_TRUE(plat::fs::Exists(SectionFilePath(QxSection::kEnt)));
+  // Regression: the empty sections' files stayed behind after a good run.
+  for (QxSection s : {QxSection::kEnt, QxSection::kBro, QxSection::kBda, QxSection::kDim}) {
+    EXPECT_FALSE(plat::fs::Exists(SectionFilePath(s))) << SectionName(s);
+  }
 }
 
 TEST_F(AssemblyTest, WindowFromDrawnExtentsUnlessTheReaderKeptItsOwn) {
@@ -229,7 +231,11 @@ TEST_F(AssemblyTest, CentralFileThatCannotBeCreated) {
   d.entities = {Entity(kEntLine)};
   EXPECT_EQ(d.Assemble(), -1);
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_NE(Shown()[0].find("missing/$QX_DAT$.QOV を作成できない"), std::string::npos);
+  // Told as the failure of the drawing being read, with the folder and the reason.
+  EXPECT_NE(Shown()[0].find("を読み込めませんでした。\n作業フォルダ " +
+                            program_ / "missing/ に書き込めません: フォルダがありません。"),
+            std::string::npos)
+      << Shown()[0];
   // The section files of a failed assembly used to stay behind (a full disk stayed full).
   for (int i = 0; i < kSectionCount; ++i) {
     EXPECT_FALSE(plat::fs::Exists(SectionFilePath(static_cast<QxSection>(i)))) << i;

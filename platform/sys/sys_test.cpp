@@ -17,19 +17,11 @@
 namespace plat::sys {
 namespace {
 
+using plat::testing::AwaitFile;
 using plat::testing::ReadFileOrEmpty;
 using plat::testing::TempFolder;
 using plat::testing::WriteFile;
 using plat::text::Cp932Literal;
-
-// Waits (at most ten seconds) for a file that a started program writes (Linux path).
-std::string AwaitFile(const std::string& path) {
-  for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the writer finish
-  return ReadFileOrEmpty(path);
-}
 
 TEST(Process, ExitCodesAndSignals) {
   struct Case {
