@@ -374,9 +374,10 @@ TEST_F(BatchSmallTest, JoinedPdfHasOnePagePerDrawingAndAsksToOpenIt) {
 TEST_F(BatchSmallTest, JoinedPdfInAJapaneseFolderOpensOnYes) {
   if (!HaveTools()) GTEST_SKIP() << "qpdf missing";
   TempFolder bin;
-  ASSERT_TRUE(converter_standins::Install(
-      bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/opened.tmp\" && "
-                        "mv \"${0%/*}/opened.tmp\" \"${0%/*}/opened\"\n"));
+  ASSERT_TRUE(
+      converter_standins::Install(bin / "xdg-open",
+                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/opened.tmp\" && "
+                                  "mv \"${0%/*}/opened.tmp\" \"${0%/*}/opened\"\n"));
   plat::sys::ScopedEnv path{"PATH", (bin.path() + ":/usr/bin:/bin").c_str()};
   const std::string folder = out_ + "製本/";
   fs::create_directories(folder);
@@ -404,7 +405,9 @@ TEST_F(BatchSmallTest, DxfTextsTakeTheTextOffsetWithOneNotice) {
   auto texts = [&](const std::string& dxf) {
     std::vector<std::pair<double, double>> found;
     const std::string result = files_ / "texts.txt";
-    EXPECT_EQ(kelvora_test::RunPython({plat::testing::SourcePath("app/testdata/dxf_texts.py"), dxf, result}), 0);
+    EXPECT_EQ(kelvora_test::RunPython(
+                  {plat::testing::SourcePath("app/testdata/dxf_texts.py"), dxf, result}),
+              0);
     std::istringstream in(ReadFileOrEmpty(result));
     std::string line;
     std::getline(in, line);
@@ -413,12 +416,14 @@ TEST_F(BatchSmallTest, DxfTextsTakeTheTextOffsetWithOneNotice) {
       std::istringstream fields(line);
       char space;
       double x, y, rotation, height;
-      if (fields >> space >> x >> y >> rotation >> height && space == 'M') found.push_back({y, height});
+      if (fields >> space >> x >> y >> rotation >> height && space == 'M')
+        found.push_back({y, height});
     }
     return found;
   };
   const std::string notice =
-      "文字の上下位置を 20% 上げる設定になっています。\n\n変更するには、単独のＤＸＦ読込みで設定変更します。";
+      "文字の上下位置を 20% "
+      "上げる設定になっています。\n\n変更するには、単独のＤＸＦ読込みで設定変更します。";
   for (int shift : {0, 20}) {
     ProgramSettings.s6SU2 = shift;
     fs::create_directories(out_ + std::to_string(shift));

@@ -81,8 +81,8 @@ TEST(KelvoraJww, TheJwfOfTheSettingsGivesColoursAndTextVariablesOnTheCommandLine
       jwf, "LAYCOL_0 = 1 3 5\r\nREF_FILE = " + (box / "in/names.txt") + "\r\n"));
   // The settings (in the program folder, which stands in for a work folder without the
   // header templates): the JWF read after a JWW, and pens 3 and 5 as AutoCAD colours 33, 55.
-  ASSERT_TRUE(plat::testing::WriteFile(
-      box / "program/Mirk.CFG", "NRAH=1\r\nNRJH=\"" + jwf + "\"\r\n3003=33\r\n3005=55\r\n"));
+  ASSERT_TRUE(plat::testing::WriteFile(box / "program/Mirk.CFG",
+                                       "NRAH=1\r\nNRJH=\"" + jwf + "\"\r\n3003=33\r\n3005=55\r\n"));
 
   const std::string output = box / "out/plan.dxf";
   const RunResult r = box.Run({source, "D", output});

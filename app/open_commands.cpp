@@ -375,7 +375,9 @@ void ApplyTextOffset(CQxView& view) {
   MoveTextsStep(view, std::abs(shift), shift > 0 ? 11 : 12);
 }
 
-void ShowTextOffsetNotice() { ShowTextOffsetNotice(QxRecordBuffers.header.source_kind); }
+void ShowTextOffsetNotice() {
+  ShowTextOffsetNotice(QxRecordBuffers.header.source_kind);
+}
 
 void ShowTextOffsetNotice(int32_t kind) {
   const int32_t shift = ProgramSettings.s6SU2;

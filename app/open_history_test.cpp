@@ -173,7 +173,8 @@ TEST_F(OpenHistoryTest, DeepPathsComeBackWholeAndCutOnesAreNeverOffered) {
   plat::headless::HeadlessDialogs dialogs;
   std::vector<std::string> listed;
   dialogs.Expect(130, [&](plat::headless::DialogDriver& d) {
-    for (int i = 0; i < d.dialog().ItemCount(1000); ++i) listed.push_back(d.dialog().ItemString(1000, i));
+    for (int i = 0; i < d.dialog().ItemCount(1000); ++i)
+      listed.push_back(d.dialog().ItemString(1000, i));
     d.Click(plat::ui::kIdCancel);
   });
   CHistoryOpenDlg dialog;

@@ -221,7 +221,10 @@ void CSetupWizard::FolderPageNext() {
     InstallerError("「%s」のように、/ で始まる正しいパス名を指定してください。", example.c_str());
     return;
   }
-  if (IsSystemRootFolder(folder)) {
+  // Also never into the folder the installer runs from (or one inside it), nor into a
+  // suite that runs without installation: the copy would overwrite the package and its
+  // removal would empty it.
+  if (IsSystemRootFolder(folder) || IsInstallerOrStagedFolder(folder)) {
     InstallerMessage("%sにはインストールできません。", folder.c_str());
     QxInstaller.InstallFolder = QxInstaller.DefaultFolder;
     SetItemText(kFolderEdit, DisplayText(QxInstaller.InstallFolder));

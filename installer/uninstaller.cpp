@@ -47,9 +47,9 @@ constexpr const char* kRunTimeFiles[] = {
     "PdfLine.tmp", "PdfStr.tmp", "PdfZip.tmp", "jww_read.txt",
     // kept beside the settings: history, layer settings, template clipboard, the DXF header
     // templates, the version check, the launcher's hand-off
-    "MirkInd.QOV", "QovLayP.QOV", "ds_copy_dat.tmp", "ZQ_HED.DAT", "ZQ_HED13.DAT",
-    "ZQ_HED2K.DAT", "ZQ_HED_ST.DAT", "ZQ_HED13_ST.DAT", "ZQ_HED2K_ST.DAT", "$QovVersion$.qov",
-    "$QovNotices$.qov", "Pennrow.dat", ".Pennrow.lock"};
+    "MirkInd.QOV", "QovLayP.QOV", "ds_copy_dat.tmp", "ZQ_HED.DAT", "ZQ_HED13.DAT", "ZQ_HED2K.DAT",
+    "ZQ_HED_ST.DAT", "ZQ_HED13_ST.DAT", "ZQ_HED2K_ST.DAT", "$QovVersion$.qov", "$QovNotices$.qov",
+    "Pennrow.dat", ".Pennrow.lock"};
 // The joined PDF's page files: this prefix, four digits and this extension.
 constexpr const char* kJoinedPagePrefix = "len_";
 constexpr const char* kJoinedPageExtension = ".tmp";
@@ -219,7 +219,10 @@ int DeleteInstalledFile(const std::string& path) {
 
 int DeleteFolderTree(const std::string& folder) {
   QxInstaller.InstallFolder = AddTrailingSeparator(folder);
-  if (IsSystemRootFolder(QxInstaller.InstallFolder)) return 0;
+  if (IsSystemRootFolder(QxInstaller.InstallFolder) ||
+      IsInsideStagedSuite(QxInstaller.InstallFolder)) {
+    return 0;
+  }
   bool kept = false;
   if (WalkFolder("", &kept) < 0) return 0;
   if (QxInstaller.Record.folders.count("./")) fs::RemoveFolder(QxInstaller.InstallFolder);
@@ -334,7 +337,8 @@ int RunUninstall(const std::string& installer_path) {
   if (!LoadSetupInfo()) return 0;
   QxInstaller.InstallFolder = QxInstaller.InstallerFolder;
   QxInstaller.FileEntryCount = CountInfEntries("Warnel");
-  if (IsSystemRootFolder(QxInstaller.InstallFolder)) {
+  if (IsSystemRootFolder(QxInstaller.InstallFolder) ||
+      IsInsideStagedSuite(QxInstaller.InstallFolder)) {
     InstallerMessage("%s内のOrdavinをアンインストールできません。", QxInstaller.InstallFolder.c_str());
     return 0;
   }
@@ -348,7 +352,9 @@ int StartUninstall(const std::string& installer_path) {
   QxInstaller.InstallerFolder = AddTrailingSeparator(parts.folder);
   QxInstaller.InstallerName = parts.name + parts.ext;
   if (!LoadSetupInfo()) return 0;
-  if (IsSystemRootFolder(QxInstaller.InstallerFolder)) {
+  // A suite that runs without installation (the build's program folder) is no installation.
+  if (IsSystemRootFolder(QxInstaller.InstallerFolder) ||
+      IsInsideStagedSuite(QxInstaller.InstallerFolder)) {
     InstallerMessage("%s内のOrdavinをアンインストールできません。", QxInstaller.InstallerFolder.c_str());
     return 0;
   }

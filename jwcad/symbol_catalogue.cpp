@@ -126,8 +126,8 @@ int ListSymbolFiles(SymbolKind kind, const std::string& chosen) {
     std::string names;
     for (size_t i = 0; i < too_long.size() && i < kNamedLongPaths; ++i) names += "\n" + too_long[i];
     if (too_long.size() > kNamedLongPaths) {
-      names += plat::text::Cp932Literal("\nほか ") + std::to_string(too_long.size() - kNamedLongPaths) +
-               plat::text::Cp932Literal("個");
+      names += plat::text::Cp932Literal("\nほか ") +
+               std::to_string(too_long.size() - kNamedLongPaths) + plat::text::Cp932Literal("個");
     }
     ShowInfoBox("パス名が260バイト以上になるため、次の%d個のファイルは読み込みません。%s",
                 static_cast<int>(too_long.size()), names.c_str());

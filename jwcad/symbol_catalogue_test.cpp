@@ -336,7 +336,8 @@ TEST_F(SymbolCatalogueTest, SymbolPathsTooLongForTheListAreNamed) {
   ASSERT_EQ(ListSymbolFiles(kSymbolJwk, folder), 0);
   EXPECT_EQ(QxCatalogue.SymbolCount, 1);
   EXPECT_EQ(Shown(), std::vector<std::string>{
-                         "パス名が260バイト以上になるため、次の1個のファイルは読み込みません。\n" + too_long});
+                         "パス名が260バイト以上になるため、次の1個のファイルは読み込みません。\n" +
+                         too_long});
   std::vector<std::string> listed;
   ASSERT_TRUE(ReadSymbolList(&listed));
   EXPECT_EQ(listed, std::vector<std::string>{folder + fits});
