@@ -90,7 +90,7 @@ int ReportWrongKind(const CommandLineArguments& args, const Options& o) {
   return kExitWrongKind;
 }
 
-// What is wrong with the name of token `i`, UTF-8.
+// What is wrong with a name that cannot be taken, UTF-8.
 const char* NameFaultText(TokenFault fault) {
   switch (fault) {
     case TokenFault::kTooLong:

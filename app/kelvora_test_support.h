@@ -71,6 +71,17 @@ class KelvoraSandbox {
 
   // root + relative path
   std::string operator/(const std::string& relative) const { return root_ / relative; }
+
+  // Copies the shipped data the build staged (templates, reference headers, the stroke
+  // font) into the program folder, as an installation has it.
+  void StageShippedData() const {
+    const std::string share = std::string(ORDAVIN_BINARY_DIR) + "/app/share";
+    for (const auto& e : std::filesystem::directory_iterator(share)) {
+      if (!e.is_regular_file()) continue;
+      std::filesystem::copy_file(e.path(), root_ / ("program/" + e.path().filename().string()),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
   const plat::testing::TempFolder& root() const { return root_; }
 
   // Runs kelvora with `args` (CP932) from the folder "cwd/", standard error into a file.

@@ -399,14 +399,15 @@ def case_window_without_display():
         sb.close()
 
 
-def in_small_disk(sb, folder, size, args):
-    """Runs kelvora with `folder` (emptied) on a file system of `size` bytes of its own, in a
-    mount namespace of the run's own (unshare -rm); None when the system allows none."""
+def in_small_disk(sb, folder, options, args):
+    """Runs kelvora with `folder` (emptied) on a file system of its own (tmpfs with the mount
+    `options`, such as "size=8192" or "ro"), in a mount namespace of the run's own
+    (unshare -rm); None when the system allows none."""
     probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
     if probe.returncode != 0:
         return None
     p = subprocess.Popen(["unshare", "-rm", sys.executable, os.path.abspath(__file__),
-                          "--in-small-disk", folder, str(size), KELVORA] + list(args),
+                          "--in-small-disk", folder, options, KELVORA] + list(args),
                          env=sb.env, cwd=sb.root, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = p.communicate(timeout=300)
     return p.returncode, err.decode("utf-8", "replace")
@@ -414,8 +415,8 @@ def in_small_disk(sb, folder, size, args):
 
 def small_disk_then_exec(argv):
     """Inside the namespace: the small file system over the folder, then kelvora."""
-    folder, size, program = argv[0], argv[1], argv[2]
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%s" % size, "tmpfs", folder], check=True)
+    folder, options, program = argv[0], argv[1], argv[2]
+    subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder], check=True)
     os.execv(program, [program] + argv[3:])
 
 
@@ -425,6 +426,11 @@ def case_write_failures():
     import resource
     sb = Sandbox()
     try:
+        # The shipped data (templates, reference headers) in the program folder, as installed.
+        share = os.path.join(os.path.dirname(KELVORA), "share")
+        for name in os.listdir(share):
+            if os.path.isfile(os.path.join(share, name)):
+                shutil.copy(os.path.join(share, name), sb.path("program", name))
         src = sb.path("in", "s.dxf")
         drawing(src, 5, 3000)
         big = sb.path("in", "big.dxf")
@@ -432,6 +438,7 @@ def case_write_failures():
         os.makedirs(sb.path("out", "ro"))
         os.chmod(sb.path("out", "ro"), 0o555)
         os.makedirs(sb.path("out", "full"))
+        os.makedirs(sb.path("out", "rofs"))
         os.symlink(sb.path("out", "gone", "target.dxf"), sb.path("out", "link.dxf"))
 
         def limited():
@@ -446,10 +453,12 @@ def case_write_failures():
                  "保存先のフォルダに書き込む権限がありません"),
                 ("file-size limit (ulimit -f)", big, sb.path("out", "limited" + ext), limited,
                  None, "ファイルの大きさの上限(ulimit -f)を超えます"),
+                ("read-only file system", src, sb.path("out", "rofs", "o" + ext), None,
+                 (sb.path("out", "rofs"), "ro"), "読み取り専用のディスクです"),
                 ("full disk (8 KiB tmpfs)", src, sb.path("out", "full", "o" + ext), None,
-                 (sb.path("out", "full"), 8192), "ディスクの空き容量が足りません"),
+                 (sb.path("out", "full"), "size=8192"), "ディスクの空き容量が足りません"),
                 ("no space for the work files (work folder on a 1 MiB tmpfs)", big,
-                 sb.path("out", "w" + ext), None, (sb.path("program"), 1 << 20),
+                 sb.path("out", "w" + ext), None, (sb.path("program"), "size=1048576"),
                  "作業フォルダ"),
             ]
             if ext == ".dxf":
@@ -473,7 +482,7 @@ def case_write_failures():
                 check(rc == 1, "%s %s: exit %d %s" % (ext, what, rc, err))
                 check(boxes == 1 and reason in err and (out in err or source in err),
                       "%s %s: not one message with the file and the reason: %r" % (ext, what, err))
-                if not disk or disk[0] != sb.path("out", "full"):
+                if not disk or disk[0] == sb.path("program"):
                     check(not os.path.exists(out), "%s %s: an output was left" % (ext, what))
                 rows.append((ext, what, " / ".join(told)))
         print("  write failures:")
