@@ -11,6 +11,7 @@ EntityFrame BeginEntity(int32_t type) {
   const DxfReaderState& s = QxDxfReader;
   Ent() = QxEntityRecord{};
   Ent().type = type;
+  QxDxfReader.entity_colour_code = kColourNotGiven;
   EntityFrame f;
   f.off_x = s.model_offset_x;
   f.off_y = s.model_offset_y;
@@ -62,6 +63,7 @@ void TakeLinetype() {
 
 void TakeColour() {
   const int32_t c = DxfInt();
+  QxDxfReader.entity_colour_code = c < 0 ? -c : c;
   if (c < 0) {
     Ent().flags = static_cast<uint8_t>(SetFlagBit(Ent().flags, 0));
     Ent().colour = -c;
