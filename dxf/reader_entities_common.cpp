@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/text_lines.h"
 #include "core/text_utils.h"
+#include "dxf/reader_extrusion.h"
 #include "dxf/reader_records.h"
 #include "dxf/reader_tables.h"
 
@@ -77,7 +78,22 @@ void TakePenWidth() {
 }
 
 void TakeExtrusion(EntityFrame* f) {
-  f->z = DxfReal();
+  const double v = DxfReal();
+  const int32_t code = QxDxfReader.group_code;
+  if (code == 210) f->nx = v;
+  if (code == 220) f->ny = v;
+  if (code == 230) {
+    f->nz = v;
+    f->z = v;
+  }
+  if (PlaneOfExtrusion(f->nx, f->ny, f->nz).tilted) f->z = 1;
+}
+
+void ProjectTiltedEntity(const EntityFrame& f) {
+  const ObjectPlane plane = PlaneOfExtrusion(f.nx, f.ny, f.nz);
+  if (!plane.tilted) return;
+  ProjectRecordFromPlane(plane, f.off_x + QxDxfReader.block_base_x,
+                         f.off_y + QxDxfReader.block_base_y);
 }
 
 bool TakeCommonGroup(EntityFrame* f, unsigned groups) {
@@ -102,6 +118,8 @@ bool TakeCommonGroup(EntityFrame* f, unsigned groups) {
       if ((groups & kGroup370) == 0) return false;
       TakePenWidth();
       return true;
+    case 210:
+    case 220:
     case 230:
       if ((groups & kGroup230) == 0) return false;
       TakeExtrusion(f);

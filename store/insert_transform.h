@@ -38,6 +38,13 @@ void ResetInsertTransform();
 void ComposeInsertTransform(double& sx, double& sy, double& angle, double own_sx, double own_sy,
                             double own_angle);
 
+// The scales and angle (degrees) of R(angle) S(sx, sy) nearest to the linear map whose
+// columns are (m00, m10) and (m01, m11): the x axis where the first column points (half a
+// turn further, with a negative sx, when `negative_x`), sy what the second column gives
+// across it. Exact when the columns stand at right angles.
+void DecomposeLinearMap(double m00, double m01, double m10, double m11, bool negative_x,
+                        double& sx, double& sy, double& angle);
+
 // The colours a reference gives its block's members: BYBLOCK (0) members take the
 // reference's colour, BYLAYER (256) members (which a DXF block keeps for those on layer
 // 0) the colour of the reference's layer. A reference that is itself BYBLOCK or BYLAYER
