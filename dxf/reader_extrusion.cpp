@@ -51,7 +51,8 @@ ObjectPlane PlaneOfExtrusion(double nx, double ny, double nz) {
   if (std::fabs(n[0]) <= kFlatTolerance && std::fabs(n[1]) <= kFlatTolerance) return p;
   static constexpr double kWorldY[3] = {0, 1, 0};
   static constexpr double kWorldZ[3] = {0, 0, 1};
-  const bool near_z = std::fabs(n[0]) < kArbitraryAxisBound && std::fabs(n[1]) < kArbitraryAxisBound;
+  const bool near_z =
+      std::fabs(n[0]) < kArbitraryAxisBound && std::fabs(n[1]) < kArbitraryAxisBound;
   Cross(near_z ? kWorldY : kWorldZ, n, p.ax);
   Normalise(p.ax);
   Cross(n, p.ax, p.ay);
@@ -162,6 +163,6 @@ void ProjectEllipseFromPlane(const ObjectPlane& p, double mz) {
   const double b = e.x2 * length;
   double t0 = e.start_angle, t1 = e.end_angle;
   while (t1 <= t0) t1 += 360;
-  EllipseFromConjugateAxes(major[0] * length, major[1] * length, minor[0] * b, minor[1] * b, t0,
-                           t1, &e);
+  EllipseFromConjugateAxes(major[0] * length, major[1] * length, minor[0] * b, minor[1] * b, t0, t1,
+                           &e);
 }
