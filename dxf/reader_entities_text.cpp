@@ -347,6 +347,7 @@ int ReadTextEntity() {
     e.x1 = MirrorByExtrusion(f, e.x1);
     e.angle = FoldAngle(e.angle);
   }
+  ProjectTiltedEntity(f);
   DropTenthOfHeight(e, e.y2);
   AppendEntityBuffer();
   if (copies > 1) {

@@ -93,6 +93,24 @@ int32_t CurrentEntityRecords() {
   return WritingBlocks() ? QxDxfReader.bda_records : QxDxfReader.ent_records;
 }
 
+namespace {
+
+// A block member keeps BYBLOCK (0), and BYLAYER (256) when it lies on layer 0, for the
+// insert to give it its colour; the readers had filled in the colour of the member's layer,
+// and such members came out in colour 7 in every output.
+void KeepBlockColourCodes() {
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  const int32_t code = QxDxfReader.entity_colour_code;
+  if (code == 0) {
+    e.colour = 0;
+  } else if ((code == kColourNotGiven || code == 256) &&
+             std::strcmp(QxRecordBuffers.layer.name, "0") == 0) {
+    e.colour = 256;
+  }
+}
+
+}  // namespace
+
 void RewriteEntityBuffer(int32_t index) {
   FILE* f = QxDxfReader.entity_out;
   QxEntityRecord copy;
@@ -105,6 +123,7 @@ void AppendEntityBuffer() {
   DxfReaderState& s = QxDxfReader;
   const bool blocks = WritingBlocks();
   const QxSection section = blocks ? QxSection::kBda : QxSection::kEnt;
+  if (blocks && s.in_blocks != 0) KeepBlockColourCodes();
   QxEntityRecord copy;
   if (!AppendSectionRecord(s.entity_out, section, &Checked(&copy), kEntityRecordSize)) {
     return;

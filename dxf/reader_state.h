@@ -96,6 +96,9 @@ struct DxfReadOptions {
   int32_t inch_switch = 0;
 };
 
+// DxfReaderState::entity_colour_code of an entity without group 62.
+inline constexpr int32_t kColourNotGiven = -1;
+
 struct DxfReaderState {
   DxfReadOptions options;
 
@@ -173,6 +176,10 @@ struct DxfReaderState {
   double point_block_base_x = 0, point_block_base_y = 0;
 
   // --- Entities.
+  // The colour number the current entity's group 62 gave (its sign dropped), or
+  // kColourNotGiven: a block member keeps BYBLOCK, and BYLAYER on layer 0, for the insert
+  // to give it its colour (reader_records.cpp).
+  int32_t entity_colour_code = kColourNotGiven;
   int32_t string_pool_size = 0;
   int32_t polyline_number = 100;
   double small_circle_radius = 0;

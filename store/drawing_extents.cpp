@@ -131,8 +131,7 @@ class Measurement {
     QxBlockRecord block;
     const SectionExtent& bro = map_[QxSection::kBro];
     if (e.block > bro.records ||
-        !ReadAt(fd_, bro.offset + (e.block - 1) * kBlockSize, kBlockRecordSize,
-                &block)) {
+        !ReadAt(fd_, bro.offset + (e.block - 1) * kBlockSize, kBlockRecordSize, &block)) {
       return false;
     }
     const SectionExtent& bda = map_[QxSection::kBda];
@@ -148,8 +147,8 @@ class Measurement {
       if (!ReadAt(fd_, at, kEntityRecordSize, &member)) return false;
       if (member.type == kEntSpline) {
         // Its points follow it, each mapped like its first one.
-        const int64_t points = std::min<int64_t>(std::max<int64_t>(member.text_len, 1) - 1,
-                                                 block.count - m - 1);
+        const int64_t points =
+            std::min<int64_t>(std::max<int64_t>(member.text_len, 1) - 1, block.count - m - 1);
         for (int64_t k = 0; k <= points; ++k) {
           if (k > 0 && !ReadAt(fd_, at + k * kEntitySize, kEntityRecordSize, &member)) {
             return false;
@@ -166,9 +165,9 @@ class Measurement {
       if (IsDimensionType(member.type)) std::memcpy(&QxRecordBuffers.dim, &member, sizeof member);
       PlaceBlockMember(0, bx, by, sx, sy, ang);
       QxEntityRecord placed;
-      std::memcpy(&placed, IsDimensionType(member.type)
-                               ? static_cast<const void*>(&QxRecordBuffers.dim)
-                               : static_cast<const void*>(&member),
+      std::memcpy(&placed,
+                  IsDimensionType(member.type) ? static_cast<const void*>(&QxRecordBuffers.dim)
+                                               : static_cast<const void*>(&member),
                   sizeof placed);
       if (!Record(placed, depth + 1)) return false;
       t.QxInsertScaleX = sx;

@@ -68,11 +68,16 @@ void ComposeInsertTransform(double& sx, double& sy, double& angle, double own_sx
     angle = plain_angle;
     return;
   }
+  DecomposeLinearMap(m00, m01, m10, m11, plain_sx < 0, sx, sy, angle);
+}
+
+void DecomposeLinearMap(double m00, double m01, double m10, double m11, bool negative_x,
+                        double& sx, double& sy, double& angle) {
   // The x axis goes where the first column points (turned half round for a negative x
   // scale); the y scale is what the second column gives across it.
-  const double k = plain_sx < 0 ? -1.0 : 1.0;
+  const double k = negative_x ? -1.0 : 1.0;
   const double a = std::atan2(k * m10, k * m00);
-  sx = k * length;
+  sx = k * std::hypot(m00, m10);
   sy = -m01 * std::sin(a) + m11 * std::cos(a);
   angle = a / kInsertDegToRad;
 }

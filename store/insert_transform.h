@@ -38,6 +38,27 @@ void ResetInsertTransform();
 void ComposeInsertTransform(double& sx, double& sy, double& angle, double own_sx, double own_sy,
                             double own_angle);
 
+// The scales and angle (degrees) of R(angle) S(sx, sy) nearest to the linear map whose
+// columns are (m00, m10) and (m01, m11): the x axis where the first column points (half a
+// turn further, with a negative sx, when `negative_x`), sy what the second column gives
+// across it. Exact when the columns stand at right angles.
+void DecomposeLinearMap(double m00, double m01, double m10, double m11, bool negative_x,
+                        double& sx, double& sy, double& angle);
+
+// The colours a reference gives its block's members: BYBLOCK (0) members take the
+// reference's colour, BYLAYER (256) members (which a DXF block keeps for those on layer
+// 0) the colour of the reference's layer. A reference that is itself BYBLOCK or BYLAYER
+// gives its layer's colour.
+inline int32_t ReferenceColour(int32_t reference_colour, int32_t layer_colour) {
+  return reference_colour == 0 || reference_colour == 256 ? layer_colour : reference_colour;
+}
+inline int32_t BlockMemberColour(int32_t member_colour, int32_t reference_colour,
+                                 int32_t layer_colour) {
+  if (member_colour == 0) return reference_colour;
+  if (member_colour == 256) return layer_colour;
+  return member_colour;
+}
+
 // Rotates (x, y) about the origin by `angle` degrees (the origin stays).
 void RotateAboutOrigin(double& x, double& y, double angle);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/colour_tables.h"
 #include "core/settings.h"
 #include "dxf/block_names.h"
 #include "store/insert_transform.h"
@@ -67,6 +68,10 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
   if (insert.linetype == 0 || (insert.linetype == 256 && QxWalk.byblock_linetype == 0)) {
     LoadEntityLayer();
   }
+  // What BYBLOCK members, and BYLAYER ones of layer 0, take: the insert's colour and its
+  // layer's (they came out in colour 7).
+  const int32_t layer_colour = QxRecordBuffers.layer.colour;
+  const int32_t reference_colour = ReferenceColour(insert.colour, layer_colour);
   const int32_t saved_dim_mode = QxDrawingMode.QxDimDisplayMode;
   const int32_t saved_75cf = s.s75CF;
   bool block_colour_used = false;
@@ -87,6 +92,17 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
       e.colour = QxRecordBuffers.dim.colour;
     }
     if (h.source_kind == kSourceDxf || h.source_kind == kSourceDwg) e.layer = insert.layer;
+    if (e.colour == 0 || e.colour == 256) {
+      e.colour = BlockMemberColour(e.colour, reference_colour, layer_colour);
+      // A solid is filled in the colour it now has (as the reader fills it), not in the
+      // colour of its layer in the block.
+      if (e.type == kEntSolid || e.type == kEntSolid2) {
+        int pen = 0;
+        uint32_t rgb = 0;
+        AciToPenAndColour(e.colour, &pen, &rgb);
+        e.align_v = static_cast<int32_t>(rgb);
+      }
+    }
     if (e.paper_space != 0) ApplyPaperSpaceScale();
 
     if (QxDimDraw.QxDimensionActive == 0 && block.point_block == 0 &&

@@ -62,6 +62,41 @@ TEST_F(BlockInsertTest, NestedReferencesLandWhereTheOutputNestsThem) {
   }
 }
 
+// BYBLOCK members and BYLAYER members (which a DXF block keeps for layer 0) were drawn
+// white: they take the insert's colour and the colour of the insert's layer.
+TEST_F(BlockInsertTest, MembersTakeTheColoursOfTheInsert) {
+  struct Case {
+    const char* what;
+    int32_t insert_colour;
+    int32_t member_colour;
+    int32_t drawn;
+  } cases[] = {
+      {"BYBLOCK member of an insert in colour 5", 5, 0, 5},
+      {"BYLAYER member of an insert in colour 5", 5, 256, 1},
+      {"BYBLOCK member of a BYLAYER insert", 256, 0, 1},
+      {"member in its own colour", 5, 3, 3},
+  };
+  for (const Case& c : cases) {
+    WalkDrawing d;
+    QxLayerRecord red = Layer("RED");
+    red.colour = 1;
+    d.layers = {red};
+    d.blocks = {Block("B", 0, 1)};
+    QxEntityRecord member = Entity(kEntLine, 0, 0, 10, 0);
+    member.colour = c.member_colour;
+    member.layer = 1;
+    d.contents = {member};
+    QxEntityRecord insert = Insert(1, 0, 0, 1, 1, 0);
+    insert.colour = c.insert_colour;
+    d.entities = {insert};
+    const std::vector<std::string> lines = JwcLines(d);
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%06X", AciToRgb(c.drawn));
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 6), colour) << c.what;
+  }
+}
+
 TEST_F(BlockInsertTest, ScalesAndBlocksThatDrawNothing) {
   struct Case {
     const char* what;
