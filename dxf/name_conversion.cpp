@@ -230,7 +230,8 @@ int ClampDxfColor(int colour) {
 
 const char* ConvertDimensionStyleSetting() {
   char name[kDxfNameSize] = {};
-  std::strncpy(name, ProgramSettings.s6DIM, sizeof ProgramSettings.s6DIM - 1);
+  std::memcpy(name, ProgramSettings.s6DIM,
+              strnlen(ProgramSettings.s6DIM, sizeof ProgramSettings.s6DIM - 1));
   NormalizeNameForDxf13(name);
   char* stored = ProgramSettings.s6DIM;
   const size_t n = plat::text::SafeCutLength(name, sizeof ProgramSettings.s6DIM - 1);

@@ -77,7 +77,7 @@ void ForEachWrittenBlock(const std::function<void(int64_t index, const char* nam
     QxBlockRecord& b = QxRecordBuffers.block;
     if (file.Read(QxSection::kBro, i, &b) != 0) return;
     char name[kDxfNameSize] = {};
-    std::strncpy(name, b.name, sizeof b.name - 1);
+    std::memcpy(name, b.name, strnlen(b.name, sizeof b.name - 1));
     NormalizeNameForDxf13(name);
     if (name[0] == '\0') std::strcpy(name, FormatDxf("QxBlo_%d", static_cast<int>(i)).c_str());
     if (MapBlockNameForDxf(name) >= kBlockOrdinary) written(i, name);

@@ -38,7 +38,7 @@ namespace {
 bool ReadReferencedBlock(int block, bool shorten, QxBlockRecord* record, char* name) {
   if (!ReadBlockRecord(block, record)) return false;
   std::memset(name, 0, kDxfNameSize);
-  std::strncpy(name, record->name, sizeof record->name - 1);
+  std::memcpy(name, record->name, strnlen(record->name, sizeof record->name - 1));
   NormalizeNameForDxf13(name);
   if (name[0] == '\0') std::strcpy(name, FormatDxf("QxBlo_%d", block - 1).c_str());
   // The name the BLOCKS section gives the definition; a block it does not write (model and

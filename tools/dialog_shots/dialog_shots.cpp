@@ -466,7 +466,10 @@ int main(int argc, char** argv) {
       {"202_jww_write_settings_batch.png",
        [](const std::string& path) {
          QxBatchFlags.QxBatchSettingsMode = 1;
-         std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%splan.jww", QxFolders.WorkFolder);
+         if (std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%splan.jww",
+                           QxFolders.WorkFolder) >= static_cast<int>(kMaxPath)) {
+           return false;
+         }
          CJwwWriteSetDlg dialog;
          const bool ok = plat::qt::SaveDialogShot(dialog, path);
          QxBatchFlags.QxBatchSettingsMode = 0;
@@ -474,7 +477,10 @@ int main(int argc, char** argv) {
        }},
       {"214_pdf_write_settings.png",
        [](const std::string& path) {
-         std::snprintf(QxRecordBuffers.header.source_path, kMaxPath, "%splan.dxf", QxFolders.WorkFolder);
+         if (std::snprintf(QxRecordBuffers.header.source_path, kMaxPath, "%splan.dxf",
+                           QxFolders.WorkFolder) >= static_cast<int>(kMaxPath)) {
+           return false;
+         }
          CPdfWriteSetDlg dialog;
          return plat::qt::SaveDialogShot(dialog, path);
        }},
