@@ -176,15 +176,4 @@ inline void SetOutputOptions(const KelvoraSandbox& box, int choice, bool jwf, bo
   ASSERT_TRUE(plat::testing::WriteFile(path, store));
 }
 
-// The JWW header templates the build made, staged into the sandbox's program folder.
-inline void StageJwwTemplates(const KelvoraSandbox& box) {
-  for (const char* name : {"jww_hed230.dat", "jww_hed300.dat", "jww_hed351.dat",
-                           "jww_hed420.dat", "jww_hed420ac.dat", "jww_dim236.dat"}) {
-    const std::string staged =
-        plat::testing::ReadFileOrEmpty(std::string(ORDAVIN_BINARY_DIR) + "/app/share/" + name);
-    ASSERT_FALSE(staged.empty()) << name;
-    ASSERT_TRUE(plat::testing::WriteFile(box / ("program/" + std::string(name)), staged));
-  }
-}
-
 }  // namespace kelvora_test
