@@ -389,12 +389,7 @@ TEST_F(BatchSmallTest, JoinedPdfInAJapaneseFolderOpensOnYes) {
   Run(kBatchJoinedPdf, Jobs(in_, {names_[0], names_[1]}, out_, "pdf"));
   EXPECT_EQ(QxBatch.summary.converted, 2);
   ASSERT_TRUE(fs::exists(folder + "book.PDF"));
-  std::string opened;
-  for (int i = 0; i < 200 && opened.empty(); ++i) {
-    opened = ReadFileOrEmpty(bin / "opened");
-    if (opened.empty()) usleep(25 * 1000);
-  }
-  EXPECT_EQ(opened, folder + "book.PDF\n");
+  EXPECT_EQ(plat::testing::AwaitFile(bin / "opened"), folder + "book.PDF\n");
 }
 
 // A DXF converted in a batch takes the vertical text offset of 6SU2 as the single open gives

@@ -21,14 +21,6 @@ using plat::testing::WriteFile;
 using plat::text::Cp932Literal;
 namespace ui = plat::ui;
 
-bool AwaitPath(const std::string& path) {
-  for (int i = 0; i < 1000; ++i) {
-    if (access(path.c_str(), F_OK) == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 class VersionCheckTest : public WindowTest {
  protected:
   static void SetUpTestSuite() {
@@ -49,7 +41,7 @@ class VersionCheckTest : public WindowTest {
                               key, port_file, site_->path()},
                              {}),
               0);
-    ASSERT_TRUE(AwaitPath(port_file)) << "the test server did not start";
+    ASSERT_FALSE(plat::testing::AwaitFile(port_file).empty()) << "the test server did not start";
     port_ = ReadFileOrEmpty(port_file);
   }
   static void TearDownTestSuite() {
@@ -78,9 +70,11 @@ class VersionCheckTest : public WindowTest {
     ASSERT_TRUE(WriteFile(*site_ / "Version.txt", version_line + "\r\nsecond line\r\n"));
     ASSERT_TRUE(WriteFile(*site_ / "_qov_ImportantNotices.txt", notice_line + "\r\n"));
   }
-  // Polls as the window's timer does until the check has shown what it found.
+  // Polls as the window's timer does until the check has shown what it found. The limit
+  // only ends the wait for a check that never finishes, however busy the machine is.
   static bool Finish() {
-    for (int i = 0; i < 1500; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
       if (PollVersionCheck()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -228,10 +222,10 @@ TEST_F(VersionCheckTest, TheWindowStaysFreeWhileATransferWaits) {
   Publish("Ordavin Version 1.01", "x");
   ASSERT_TRUE(WriteFile(*site_ / "Version.txt.hold", ""));
   plat::testing::Ui().PushAnswer(ui::kIdNo);
-  const auto start = std::chrono::steady_clock::now();
   CheckForNewVersionAtStart();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  // The window's timer finds the check still under way, again and again.
+  // The transfer waits as long as the hold lies there (up to a minute), so a start that
+  // waited for it would find it ended here: the window's timer finds the check still under
+  // way, again and again.
   for (int i = 0; i < 10; ++i) {
     EXPECT_FALSE(PollVersionCheck());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

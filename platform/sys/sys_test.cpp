@@ -115,11 +115,23 @@ char ProcessState(const std::string& pid) {
   return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
 }
 
+// Waits for `pid` to end (gone or a zombie) and returns its last state; the limit only
+// ends the wait for a process that was never ended, however busy the machine is.
+char AwaitProcessEnd(const std::string& pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  char state = ProcessState(pid);
+  while (state != 0 && state != 'Z' && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state = ProcessState(pid);
+  }
+  return state;
+}
+
 TEST(ChildProcess, WaitsWithALimitAndEndsTheWholeGroup) {
   TempFolder t;
   ChildProcess quick;
   ASSERT_EQ(quick.Start({"/bin/sh", "-c", "exit 7"}, {}), 0);
-  EXPECT_TRUE(quick.Wait(std::chrono::seconds(10)));
+  EXPECT_TRUE(quick.Wait(std::chrono::minutes(2)));
   EXPECT_FALSE(quick.running());
   EXPECT_EQ(quick.exit_code(), 7);
 
@@ -140,10 +152,7 @@ TEST(ChildProcess, WaitsWithALimitAndEndsTheWholeGroup) {
   EXPECT_FALSE(hang.running());
   EXPECT_EQ(hang.exit_code(), 128 + SIGKILL);
   const std::string pid = grandchild.substr(0, grandchild.find('\n'));
-  for (int i = 0; i < 500 && ProcessState(pid) != 0 && ProcessState(pid) != 'Z'; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  const char state = ProcessState(pid);
+  const char state = AwaitProcessEnd(pid);
   EXPECT_TRUE(state == 0 || state == 'Z') << state;
 
   // A program still running when its object goes away is ended then.
@@ -177,7 +186,7 @@ TEST(ChildProcess, HiddenProgramsGetNoInputAndNoDisplay) {
     options.hidden = c.hidden;
     ChildProcess child;
     ASSERT_EQ(child.Start({"/bin/sh", "-c", script}, options), 0);
-    ASSERT_TRUE(child.Wait(std::chrono::seconds(10)));
+    ASSERT_TRUE(child.Wait(std::chrono::minutes(2)));
     EXPECT_EQ(ReadFileOrEmpty(t / "qt"), c.qt);
     if (c.hidden) {
       EXPECT_EQ(ReadFileOrEmpty(t / "in"), "/dev/null\n");
@@ -185,14 +194,24 @@ TEST(ChildProcess, HiddenProgramsGetNoInputAndNoDisplay) {
   }
 }
 
+// A shell script that waits until the file "go" beside `t` appears (at most about a
+// minute), then writes "done" into the file "done": a program that outlasts the call that
+// started it for as long as the test wants, whatever the machine's load.
+std::string WaitsForGo(const TempFolder& t) {
+  return "i=0; while [ ! -e " + t / "go" + " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done; "
+         "echo done > " + t / "done";
+}
+
 TEST(Process, StartReturnsAtOnceAndLeavesNoZombie) {
   TempFolder t;
-  ASSERT_EQ(Start({"/bin/sh", "-c", "sleep 0.2; echo done > " + t / "done"}, {}), 0);
+  ASSERT_EQ(Start({"/bin/sh", "-c", WaitsForGo(t)}, {}), 0);
+  // The program is still waiting for its go: Start did not wait for it.
   EXPECT_NE(access((t / "done").c_str(), F_OK), 0);
   // The intermediate process has been reaped and the program is not our child.
   errno = 0;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+  ASSERT_TRUE(WriteFile(t / "go", ""));
   EXPECT_EQ(AwaitFile(t / "done"), "done\n");
 }
 
@@ -216,26 +235,30 @@ TEST(Process, OpenWithDesktopStartsTheHandlerWithOneArgument) {
 // A handler that found nothing to open the target with (no browser) failed silently.
 TEST(Process, OpenWithDesktopTellsAHandlerThatFails) {
   struct Case {
-    const char* script;
+    const char* script;  // nullptr: a handler that stays until the test lets it end
     int result;
   };
   const Case cases[] = {
       {"#!/bin/sh\necho 'no method available' >&2\nexit 3\n", -1},
       {"#!/bin/sh\nexit 0\n", 0},
       // Still running after the watch (a browser that stays in the foreground): started.
-      {"#!/bin/sh\nsleep 4\n", 0},
+      {nullptr, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.script ? c.script : "stays");
     TempFolder t;
-    ASSERT_TRUE(WriteFile(t / "xdg-open", c.script));
+    ASSERT_TRUE(WriteFile(t / "xdg-open", c.script ? std::string(c.script) : "#!/bin/sh\n" + WaitsForGo(t)));
     ASSERT_EQ(chmod((t / "xdg-open").c_str(), 0755), 0);
     ScopedEnv path("PATH", (t.path() + ":/usr/bin:/bin").c_str());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(OpenWithDesktop("https://www.example.invalid/help.html"), c.result);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // no zombie of ours
+    if (!c.script) {
+      // The call came back while the handler still waits for its go.
+      EXPECT_NE(access((t / "done").c_str(), F_OK), 0);
+      ASSERT_TRUE(WriteFile(t / "go", ""));
+      EXPECT_EQ(AwaitFile(t / "done"), "done\n");
+    }
   }
 }
 
