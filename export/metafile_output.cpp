@@ -1,6 +1,7 @@
 #include "export/metafile_output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "core/batch_flags.h"
@@ -10,6 +11,8 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/ui.h"
 #include "store/output_target.h"
+#include "store/store_state.h"
+#include "view/view_state.h"
 
 MetafileOutputState QxMetafileOutput;
 
@@ -57,6 +60,12 @@ int BeginMetafile(CQxView& view) {
 
   m.device = std::make_unique<plat::gdi::EmfDevice>(ref, m.bounds);
   QxMetafile.device = m.device.get();
+  // A metafile for a file goes there as it is drawn: a large drawing's metafile is never
+  // held in memory. A file that cannot be made is reported when the metafile closes.
+  m.file.Discard();
+  if (ProgramSettings.sVMEF != 0 && m.file.Open(QxOutputTarget.QxOutputPath, "w+b")) {
+    m.device->StreamTo(m.file.get());
+  }
   return 0;
 }
 
@@ -74,17 +83,28 @@ void MetafileToClipboard(CQxView& /*view*/) {
   m.metafile.clear();
   std::string error;
   bool closed = false;
-  if (m.device) closed = m.device->Close(&m.metafile, &error);
+  const bool streamed = m.file.get() != nullptr;
+  int stream_error = 0;
+  if (m.device) {
+    closed = m.device->Close(&m.metafile, &error);
+    stream_error = m.device->stream_error();
+  }
   QxMetafile.device = nullptr;
   m.device.reset();
-  if (!closed) {
+  const char* path = QxOutputTarget.QxOutputPath;
+  if (stream_error != 0) {
+    // The file did not take what was drawn.
+    ShowErrorBox("%s%s%s", path, plat::text::Cp932Literal("\nを保存できません\n").c_str(),
+                 plat::fs::ErrorText(stream_error).c_str());
+  } else if (!closed) {
     ShowErrorBox("%s", plat::text::Cp932Literal("メタファイルを作成できません").c_str());
   } else {
     if (ProgramSettings.sVMEF != 0) {
-      const char* path = QxOutputTarget.QxOutputPath;
-      if (plat::gdi::WriteEmfFile(path, m.metafile, &error) == 0) {
+      if (streamed ? m.file.Commit() == 0
+                   : plat::gdi::WriteEmfFile(path, m.metafile, &error) == 0) {
         m.file_written = 1;
       } else {
+        if (streamed) error = plat::fs::ErrorText(errno);
         ShowErrorBox("%s%s%s", path, plat::text::Cp932Literal("\nを保存できません\n").c_str(),
                      error.c_str());
       }
@@ -93,9 +113,15 @@ void MetafileToClipboard(CQxView& /*view*/) {
     ui.CloseClipboard();
     ClipboardError(ui.OpenClipboard(), "error in OpenClipboard");
     ClipboardError(ui.EmptyClipboard(), "error in EmptyClipboard");
-    ClipboardError(ui.SetClipboardMetafile(m.metafile), "error in SetClipboardData");
+    // A metafile whose file could not be saved has nothing to offer (the failure was told).
+    if (!streamed) {
+      ClipboardError(ui.SetClipboardMetafile(m.metafile), "error in SetClipboardData");
+    } else if (m.file_written != 0) {
+      ClipboardError(ui.SetClipboardMetafileFile(path), "error in SetClipboardData");
+    }
     ClipboardError(ui.CloseClipboard(), "error in CloseClipboard(2)");
   }
+  m.file.Discard();
   QxMetafile.QxMetafileTarget = 0;
   QxMetafile.QxMetafileColor = 0;
   QxPenState.pen_width = 1;
@@ -156,7 +182,13 @@ int OnFileSaveEmf(CQxView& view) {
 }
 
 int SaveEmfForBatch(CQxView& view) {
-  if (!view.HasWindow()) view.RedrawAll(0);
+  if (!view.HasWindow()) {
+    // The metafile's scale comes from the view's window: without a window the view is
+    // fitted to the drawing first, as a walk begins (a whole walk for it would draw nothing).
+    view.RunZoomAllChecks();
+    QxDrawingMode.QxFitPending = 0;
+    QxViewWindow.home_pending = 0;
+  }
   const uint8_t running = QxBatchFlags.QxBatchRunning;
   QxBatchFlags.QxBatchRunning = 1;
   const int result = OnFileSaveEmf(view);
