@@ -11,8 +11,6 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/ui.h"
 #include "store/output_target.h"
-#include "store/store_state.h"
-#include "view/view_state.h"
 
 MetafileOutputState QxMetafileOutput;
 
@@ -182,13 +180,9 @@ int OnFileSaveEmf(CQxView& view) {
 }
 
 int SaveEmfForBatch(CQxView& view) {
-  if (!view.HasWindow()) {
-    // The metafile's scale comes from the view's window: without a window the view is
-    // fitted to the drawing first, as a walk begins (a whole walk for it would draw nothing).
-    view.RunZoomAllChecks();
-    QxDrawingMode.QxFitPending = 0;
-    QxViewWindow.home_pending = 0;
-  }
+  // The metafile's scale comes from the view's window: without a window the view is fitted
+  // to the drawing first, as a walk begins.
+  if (!view.HasWindow()) view.PrepareAsWalk();
   const uint8_t running = QxBatchFlags.QxBatchRunning;
   QxBatchFlags.QxBatchRunning = 1;
   const int result = OnFileSaveEmf(view);
