@@ -52,30 +52,48 @@ struct Piece {
   bool done = false;
 };
 
-// Packs one piece as raw deflate data.
-void Pack(Piece* p) {
-  z_stream z = {};
-  if (deflateInit2(&z, kDeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-  bool ok = p->window == 0 ||
-            deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(p->input.data()),
-                                 static_cast<uInt>(p->window)) == Z_OK;
-  const size_t n = p->input.size() - p->window;
-  p->output.resize(deflateBound(&z, n) + 16);
-  z.next_in = reinterpret_cast<Bytef*>(p->input.data() + p->window);
-  z.avail_in = static_cast<uInt>(n);
-  const int flush = p->last ? Z_FINISH : Z_SYNC_FLUSH;
-  while (ok) {
-    z.next_out = reinterpret_cast<Bytef*>(p->output.data() + z.total_out);
-    z.avail_out = static_cast<uInt>(p->output.size() - z.total_out);
-    const int r = deflate(&z, flush);
-    if (p->last ? r == Z_STREAM_END : r == Z_OK && z.avail_out > 0) break;
-    if ((r != Z_OK && r != Z_BUF_ERROR) || z.avail_out > 0) ok = false;
-    if (ok) p->output.resize(p->output.size() * 2);  // the bound was not enough: more room
+// A raw deflate stream of kDeflateLevel, made once and reset for each piece it packs (a
+// new one would clear its tables for every piece).
+class PieceDeflater {
+ public:
+  PieceDeflater() {
+    ready_ = deflateInit2(&z_, kDeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
   }
-  p->output.resize(z.total_out);
-  deflateEnd(&z);
-  p->ok = ok;
-}
+  ~PieceDeflater() {
+    if (ready_) deflateEnd(&z_);
+  }
+  PieceDeflater(const PieceDeflater&) = delete;
+  PieceDeflater& operator=(const PieceDeflater&) = delete;
+
+  // Packs one piece as raw deflate data.
+  void Pack(Piece* p) {
+    if (!ready_ || (used_ && deflateReset(&z_) != Z_OK)) return;
+    used_ = true;
+    bool ok = p->window == 0 ||
+              deflateSetDictionary(&z_, reinterpret_cast<const Bytef*>(p->input.data()),
+                                   static_cast<uInt>(p->window)) == Z_OK;
+    const size_t n = p->input.size() - p->window;
+    p->output.resize(deflateBound(&z_, n) + 16);
+    z_.next_in = reinterpret_cast<Bytef*>(p->input.data() + p->window);
+    z_.avail_in = static_cast<uInt>(n);
+    const int flush = p->last ? Z_FINISH : Z_SYNC_FLUSH;
+    while (ok) {
+      z_.next_out = reinterpret_cast<Bytef*>(p->output.data() + z_.total_out);
+      z_.avail_out = static_cast<uInt>(p->output.size() - z_.total_out);
+      const int r = deflate(&z_, flush);
+      if (p->last ? r == Z_STREAM_END : r == Z_OK && z_.avail_out > 0) break;
+      if ((r != Z_OK && r != Z_BUF_ERROR) || z_.avail_out > 0) ok = false;
+      if (ok) p->output.resize(p->output.size() * 2);  // the bound was not enough: more room
+    }
+    p->output.resize(z_.total_out);
+    p->ok = ok;
+  }
+
+ private:
+  z_stream z_ = {};
+  bool ready_ = false;
+  bool used_ = false;
+};
 
 // The zlib stream header of kDeflateLevel (32 KiB window, the level's class, check bits).
 void ZlibHeader(unsigned char out[2]) {
@@ -127,7 +145,7 @@ struct DeflatingFile::Impl {
     pending.clear();
     if (last && packers.empty()) {
       // A content of one piece needs no thread.
-      Pack(piece.get());
+      PieceDeflater().Pack(piece.get());
       piece->done = true;
       in_flight.push_back(piece);
       return WriteDone(0);
@@ -171,6 +189,7 @@ struct DeflatingFile::Impl {
     const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, kMostPackers);
     for (unsigned i = 0; i < n; ++i) {
       packers.emplace_back([this] {
+        PieceDeflater deflater;
         for (;;) {
           std::shared_ptr<Piece> piece;
           {
@@ -180,7 +199,7 @@ struct DeflatingFile::Impl {
             piece = queue.front();
             queue.pop_front();
           }
-          Pack(piece.get());
+          deflater.Pack(piece.get());
           {
             std::lock_guard<std::mutex> lock(mutex);
             piece->done = true;

@@ -15,9 +15,9 @@
 // never near this, while a small packed file that claims gigabytes would fill the disk.
 inline constexpr int64_t kMaxGunzipBytes = int64_t{256} << 20;
 
-// The deflate level of the helpers: within a few tenths of a per cent of the best level's
-// size, at well under its time.
-inline constexpr int kDeflateLevel = 6;
+// The deflate level of the helpers: within about one per cent of the best level's size
+// (on page contents), at under half its time.
+inline constexpr int kDeflateLevel = 5;
 
 // Compresses the whole file `source` into `target` as one zlib stream (header, deflate
 // data at kDeflateLevel, Adler-32 trailer). 0, or -1 after its error box.
