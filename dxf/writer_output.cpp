@@ -1,7 +1,6 @@
 #include "dxf/writer_output.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
