@@ -42,7 +42,8 @@ std::vector<std::pair<int, std::string>> Tags(const std::string& bytes) {
 int Convert(const std::string& text, const std::string& out) {
   std::string path = text;
   if (CreateDxfFromAnalysis(0, &path, out) != 0) return -1;
-  return CreateDxfFromAnalysis(1, new std::string(text), out);
+  std::string analysis = text;
+  return CreateDxfFromAnalysis(1, &analysis, out);
 }
 
 void ReplaceOnce(std::string* s, const std::string& from, const std::string& to, size_t after = 0) {

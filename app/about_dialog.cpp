@@ -66,9 +66,13 @@ void CAboutDlg::OnPaint(int id, plat::gdi::Device& device) {
   };
   constexpr Layer kLayers[] = {
       {3, 3, 0x808080}, {1, 1, 0x404040}, {-1, -1, 0xFFFFFF}, {0, 0, kButtonFace}};
+  // The system's face keeps room for accents above its letters within the height; the
+  // face that stands in for it has none, so the title is put that room lower (its tops
+  // were cut at the dialog's edge).
+  constexpr int kRoomAbove = 6;
   for (const Layer& l : kLayers) {
     device.SetTextColor(l.colour);
-    device.TextOut(35 + l.dx, 0 + l.dy, title);
+    device.TextOut(35 + l.dx, kRoomAbove + l.dy, title);
   }
   // "Version" and the five characters after it in the banner.
   const std::string banner = kVersionBanner;

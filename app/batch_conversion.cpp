@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/batch_convert_dialog.h"
 #include "app/batch_job_list.h"
@@ -15,6 +16,7 @@
 #include "app/load_drawing.h"
 #include "app/naming_help.h"
 #include "app/oda_converter_dialog.h"
+#include "app/open_commands.h"
 #include "core/batch_flags.h"
 #include "core/messages.h"
 #include "core/progress_dialog.h"
@@ -162,6 +164,7 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
   const bool dxf_input = input_kind == kBatchInDxf || input_kind == kBatchInDwg;
 
   QxViewWindow.zoom_notices = 0;
+  if (dxf_input) ShowTextOffsetNotice(input_kind == kBatchInDwg ? kSourceDwg : kSourceDxf);
   QxPdfWriter.QxJoinedPageCount = n;
   std::unique_ptr<CBatchProgressDlg> progress;
   if (s.s1FIN == 0) {
@@ -223,7 +226,11 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
       continue;
     }
     view.ResetDrawingView();
+    // Without a window there is nothing to show; the text offset of a DXF or DWG source
+    // is given to its texts as the single open gives it.
     if (view.HasWindow()) view.RedrawAll(0);
+    const int32_t source_kind = QxRecordBuffers.header.source_kind;
+    if (source_kind == kSourceDxf || source_kind == kSourceDwg) ApplyTextOffset(view);
     if (s.s6ZOO != 0 && dxf_input) zoom_all();
     if (s.s1FIN != 0 && AskYesNo("%s\n保存しますか？(%d/%d)", name.c_str(), e + 1, n) != ui::kIdYes) {
       ++summary.passed;
@@ -263,13 +270,14 @@ void RunJobs(CQxView& view, int format, int n, const std::string& list_path) {
     }
   }
   s.s6DCV = saved_6dcv;
+  // Every job has been worked through: the bar is full while the summary is read.
+  if (progress && !summary.stopped) progress->SetComplete();
 
   if (format == kBatchJoinedPdf) {
     if (!last_load_failed && FinishConcatenatedPdf() == 0) {
       const std::string joined = QxPdfWriter.QxJoinedPdfName;
       if (AskYesNo("電子製本変換を終了しました\n%s\nを開きますか？", joined.c_str()) == ui::kIdYes) {
-        std::string native;
-        if (fs::ToNative(joined, &native)) plat::sys::OpenWithDesktop(native);
+        plat::sys::OpenWithDesktop(joined);  // CP932: converted where it is started
       }
     } else {
       QxPdfWriter.QxJoinedPdfMode = 0;
@@ -386,7 +394,11 @@ void RunBatchSteps(CQxView& view) {
 }  // namespace
 
 void RunBatchConversion(CQxView& view) {
+  // The run writes drawings, not the block names the display may show over the current
+  // one; the display keeps its choice afterwards.
+  const int32_t block_names = std::exchange(QxWalk.QxShowBlockNames, 0);
   RunBatchSteps(view);
+  QxWalk.QxShowBlockNames = block_names;
   // Every end of a run, also one that stops before its jobs, turns the text conversions of
   // the display off: the JWC settings turn one on for the run.
   view.ClearTextWidthConversion();

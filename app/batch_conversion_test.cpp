@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,12 +18,14 @@
 #include <vector>
 
 #include "app/batch_job_list.h"
+#include "app/convert_single.h"
 #include "app/converter_standins_test_support.h"
 #include "app/dwg_converters.h"
 #include "app/easy_save_dialog.h"
 #include "settings/output/template_store.h"
 #include "app/kelvora_test_support.h"
 #include "app/load_drawing.h"
+#include "app/open_commands.h"
 #include "app/output_dialog_hooks.h"
 #include "app/shell_state.h"
 #include "core/batch_flags.h"
@@ -34,6 +37,7 @@
 #include "jwcad/jww_writer.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/sys/sys.h"
+#include "platform/sys/sys_test_env.h"
 #include "platform/testing/testing.h"
 #include "platform/text/cp932.h"
 #include "settings/output/output_option_record.h"
@@ -364,6 +368,118 @@ TEST_F(BatchSmallTest, JoinedPdfHasOnePagePerDrawingAndAsksToOpenIt) {
             in_ + "missing.dxfの読み込みに失敗しました。\n電子製本(連結PDF生成)を継続できません。申し訳ありません。");
 }
 
+// "を開きますか？" answered Yes hands the joined file to the desktop's handler under its
+// own name, also in a folder with Japanese characters (the name was converted to the Linux
+// form twice and named nothing).
+TEST_F(BatchSmallTest, JoinedPdfInAJapaneseFolderOpensOnYes) {
+  if (!HaveTools()) GTEST_SKIP() << "qpdf missing";
+  TempFolder bin;
+  ASSERT_TRUE(
+      converter_standins::Install(bin / "xdg-open",
+                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/opened.tmp\" && "
+                                  "mv \"${0%/*}/opened.tmp\" \"${0%/*}/opened\"\n"));
+  plat::sys::ScopedEnv path{"PATH", (bin.path() + ":/usr/bin:/bin").c_str()};
+  const std::string folder = out_ + "製本/";
+  fs::create_directories(folder);
+  std::string cp932;
+  ASSERT_TRUE(plat::fs::FromNative(folder, &cp932));
+  std::snprintf(QxPdfWriter.QxJoinedPdfFolder, kMaxPath, "%s", cp932.c_str());
+  std::snprintf(QxPdfWriter.QxJoinedPdfName, kMaxPath, "%s", "book");
+  Ui().PushAnswer(ui::kIdYes);
+  Run(kBatchJoinedPdf, Jobs(in_, {names_[0], names_[1]}, out_, "pdf"));
+  EXPECT_EQ(QxBatch.summary.converted, 2);
+  ASSERT_TRUE(fs::exists(folder + "book.PDF"));
+  std::string opened;
+  for (int i = 0; i < 200 && opened.empty(); ++i) {
+    opened = ReadFileOrEmpty(bin / "opened");
+    if (opened.empty()) usleep(25 * 1000);
+  }
+  EXPECT_EQ(opened, folder + "book.PDF\n");
+}
+
+// A DXF converted in a batch takes the vertical text offset of 6SU2 as the single open gives
+// it, and the run tells of the offset once, before its first job.
+TEST_F(BatchSmallTest, DxfTextsTakeTheTextOffsetWithOneNotice) {
+  const std::vector<std::string> two = {"r12.dxf", "r2000.dxf"};
+  // The model-space texts of an output as ezdxf reads them: y and height of each.
+  auto texts = [&](const std::string& dxf) {
+    std::vector<std::pair<double, double>> found;
+    const std::string result = files_ / "texts.txt";
+    EXPECT_EQ(kelvora_test::RunPython(
+                  {plat::testing::SourcePath("app/testdata/dxf_texts.py"), dxf, result}),
+              0);
+    std::istringstream in(ReadFileOrEmpty(result));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "ok") << dxf;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      char space;
+      double x, y, rotation, height;
+      if (fields >> space >> x >> y >> rotation >> height && space == 'M')
+        found.push_back({y, height});
+    }
+    return found;
+  };
+  const std::string notice =
+      "文字の上下位置を 20% "
+      "上げる設定になっています。\n\n変更するには、単独のＤＸＦ読込みで設定変更します。";
+  for (int shift : {0, 20}) {
+    ProgramSettings.s6SU2 = shift;
+    fs::create_directories(out_ + std::to_string(shift));
+    Ui().Reset();
+    Run(kBatchDxf, Jobs(in_, two, out_ + std::to_string(shift) + "/", "dxf"));
+    EXPECT_EQ(QxBatch.summary.converted, 2);
+    int notices = 0;
+    for (const auto& r : Ui().shown()) notices += r.text == notice ? 1 : 0;
+    EXPECT_EQ(notices, shift == 0 ? 0 : 1);
+  }
+  // The same drawings opened singly with the offset and written: the batch's outputs agree.
+  for (const std::string& name : two) {
+    SCOPED_TRACE(name);
+    std::string source, single;
+    ASSERT_TRUE(plat::fs::FromNative(in_ + name, &source));
+    ASSERT_TRUE(plat::fs::FromNative(out_ + "single_" + name, &single));
+    Ui().Reset();
+    ASSERT_EQ(OpenDrawingAsCommand(view_, source.c_str()), 0);
+    std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%s", single.c_str());
+    ASSERT_EQ(WriteByKind(kSingleOutputDxf, single.c_str()), 0);
+    const auto plain = texts(out_ + "0/" + Stem(name) + ".dxf");
+    const auto moved = texts(out_ + "20/" + Stem(name) + ".dxf");
+    const auto opened = texts(out_ + "single_" + name);
+    ASSERT_EQ(plain.size(), moved.size());
+    ASSERT_EQ(opened.size(), moved.size());
+    ASSERT_FALSE(plain.empty());
+    for (size_t i = 0; i < plain.size(); ++i) {
+      EXPECT_GT(moved[i].first - plain[i].first, 1.0) << "up by a fifth of the text's height";
+      EXPECT_NEAR(moved[i].first, opened[i].first, 1e-3);
+    }
+  }
+}
+
+// A batch started in the block-name display wrote the block names the display showed over
+// the drawings (as texts in JWC, PDF and EMF).
+TEST_F(BatchSmallTest, TheBlockNameDisplayStaysOutOfTheOutputs) {
+  const std::string source = in_ + "blocks.dxf";
+  ASSERT_EQ(kelvora_test::RunPython({plat::testing::SourcePath("app/testdata/make_command_drawing.py"), source}), 0);
+  plat::sys::SetClockForTests([] { return std::time_t{1700000000}; });  // the PDF's dates
+  for (const Format& f : {Format{kBatchJwc, "jwc"}, Format{kBatchPdf, "pdf"}, Format{kBatchEmf, "emf"}}) {
+    SCOPED_TRACE(f.ext);
+    std::string outputs[2];
+    for (int shown : {0, 1}) {
+      const std::string out = out_ + "blocks" + std::to_string(shown) + "." + f.ext;
+      QxWalk.QxShowBlockNames = shown;
+      Run(f.format, {{source, out}});
+      EXPECT_EQ(QxBatch.summary.converted, 1);
+      EXPECT_EQ(QxWalk.QxShowBlockNames, shown) << "the display keeps its choice";
+      outputs[shown] = ReadFileOrEmpty(out);
+    }
+    ASSERT_FALSE(outputs[0].empty());
+    EXPECT_TRUE(outputs[1] == outputs[0]);
+  }
+  plat::sys::SetClockForTests(nullptr);
+}
+
 // What ends a run before its jobs, and what a job refuses: nothing written, the user's
 // files as they were.
 TEST_F(BatchSmallTest, RunsThatEndEarlyAndJobsThatAreRefusedWriteNothing) {
@@ -457,8 +573,6 @@ TEST_F(BatchSmallTest, DwgGoesThroughTheConverterBothWays) {
   fs::create_directories(files_ / "conv");
   std::snprintf(s.DwgStagingDxfPath, kMaxPath, "%s", (work_ / "Temp/DtoD.DXF").c_str());
   s.sNEDW = 3;
-  QxDwgConverters.TimeLimit = std::chrono::seconds(20);
-  QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
 
   Run(kBatchDwg, Jobs(in_, {"r12.dxf", "r2010.dxf"}, out_, "DXF"));
   EXPECT_EQ(QxBatch.summary.converted, 2) << ::testing::PrintToString(FailedNames());
@@ -526,8 +640,6 @@ TEST_F(BatchSmallTest, EasySaveWritesTheChosenTargetAndReportsWhatHappened) {
   fs::create_directories(files_ / "conv");
   std::snprintf(s.DwgStagingDxfPath, kMaxPath, "%s", (work_ / "Temp/DtoD.DXF").c_str());
   s.sNEDW = 3;
-  QxDwgConverters.TimeLimit = std::chrono::seconds(20);
-  QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
   ASSERT_TRUE(standins::Behave(converter, "fail"));
   save(kEasyDwg);
   EXPECT_FALSE(fs::exists(out_ + "r2000.dwg"));

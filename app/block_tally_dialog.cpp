@@ -111,7 +111,11 @@ int RunBlockTallyCommand() {
   if (ext == "JWW" || ext == "SFC") {
     char buffer[kMaxPath];
     std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    LoadDrawing(0, buffer);
+    if (LoadDrawing(0, buffer) != 0) {
+      // The central file holds the drawing loaded before: nothing of it is tallied.
+      ShowInfoBox("%sの読み込み処理を失敗しました。", path.substr(slash + 1).c_str());
+      return -1;
+    }
     QxDrawingMode.QxDisplayMode = 0;
     QxDrawingMode.QxTextSizeFactor = 1.0;
     QxDrawingMode.QxFitPending = 1;

@@ -201,4 +201,20 @@ TEST_F(BlockTallyTest, DialogSaysWhenTheCsvCannotBeSavedAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFileOrEmpty(input_ / "none.CSV"), "kept");
 }
 
+// A JWW that fails to load leaves the previous drawing in the central file: the command
+// says so and neither tallies that drawing nor offers its CSV.
+TEST_F(BlockTallyTest, DrawingThatFailsToLoadIsNotTallied) {
+  ASSERT_EQ(Load(Drawing("plain.dxf")), 0);
+  const std::string broken = input_ / "broken.jww";
+  ASSERT_TRUE(WriteFile(broken, "JwwData." + std::string(200, '\x5a')));
+  plat::testing::Ui().Reset();
+  dialogs_.AnswerFileDialog({broken});
+  EXPECT_EQ(RunBlockTallyCommand(), -1);
+  const std::vector<std::string> shown = ShownTexts();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "broken.jwwの読み込み処理を失敗しました。");
+  EXPECT_FALSE(plat::fs::Exists(input_ / "broken.CSV"));
+  EXPECT_TRUE(dialogs_.problems().empty());
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/sys/sys.h"
 #include "platform/text/cp932.h"
 #include "store/run_files.h"
+#include "store/temp_files.h"
 
 namespace {
 
@@ -89,6 +90,26 @@ int ReportWrongKind(const CommandLineArguments& args, const Options& o) {
   return kExitWrongKind;
 }
 
+// What is wrong with a name that cannot be taken, UTF-8.
+const char* NameFaultText(TokenFault fault) {
+  switch (fault) {
+    case TokenFault::kTooLong:
+      return "ファイル名が長すぎます(フォルダを含めて255バイトまで)";
+    case TokenFault::kNotUtf8:
+      return "ファイル名に文字として読めないバイトがあります";
+    default:
+      return "ファイル名にJw_cadのファイルが扱えない文字(Shift-JISにない文字)があります";
+  }
+}
+
+// A source that is there under a name this program cannot take: said so, code 1.
+int ReportUnusableSource(const CommandLineArguments& args, const Options& o) {
+  const std::string text = std::string(NameFaultText(args.fault[0]));
+  if (o.errors_in_box) ShowErrorTextBox(("\n" + text).c_str(), ShownSource(args).c_str());
+  std::fprintf(stderr, "%s(%s)\n", text.c_str(), args.given[0].c_str());
+  return kExitFailed;
+}
+
 int ReportNoSource(const CommandLineArguments& args, const Options& o) {
   if (o.errors_in_box) {
     ShowErrorTextBox("\nerror02-ファイルが見つかりません", ShownSource(args).c_str());
@@ -101,6 +122,34 @@ bool HasDwgExtension(const char* path) {
   return plat::fs::EqualsCaseBlind(plat::fs::SplitPath(path).ext, ".dwg");
 }
 
+// The run's claim on its central file and work files (ClaimRunFiles), given up however the
+// run ends. A run leaves only what the next run or the user needs: with the claim go the
+// DXF that a DWG source became, the converter's folders, the pictures the drawing carried
+// and the other work files (the central file stays, as at the end of every run).
+class RunClaim {
+ public:
+  RunClaim() = default;
+  RunClaim(const RunClaim&) = delete;
+  RunClaim& operator=(const RunClaim&) = delete;
+  ~RunClaim() {
+    if (!held_) return;
+    if (!converted_dxf_.empty()) plat::fs::Remove(converted_dxf_);
+    DeleteTempFiles();
+    ReleaseRunFiles();
+  }
+  // Claims once; false after the message when neither the shared nor a private set can be
+  // had.
+  bool Claim() {
+    if (!held_) held_ = ClaimRunFiles() == 0;
+    return held_;
+  }
+  void RemoveAtEnd(const char* converted_dxf) { converted_dxf_ = converted_dxf; }
+
+ private:
+  bool held_ = false;
+  std::string converted_dxf_;
+};
+
 }  // namespace
 
 CommandLineArguments ArgumentsFromArgv(int argc, const char* const* argv) {
@@ -112,6 +161,10 @@ CommandLineArguments ArgumentsFromArgv(int argc, const char* const* argv) {
     std::string token;
     if (!plat::fs::FromNative(given, &token) || token.size() > kCommandTokenMax) {
       args.unusable[i] = true;
+      const plat::text::CodecError error = plat::text::Utf8ToCp932Exact(given).error;
+      args.fault[i] = error == plat::text::CodecError::kUnmappable ? TokenFault::kNoCp932Form
+                      : error != plat::text::CodecError::kNone     ? TokenFault::kNotUtf8
+                                                                   : TokenFault::kTooLong;
       continue;
     }
     std::memcpy(args.request.tokens[i], token.c_str(), token.size() + 1);
@@ -128,17 +181,24 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
 
   // The checks, in this order: the kind (code 3), the existence (code 2), the letter
   // (code 4). A source that cannot be opened passes the first and fails the second.
-  if (args.unusable[0]) return ReportNoSource(args, options);
+  if (args.unusable[0]) {
+    return plat::fs::NativeExists(args.given[0]) ? ReportUnusableSource(args, options)
+                                                 : ReportNoSource(args, options);
+  }
   const std::string requested = source;  // the drawing asked for, also of a DWG source
+  RunClaim claim;
   if (HasDwgExtension(source) && FileExists(source) == 1) {
     // A DWG becomes a DXF through the outside converter before anything else; the folders
-    // and settings come first, so that a converter set by hand is used and the converter's
-    // folders lie in the converter folder. A failed conversion leaves no DXF, which the
-    // existence check then reports.
+    // and settings come first, so that a converter set by hand is used, and the run's claim,
+    // so that the converter's folders are the run's own (runs at once never share them). A
+    // failed conversion leaves no DXF, which the existence check then reports; the DXF goes
+    // again at the end of the run.
     LocateProgramFolder();
     SetWorkAndConverterFolders();
     ReadSettings(0);
+    if (!claim.Claim()) return kExitFailed;
     ConvertDwgOnCommandLine(source);
+    claim.RemoveAtEnd(source);
     args.given[0] = plat::text::DisplayText(source);
   }
   const int kind = OutputKindOfLetter(letter, output);
@@ -160,14 +220,15 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
   if (args.unusable[2]) {
     std::string shown;  // characters without a CP932 form show as '?'
     plat::text::FromUserText(args.given[2], &shown);
-    ShowErrorBox("出力ファイル名を扱えません\n(%s)", shown.c_str());
+    ShowErrorBox("出力ファイル名を扱えません: %s\n(%s)",
+                 plat::text::Cp932Literal(NameFaultText(args.fault[2])).c_str(), shown.c_str());
     return kExitFailed;
   }
   if (options.show_paths) ShowInfoBox("%s => %s", source, output);
 
   // Another run at work in the same folders (a window, a batch, a second command line)
   // keeps its central file and work files; this run then works on a private set.
-  if (ClaimRunFiles() != 0) return kExitFailed;
+  if (!claim.Claim()) return kExitFailed;
   QxStartup.QxRunContext = 2;
   int result = ConvertSingleFile(kind, source, output);
   // The hand-off of a five-token start runs once the writer is done, so it never cuts the
@@ -178,6 +239,5 @@ int RunCommandLineConversion(const CommandLineArguments& given) {
     result = kExitFailed;
   }
   QxStartup.QxRunContext = 0;
-  ReleaseRunFiles();
   return result;
 }

@@ -181,11 +181,12 @@ const char* DwgReleaseFor(const char* option) {
   return "ACAD2000";
 }
 
+// The converters' input or output folder of this run: its own (RunFilePath), so that runs
+// at once never empty or read each other's.
 std::string ConverterSubfolder(const char* name) {
-  if (QxFolders.ConverterFolder[0] == '\0') EnsureProgramDataFolder();
-  std::string folder(QxFolders.ConverterFolder);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder + name + "/";
+  char folder[kMaxPath];
+  RunFilePath(folder, name);
+  return std::string(folder) + "/";
 }
 
 std::string WorkFolder() {
@@ -413,7 +414,7 @@ void RenameInWork(const std::string& from, const std::string& to) {
 
 // --- Finding the converters
 
-int FindOdaConverter() {
+int FindOdaConverter(bool defer_question) {
   ProgramSettingsState& s = ProgramSettings;
   if (s.sNEDW == 4) {
     if (FileExists(s.sNTFC) == 1) return 1;
@@ -423,15 +424,26 @@ int FindOdaConverter() {
     s.sNTFF = 1;
   }
   if (DetectOdaFileConverterEverywhere() != 0) return 1;
+  QxOdaDetection.OdaConverterMode = kOdaNothing;
   if (s.sNTFF == 0) return 0;
+  QxDwgConverters.InstallQuestionDue = true;
+  if (!defer_question) OfferOdaConverterInstall();
+  return 0;
+}
+
+void OfferOdaConverterInstall() {
+  if (!QxDwgConverters.InstallQuestionDue) return;
+  QxDwgConverters.InstallQuestionDue = false;
+  // Shown once: No leaves it cleared, so the next start is quiet; Yes raises it again for
+  // the start after the installation.
+  ProgramSettingsState& s = ProgramSettings;
+  s.sNTFF = 0;
   if (AskYesNo("%s", Cp932Literal("DWGデータを扱うためにはODAFileConverterが必要です。"
                                   "\r\n\r\n入手方法のURLを開きますか？")
                          .c_str()) == plat::ui::kIdYes) {
     OpenWebPage(ProductPageAddress("_qov_How_to_install_OFC.html").c_str());
     s.sNTFF = 1;
   }
-  QxOdaDetection.OdaConverterMode = kOdaNothing;
-  return 0;
 }
 
 int SetOdaConverterManually() {

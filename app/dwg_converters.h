@@ -33,6 +33,9 @@ struct DwgConverterState {
   // for its output (the questions come after counts of looks). Tests shorten both.
   std::chrono::milliseconds TimeLimit{std::chrono::minutes(10)};
   std::chrono::milliseconds PollInterval{std::chrono::seconds(1)};
+  // The installation question that FindOdaConverter left for later (the window start asks
+  // it once the drawing is on the screen).
+  bool InstallQuestionDue = false;
 };
 extern DwgConverterState QxDwgConverters;
 void ResetDwgConverterState();
@@ -43,8 +46,13 @@ inline constexpr const char* kConverterInputFolder = "temp$TFC_i$";
 inline constexpr const char* kConverterOutputFolder = "temp$TFC_o$";
 
 // 1 when an ODA or Teigha File Converter is set by hand (NEDW 4, NTFC present) or found by
-// the detection in its places, else 0 after offering the installation page (with NTFF).
-int FindOdaConverter();
+// the detection in its places, else 0 after offering the installation page (with NTFF,
+// which the question clears: it is asked once). With `defer_question` the offer is left
+// for OfferOdaConverterInstall.
+int FindOdaConverter(bool defer_question = false);
+// Asks the installation question that FindOdaConverter left for later; nothing when none
+// is due.
+void OfferOdaConverterInstall();
 // Lets the user choose the converter program in a file dialog: 1 when it was stored (NTFC,
 // NEDW := 4), 0 for a program of another name, -1 on Cancel.
 int SetOdaConverterManually();

@@ -93,8 +93,10 @@ class DwgConverterTest : public ::testing::Test {
     std::snprintf(s.sNTFC, kMaxPath, "%s", Cp932Literal(oda_folder_ + "ODAFileConverter").c_str());
     s.sNEDW = 3;
     s.sNTFF = 0;
-    QxDwgConverters.TimeLimit = std::chrono::seconds(5);
-    QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
+    // The waits follow the stand-ins' ends, never a clock: the time limit (ten minutes) is
+    // only met by the tests of the limit itself, and a look of the DCONVERT waits ends when
+    // the stand-in ends, so no question comes before a minute of looks passes.
+    QxDwgConverters.PollInterval = std::chrono::minutes(1);
     QxOdaDetection.OdaSearchFolders.clear();
   }
   void TearDown() override {
@@ -133,8 +135,9 @@ class DwgConverterTest : public ::testing::Test {
     for (const auto& r : Ui().shown()) texts.push_back(r.text);
     return texts;
   }
-  std::string In() const { return converter_ + "temp$TFC_i$/"; }
-  std::string Out() const { return converter_ + "temp$TFC_o$/"; }
+  // The converter's folders are the run's own (here the work folder).
+  std::string In() const { return work_ / "temp$TFC_i$/"; }
+  std::string Out() const { return work_ / "temp$TFC_o$/"; }
   std::string OdaFailure(const std::string& file, int year) const {
     return "ODAFileConverterもしくはTeighaFileConverterを介した変換を失敗しました。\n" + file +
            "(DWGバージョン" + std::to_string(year) +
@@ -225,7 +228,6 @@ TEST_F(DwgConverterTest, AFailedConversionIsReportedAndLeavesNothing) {
                         {"hang", false, true},
                         {"", true, false}};
   const std::string central = program_ / kDrawingFileName;
-  QxDwgConverters.TimeLimit = std::chrono::seconds(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.behaviour);
     Ui().Reset();
@@ -236,10 +238,12 @@ TEST_F(DwgConverterTest, AFailedConversionIsReportedAndLeavesNothing) {
     if (c.program_missing) {
       std::snprintf(ProgramSettings.sNTFC, kMaxPath, "%s", (root_ / "gone/ODAFileConverter").c_str());
     }
+    // Only the hanging stand-in meets a short limit; the others end by themselves, however
+    // busy the machine is.
+    QxDwgConverters.TimeLimit = std::chrono::minutes(10);
+    if (c.timed_out) QxDwgConverters.TimeLimit = std::chrono::seconds(1);
     ExpectGuide();
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Load(dwg), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 
     std::vector<std::string> expected;
     if (c.program_missing) {
@@ -342,8 +346,6 @@ TEST_F(DwgConverterTest, DconvertConvertsACopyInTheWorkFolder) {
   ProgramSettings.sNEDW = 0;
   ProgramSettings.s6DDL = 0;  // the DXF is kept after the read, to be looked at
   ASSERT_TRUE(standins::Install(work_ / "DconvertCon", standins::kDconvert));
-  // The question comes after 60 looks: looks of 100 ms leave a slow stand-in six seconds.
-  QxDwgConverters.PollInterval = std::chrono::milliseconds(100);
   const std::string dwg = WriteDwg(kOdd);
   const std::string before = ReadFileOrEmpty(files_ + kOdd + ".dwg");
   for (int poll : {0, 1}) {
@@ -377,6 +379,8 @@ TEST_F(DwgConverterTest, DconvertWaitsAskAndEnd) {
       "「はい」をクリックすると変換方法の設定が変更されますので、\n"
       "再チャレンジしてください。「いいえ」をクリックすると処理を継続します。";
   ProgramSettings.s6DCV = 1;
+  // Short looks: the questions come after 60 and 80 of them, the time limit far after.
+  QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
   Ui().PushAnswer(plat::ui::kIdNo);
   Ui().PushAnswer(plat::ui::kIdYes);
   EXPECT_EQ(Load(dwg), -1);
@@ -479,10 +483,16 @@ TEST_F(DwgConverterTest, AConverterSetByHandThatIsGoneFallsBackToTheSearch) {
   plat::sys::ScopedEnv path("PATH", empty.path().c_str());
   ProgramSettings.sNEDW = 0;
   ProgramSettings.sNTFF = 1;
+  Ui().PushAnswer(plat::ui::kIdNo);
   EXPECT_EQ(FindOdaConverter(), 0);
   EXPECT_EQ(Shown(), std::vector<std::string>{"DWGデータを扱うためにはODAFileConverterが必要です。"
                                               "\r\n\r\n入手方法のURLを開きますか？"});
   EXPECT_EQ(QxOdaDetection.OdaConverterMode, kOdaNothing);
+  // No clears the notice: the next start asks nothing.
+  EXPECT_EQ(ProgramSettings.sNTFF, 0);
+  Ui().Reset();
+  EXPECT_EQ(FindOdaConverter(), 0);
+  EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace

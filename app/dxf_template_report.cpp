@@ -8,6 +8,7 @@
 #include "app/dxf_write_settings_dialog.h"
 #include "core/folders.h"
 #include "core/messages.h"
+#include "core/outside_programs.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "platform/text/cp932.h"
@@ -118,5 +119,5 @@ void CDxfWriteSetDlg::WriteSettingsReport() {
     return;
   }
   ShowInfoBox("%s の名前で保存しました。メモ帳で内容を表示します。", path);
-  plat::sys::OpenWithDesktop(path);
+  OpenWithDesktopHandler(path);
 }

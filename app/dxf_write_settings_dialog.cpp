@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/dwg_converters.h"
+#include "app/edit_bounds.h"
 #include "core/batch_flags.h"
 #include "core/colour_maps.h"
 #include "core/folders.h"
@@ -533,6 +534,13 @@ void CDxfWriteSetDlg::OnEditChange(int id) {
       Invalidate(kPatternSample);
     }
   }
+}
+
+void CDxfWriteSetDlg::OnFocusChange(int id, bool gained) {
+  if (gained || (id != kShiftX && id != kShiftY)) return;
+  // The text position corrections hold -100 to 100 per cent.
+  KeepEditInBounds(*this, id,
+                   {-100, 100, "設定できる最下位数値は－１００％までです", "設定できる最大数値は１００％までです", false});
 }
 
 void CDxfWriteSetDlg::OnScroll(int id) {

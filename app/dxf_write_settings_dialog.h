@@ -78,6 +78,7 @@ class CDxfWriteSetDlg : public plat::ui::Dialog {
   void OnCommand(int id) override;
   void OnSelChange(int id) override;
   void OnEditChange(int id) override;
+  void OnFocusChange(int id, bool gained) override;
   void OnScroll(int id) override;
   void OnPaint(int id, plat::gdi::Device& device) override;
   std::string OnToolTipText(int id) override;

@@ -235,6 +235,40 @@ TEST_F(DxfWriteDialogTest, RulesBetweenControls) {
   });
 }
 
+// The text position corrections were clamped to -100..100 without a word.
+TEST_F(DxfWriteDialogTest, TextPositionCorrectionsOutOfRangeAreToldAndSet) {
+  struct Case {
+    int id;
+    const char* typed;
+    const char* shown;    // the edit after it lost the focus
+    const char* message;  // null: none
+  };
+  const Case cases[] = {
+      {kShiftX, "-150", "-100", "設定できる最下位数値は－１００％までです"},
+      {kShiftY, "101", "100", "設定できる最大数値は１００％までです"},
+      {kShiftY, "-100", "-100", nullptr},
+      {kShiftX, "100", "100", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Ui().Reset();
+    Run([&](DialogDriver& d) {
+      d.Type(c.id, c.typed);
+      d.FocusOut(c.id);
+      EXPECT_EQ(d.dialog().ItemText(c.id), c.shown);
+      d.Click(ui::kIdOk);
+    });
+    if (c.message != nullptr) {
+      ASSERT_FALSE(Shown().empty());
+      EXPECT_EQ(Shown()[0], c.message);
+    } else {
+      EXPECT_FALSE(ShownHas("％までです"));
+    }
+    const DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
+    EXPECT_EQ(c.id == kShiftX ? t.text_shift_x_percent : t.text_shift_y_percent, std::stoi(c.shown));
+  }
+}
+
 TEST_F(DxfWriteDialogTest, ResetRenameCopyAndPaste) {
   // The DXF reset answered No keeps the edits (it used to reload and drop them).
   Ui().PushAnswer(ui::kIdNo);
@@ -361,8 +395,6 @@ class DxfWriteDialogDwgTest : public DxfWriteDialogTest {
     ProgramSettings.sNEDW = 3;
     ProgramSettings.sNTFF = 0;
     std::snprintf(ProgramSettings.sNWDW, kMaxPath, "%s", out_.path().c_str());
-    QxDwgConverters.TimeLimit = std::chrono::seconds(5);
-    QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
     QxTemplateStore.DwgOutputMode = 1;
   }
 };

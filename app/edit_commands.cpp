@@ -130,6 +130,8 @@ void OnEditMoveTexts(CQxView& view) {
 
 void OnEditAutoLayerStyles(CQxView& view) {
   if (QxDrawingMode.QxDisplayMode != 1) RunViewCommand(view, 32781);
+  // Each layer takes the style of its entities, which by-layer drawing then shows.
+  view.ApplyLayerStatesToDrawing();
   QxDrawingHeader& h = QxRecordBuffers.header;
   h.bylayer_colour = 0;
   h.bylayer_linetype = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/command_test_support.h"
 #include "app/convert_single.h"
 #include "platform/ui/data_exchange.h"
+#include "resources/main_menus.h"
 #include "settings/input/scale_dialogs.h"
 #include "store/output_target.h"
 
@@ -223,6 +225,25 @@ TEST_F(EditCommandsTest, EnlargeReduceScalesCoordinatesOnlyOnOk) {
   EXPECT_EQ(QxRecordBuffers.header.paper_width, h0.paper_width);
 }
 
+// A central file that could not be scaled ended the dialog with OK, silently.
+TEST_F(EditCommandsTest, EnlargeReduceTellsAFailureAndStaysOpen) {
+  const std::vector<QxEntityRecord> lines = CentralRecords(kEntLine);
+  const std::string program = QxFolders.ProgramFolder;
+  dialogs_.Expect(236, [&](DialogDriver& d) {
+    d.Type(1638, "2");
+    std::snprintf(QxFolders.ProgramFolder, sizeof QxFolders.ProgramFolder, "%s", "/nonexistent/");
+    d.Click(ui::kIdOk);
+    EXPECT_TRUE(d.open());
+    std::snprintf(QxFolders.ProgramFolder, sizeof QxFolders.ProgramFolder, "%s", program.c_str());
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.open());
+  });
+  frame_->Command(32946);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "図面の拡大縮小に失敗しました");
+  EXPECT_NEAR(CentralRecords(kEntLine)[0].x2, lines[0].x2 * 0.5, 1e-9);  // scaled once
+}
+
 TEST_F(EditCommandsTest, PaperPlacementClickMovesTheClickedPointToThePaperCorner) {
   EXPECT_FALSE(frame_->Query(32926).enabled);  // no paper space in this drawing
   const std::vector<QxEntityRecord> lines = CentralRecords(kEntLine);
@@ -247,6 +268,51 @@ TEST_F(EditCommandsTest, AutoLayerStylesTurnByLayerOnAndReturnToTheStandardView)
   EXPECT_EQ(stored.bylayer_colour, 1);
   EXPECT_EQ(stored.bylayer_linetype, 1);
   EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
+}
+
+// The automatic layer styles once gave no layer the style of its entities: red lines on one
+// layer and green on another came out in the layers' own colour 7 under by-layer drawing.
+TEST_F(EditCommandsTest, AutoLayerStylesKeepEachLayersLineColours) {
+  const std::string source = input_ / "layers.dxf";
+  ASSERT_EQ(kelvora_test::RunPython(
+                {plat::testing::SourcePath("app/testdata/layer_line_styles.py"), "make", source}),
+            0);
+  dialogs_.AnswerFileDialog({source});
+  frame_->Command(32921);
+  ASSERT_EQ(QxRecordBuffers.header.source_kind, kSourceDxf);
+  frame_->Command(32932);
+  EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
+  EXPECT_TRUE(Shown().empty()) << Shown().front();
+
+  // The screen: the lines drawn in red and green (0x00BBGGRR), none in white.
+  frame_->device().Clear();
+  frame_->Command(res::kCmdRedraw);
+  std::set<std::string> line_colours;
+  std::string pen;
+  for (const std::string& call : frame_->device().calls()) {
+    if (call.rfind("SetPen ", 0) == 0) pen = call.substr(call.rfind(' ') + 1);
+    if (call.rfind("LineTo ", 0) == 0 || call.rfind("Polyline ", 0) == 0) line_colours.insert(pen);
+  }
+  EXPECT_TRUE(line_colours.count("0000FF")) << ::testing::PrintToString(line_colours);
+  EXPECT_TRUE(line_colours.count("00FF00")) << ::testing::PrintToString(line_colours);
+  EXPECT_FALSE(line_colours.count("FFFFFF")) << ::testing::PrintToString(line_colours);
+
+  // A DXF written afterwards, read by ezdxf: the lines take colour and line type from their
+  // layers, which now carry those of the lines.
+  const std::string out = input_ / "out.dxf";
+  std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%s", out.c_str());
+  ASSERT_EQ(WriteByKind(kSingleOutputDxf, out.c_str()), 0);
+  const std::string result = out + ".txt";
+  ASSERT_EQ(kelvora_test::RunPython({plat::testing::SourcePath("app/testdata/layer_line_styles.py"),
+                                     "read", out, result}),
+            0);
+  std::multiset<std::string> lines;
+  std::istringstream in(plat::testing::ReadFileOrEmpty(result));
+  std::string verdict;
+  std::getline(in, verdict);
+  EXPECT_EQ(verdict, "ok");
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  EXPECT_EQ(lines, (std::multiset<std::string>{"RED 1 1", "RED 1 1", "GREEN 3 0", "GREEN 3 0"}));
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ std::vector<std::string> ReadHistoryEntries() {
   if (lines.empty()) return entries;
   int count = 0;
   if (!ui::ParseInt(lines[0], &count) || count < 0) count = 0;
-  for (size_t i = 1; i < lines.size() && int(i) <= count; ++i) entries.push_back(lines[i]);
+  for (size_t i = 1; i < lines.size() && int(i) <= count; ++i) {
+    if (IsWholeHistoryEntry(lines[i])) entries.push_back(lines[i]);  // a cut line names no file
+  }
   return entries;
 }
 

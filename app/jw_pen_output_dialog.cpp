@@ -6,6 +6,7 @@
 
 #include "core/folders.h"
 #include "core/messages.h"
+#include "core/outside_programs.h"
 #include "core/settings.h"
 #include "core/settings_jw_environment.h"
 #include "jwcad/jw_environment.h"
@@ -384,7 +385,7 @@ void CJwPenOutputDlg::WriteEnvironmentFile() {
     return;
   }
   if (AskYesNo("%sを作成しました\nメモ帳で内容を表示しますか？", path) == ui::kIdYes) {
-    plat::sys::OpenWithDesktop(path);
+    OpenWithDesktopHandler(path);
   }
 }
 

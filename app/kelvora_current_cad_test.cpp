@@ -105,13 +105,14 @@ const Case kCases[] = {
        EXPECT_EQ(Segments(output), 6u + 12u + 1u);
        ExpectSameExtents(source, output, 1e-6);
      }},
-    // No header, and a circle does not widen the drawn extents: no offset is taken from
-    // extents nobody stated (it was -1e18), the circle keeps its place and size.
+    // No header: no offset is taken from extents nobody stated (it was -1e18); the circle
+    // keeps its size and, like the lines of a drawing without header extents, is moved to
+    // the origin by what is drawn (its box begins at 195, 295).
     {"no_header",
      [](const Report&, const Report& output) {
        const auto circles = output.OfType("CIRCLE");
        ASSERT_EQ(circles.size(), 1u);
-       ExpectNumbers(circles[0], {200, 300, 5});
+       ExpectNumbers(circles[0], {5, 5, 5});
      }},
     // Each text spans what the source gives between its two points (as ezdxf measures the
     // texts; they came out about four times as long).

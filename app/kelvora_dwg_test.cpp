@@ -31,8 +31,10 @@ class KelvoraDwgTest : public ::testing::Test {
   }
   // A name a shell would take apart.
   std::string Source() const { return box_ / "in/平面図 1.v2;\"q\" $(touch pwned).dwg"; }
+  // The converter's folders are the run's own, in the work folder of a run alone (here the
+  // program folder, which the settings take as the work folder of a fresh installation).
   std::string Converted() const {
-    return box_ / "data/Ordavin/temp$TFC_o$/平面図_1_v2;\"q\"_$(touch_pwned).DXF";
+    return box_ / "program/temp$TFC_o$/平面図_1_v2;\"q\"_$(touch_pwned).DXF";
   }
 
   KelvoraSandbox box_;
@@ -45,11 +47,13 @@ TEST_F(KelvoraDwgTest, ADwgIsConvertedReadAndWrittenAsDxf) {
   const RunResult r = box_.Run({plat::text::Cp932Literal(Source()), "D", output});
   ASSERT_EQ(r.exit_code, 0) << r.error_text;
   EXPECT_EQ(standins::RecordedArgs(box_ / "bin/"),
-            (std::vector<std::string>{box_ / "bin/ODAFileConverter",
-                                      box_ / "data/Ordavin/temp$TFC_i$/",
-                                      box_ / "data/Ordavin/temp$TFC_o$/", "ACAD13", "DXF", "0",
-                                      "0"}));
+            (std::vector<std::string>{box_ / "bin/ODAFileConverter", box_ / "program/temp$TFC_i$/",
+                                      box_ / "program/temp$TFC_o$/", "ACAD13", "DXF", "0", "0"}));
   EXPECT_EQ(ReadFileOrEmpty(Source()), source_before);
+  // The converted DXF and the converter's folders go with the run.
+  EXPECT_FALSE(std::filesystem::exists(Converted()));
+  EXPECT_FALSE(std::filesystem::exists(box_ / "program/temp$TFC_o$"));
+  EXPECT_FALSE(std::filesystem::exists(box_ / "program/temp$TFC_i$"));
   EXPECT_FALSE(std::filesystem::exists(box_ / "cwd/pwned"));
   EXPECT_FALSE(std::filesystem::exists(box_ / "work/pwned"));
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ constexpr const char* kKanji = "\x8a\xbf\x8e\x9a";  // 漢字 in CP932
 
 // A drawing of A3 paper at 1:100 with a line, a circle, an arc, an ellipse, a text and a
 // point, every layer shown and editable.
-std::string SmallDrawing() {
+JwcDrawingSpec SmallSpec() {
   JwcDrawingSpec d;
   for (int k = 1; k <= 10; ++k) {
     d.text_types[0][k] = 1;
@@ -41,8 +42,10 @@ std::string SmallDrawing() {
   d.texts.push_back(Text(100, 300, 110, 300, 1, 0x12, std::string("ABC") + kKanji));
   d.points.push_back(Point(5, 5, 0x13));
   d.block1 = Block1Text(1, 3, 1, 1, "100", 0x12, 3);
-  return d.Build();
+  return d;
 }
+
+std::string SmallDrawing() { return SmallSpec().Build(); }
 
 bool HaveEzdxf() {
   return plat::fs::IsFile(dxf_writer_test::kPython);
@@ -72,7 +75,7 @@ TEST(KelvoraJwc, AJwcDrawingConvertsToADxfThatAnIndependentReaderAccepts) {
   ASSERT_EQ(dxf.OfType("ARC").size(), 1u);
   ExpectNumbers(dxf.OfType("ARC")[0], {at(200), at(100), at(50), 0, 90}, 1e-6);
   ASSERT_EQ(dxf.OfType("ELLIPSE").size(), 1u);
-  const Report::Entity& ellipse = dxf.OfType("ELLIPSE")[0];
+  const Report::Entity ellipse = dxf.OfType("ELLIPSE")[0];  // a copy: the list is a temporary
   EXPECT_NEAR(ellipse.n[2], at(50) * std::cos(M_PI / 6), 0.01);
   EXPECT_NEAR(ellipse.n[4], 0.5, 1e-9);
 
@@ -191,7 +194,9 @@ TEST(KelvoraJwc, TheCompanionJwfFollowsItsOption) {
     const std::string companion = plat::testing::ReadFileOrEmpty(box / "out/plan.JWF");
     EXPECT_EQ(companion.empty(), !jwf);
     // One line per layer group and layer, CR LF ended.
-    if (jwf) EXPECT_NE(companion.find("\r\n"), std::string::npos);
+    if (jwf) {
+      EXPECT_NE(companion.find("\r\n"), std::string::npos);
+    }
   }
 }
 
@@ -203,6 +208,79 @@ TEST(KelvoraJwc, ADamagedJwcEndsWithoutOutput) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.error_text.find("は壊れています"), std::string::npos) << r.error_text;
   EXPECT_FALSE(plat::fs::Exists(box / "out/cut.dxf"));
+}
+
+// Regression: a damaged JWC converted with exit 0 to a DXF holding "10 nan", a PDF page
+// with "nan nan" and a JWW carrying NaN, and a layer name with a carriage return broke the
+// DXF's lines. Every output now loads in an independent reader and holds only numbers.
+TEST(KelvoraJwc, DamagedNumbersAndNamesGiveOutputsOfFiniteNumbers) {
+  if (!HaveEzdxf()) GTEST_SKIP() << "no " << dxf_writer_test::kPython;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  JwcDrawingSpec no_numbers = SmallSpec();
+  no_numbers.lines.push_back(Line(nan, 20, 300, 400, 0x12));
+  no_numbers.arcs.push_back(Arc(100, nan, 50, 10000, 0, 360, 0, 0x13));
+  no_numbers.arcs.push_back(Arc(100, 100, inf, 5000, 0, 90, 0, 0x13));
+  no_numbers.texts.push_back(Text(nan, 300, 110, 300, 1, 0x12, "X"));
+  no_numbers.points.push_back(Point(5, inf, 0x13));
+  no_numbers.block1 = Block1Text(2, 5, 2, 2, "100", 0x12, 3);
+  JwcDrawingSpec far_out = SmallSpec();
+  far_out.float_scales = true;
+  far_out.group_scales[2] = std::numeric_limits<double>::quiet_NaN();
+  far_out.group_scales[3] = 1e30;
+  far_out.lines.push_back(Line(3e38f, -3e38f, 3e38f, 3e38f, 0x12));
+  far_out.arcs.push_back(Arc(3e38f, 0, 3e38f, 10000, 0, 360, 0, 0x13));
+  far_out.block1 = Block1Text(2, 4, 1, 1, "100", 0x12, 3);
+  JwcDrawingSpec named = SmallSpec();
+  named.layer_names[0x12] = "WA\rLL";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* layer;  // a layer the DXF must have
+  } cases[] = {{"numbers that are no numbers", no_numbers.Build(), "1図面-2WALL"},
+               {"numbers far out", far_out.Build(), "1図面-2WALL"},
+               {"a layer name with a carriage return", named.Build(), "1図面-2WA_LL"}};
+  auto finite = [](const Report& r) {
+    for (const Report::Entity& e : r.entities) {
+      for (double v : e.n) {
+        if (!std::isfinite(v)) return false;
+      }
+    }
+    return true;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KelvoraSandbox box;
+    box.StageShippedData();
+    ASSERT_TRUE(plat::testing::WriteFile(box / "in/plan.jwc", c.bytes));
+    for (const char* out : {"out/plan.dxf", "out/plan.pdf", "out/plan.jww"}) {
+      SCOPED_TRACE(out);
+      const std::string ext = plat::fs::SplitPath(out).ext;
+      const std::string letter = ext == ".dxf" ? "D" : ext == ".pdf" ? "P" : "J";
+      const RunResult r = box.Run({box / "in/plan.jwc", letter, box / out});
+      ASSERT_EQ(r.exit_code, 0) << r.error_text;
+    }
+    const Report dxf = Check(box / "out/plan.dxf", box / "report.txt");
+    ASSERT_EQ(dxf.load_error, "");
+    EXPECT_TRUE(dxf.errors.empty()) << dxf.errors.front();
+    EXPECT_TRUE(finite(dxf));
+    EXPECT_TRUE(dxf.HasLayer(c.layer)) << c.layer;
+    std::string pdf;
+    EXPECT_EQ(RunCapturing({"qpdf", "--check", box / "out/plan.pdf"}, box / "qpdf.txt", &pdf), 0)
+        << pdf;
+    RunCapturing({"qpdf", "--qdf", "--object-streams=disable", box / "out/plan.pdf", "-"},
+                 box / "qdf.txt", &pdf);
+    EXPECT_EQ(pdf.find("nan"), std::string::npos);
+    EXPECT_EQ(pdf.find("inf "), std::string::npos);
+    // The JWW, read again by the program, gives a DXF of numbers too.
+    const RunResult again = box.Run({box / "out/plan.jww", "D", box / "out/again.dxf"});
+    ASSERT_EQ(again.exit_code, 0) << again.error_text;
+    const Report jww = Check(box / "out/again.dxf", box / "again.txt");
+    ASSERT_EQ(jww.load_error, "");
+    EXPECT_TRUE(jww.errors.empty()) << jww.errors.front();
+    EXPECT_TRUE(finite(jww));
+    EXPECT_FALSE(jww.entities.empty());
+  }
 }
 
 }  // namespace

@@ -33,17 +33,6 @@ bool HaveEzdxf() {
   return plat::fs::IsFile(dxf_writer_test::kPython);
 }
 
-// The shipped data the build made, staged into the sandbox's program folder.
-void StageJwwTemplates(const KelvoraSandbox& box) {
-  for (const char* name : {"jww_hed230.dat", "jww_hed300.dat", "jww_hed351.dat",
-                           "jww_hed420.dat", "jww_hed420ac.dat", "jww_dim236.dat"}) {
-    const std::string staged =
-        plat::testing::ReadFileOrEmpty(std::string(ORDAVIN_BINARY_DIR) + "/app/share/" + name);
-    ASSERT_FALSE(staged.empty()) << name;
-    ASSERT_TRUE(plat::testing::WriteFile(box / ("program/" + std::string(name)), staged));
-  }
-}
-
 // The layer name without the group and layer digits the JWW reader puts before it
 // ("0-6WALL" is WALL on slot 0x06).
 std::string BareLayer(const std::string& name) {

@@ -129,14 +129,11 @@ TEST(KelvoraPdf, FiveTokensHandAPdfOfTheDrawingToTheDesktop) {
     RunCapturing({"qpdf", "--qdf", "--object-streams=disable", c.pdf, "-"}, box / "qdf.txt", &out);
     // The sample's circle is red.
     EXPECT_EQ(out.find("0.667 0.000 0.000 RG") != std::string::npos, c.colour);
-    for (int i = 0; i < 50 && !plat::fs::IsFile(box / "bin/opened"); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_EQ(plat::testing::ReadFileOrEmpty(box / "bin/opened"), c.pdf + "\n");
+    EXPECT_EQ(plat::testing::AwaitFile(box / "bin/opened"), c.pdf + "\n");
   }
   EXPECT_TRUE(plat::fs::IsFile(box / "in/plan.dxf"));
   EXPECT_TRUE(plat::fs::IsFile(box / "in/part.dwg"));
-  EXPECT_TRUE(kelvora_test::FilesBelow(box / "data/Ordavin/temp$TFC_o$").empty());
+  EXPECT_FALSE(std::filesystem::exists(box / "program/temp$TFC_o$"));
 }
 
 }  // namespace

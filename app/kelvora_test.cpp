@@ -203,5 +203,30 @@ TEST_F(KelvoraTest, WritesOnlyIntoTheFoldersItIsPointedAt) {
   EXPECT_EQ(FilesBelow(P("out")), std::set<std::string>{"drawing.dxf"});
 }
 
+// The build's kelvora, not installed (no uninstall entry, no WorkDir): its settings, work
+// files and central file go into the user's own data folder; the staged program folder is
+// left as the build made it (the installer stages all of it), and no WorkDir is recorded
+// that would make the installer propose the package folder.
+TEST_F(KelvoraTest, WithoutInstallationNothingGoesIntoThePackage) {
+  using plat::sys::Hive;
+  ASSERT_TRUE(plat::sys::RegistryDeleteKey(
+      Hive::kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Ordavin"));
+  ASSERT_TRUE(
+      plat::sys::RegistryDeleteValue(Hive::kCurrentUser, "Software\\Halvet\\Ordavin", "WorkDir"));
+  const std::string staged = std::string(ORDAVIN_BINARY_DIR) + "/app/share";
+  const std::set<std::string> staged_before = FilesBelow(staged);
+  const RunResult r = box_.Run({P("in/drawing.dxf"), "D", P("out/drawing.dxf")});
+  ASSERT_EQ(r.exit_code, 0) << r.error_text;
+
+  EXPECT_EQ(FilesBelow(staged), staged_before);
+  EXPECT_TRUE(plat::fs::IsFile(P("data/Ordavin/Mirk.CFG")));
+  EXPECT_TRUE(plat::fs::IsFile(P("data/Ordavin/$QX_DAT$.QOV")));
+  EXPECT_TRUE(plat::fs::IsFile(P("data/Ordavin/JW_D_HED.DAT")));
+  std::string value;
+  EXPECT_FALSE(
+      plat::sys::RegistryRead(Hive::kCurrentUser, "Software\\Halvet\\Ordavin", "WorkDir", &value))
+      << value;
+}
+
 }  // namespace
 }  // namespace kelvora_test

@@ -71,6 +71,17 @@ class KelvoraSandbox {
 
   // root + relative path
   std::string operator/(const std::string& relative) const { return root_ / relative; }
+
+  // Copies the shipped data the build staged (templates, reference headers, the stroke
+  // font) into the program folder, as an installation has it.
+  void StageShippedData() const {
+    const std::string share = std::string(ORDAVIN_BINARY_DIR) + "/app/share";
+    for (const auto& e : std::filesystem::directory_iterator(share)) {
+      if (!e.is_regular_file()) continue;
+      std::filesystem::copy_file(e.path(), root_ / ("program/" + e.path().filename().string()),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
   const plat::testing::TempFolder& root() const { return root_; }
 
   // Runs kelvora with `args` (CP932) from the folder "cwd/", standard error into a file.
@@ -97,6 +108,17 @@ class KelvoraSandbox {
  private:
   plat::testing::TempFolder root_;
 };
+
+// The JWW header templates the build made, staged into the sandbox's program folder.
+inline void StageJwwTemplates(const KelvoraSandbox& box) {
+  for (const char* name : {"jww_hed230.dat", "jww_hed300.dat", "jww_hed351.dat",
+                           "jww_hed420.dat", "jww_hed420ac.dat", "jww_dim236.dat"}) {
+    const std::string staged =
+        plat::testing::ReadFileOrEmpty(std::string(ORDAVIN_BINARY_DIR) + "/app/share/" + name);
+    ASSERT_FALSE(staged.empty()) << name;
+    ASSERT_TRUE(plat::testing::WriteFile(box / ("program/" + std::string(name)), staged));
+  }
+}
 
 // Runs a program; its standard output into `out` (kept in the file `out_path`). The exit
 // code, or -1 when it could not run.

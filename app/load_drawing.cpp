@@ -13,10 +13,12 @@
 #include "core/startup_state.h"
 #include "core/text_lines.h"
 #include "dxf/reader_frame.h"
+#include "jwcad/jw_environment.h"
 #include "jwcad/jwc_reader.h"
 #include "jwcad/jww_reader.h"
 #include "jwcad/ref_variables.h"
 #include "platform/fs/fs.h"
+#include "store/drawing_extents.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
 #include "store/temp_files.h"
@@ -78,16 +80,24 @@ int ReadByKind(int kind, const char* path) {
   }
 }
 
-// Centres a DXF or DWG drawing on its paper: by the DXF header's extents when it gave any,
-// else by the extents stored in the drawing header.
+// Centres a DXF or DWG drawing on its paper: by the DXF header's extents when the reader
+// took them, else by the extents of what is drawn, else by the extents stored in the
+// drawing header.
 void CentreOnPaper() {
   QxDrawingHeader& h = QxRecordBuffers.header;
   const QxExtents& e = QxReadingExtents.QxHeaderExtentsCopy;
+  const QxExtents& drawn = QxReadingExtents.QxDrawnExtents;
   double cx, cy;
-  if (e.min_x != 0 || e.min_y != 0 || e.max_x != 0 || e.max_y != 0) {
+  if (QxReadingExtents.QxHeaderExtentsTaken != 0 &&
+      (e.min_x != 0 || e.min_y != 0 || e.max_x != 0 || e.max_y != 0)) {
     // The reader has moved the drawing so that these extents begin at the origin.
     cx = (e.max_x - e.min_x) / 2;
     cy = (e.max_y - e.min_y) / 2;
+  } else if (HasExtents(drawn)) {
+    // Moved to the origin by the reader, or where it was read.
+    const bool moved = QxReadingExtents.QxMoveToOrigin != 0;
+    cx = (moved ? 0 : drawn.min_x) + (drawn.max_x - drawn.min_x) / 2;
+    cy = (moved ? 0 : drawn.min_y) + (drawn.max_y - drawn.min_y) / 2;
   } else {
     cx = h.ext_min_x + (h.ext_max_x - h.ext_min_x) / 2;
     cy = h.ext_min_y + (h.ext_max_y - h.ext_min_y) / 2;
@@ -158,9 +168,16 @@ int LoadDrawing(int keep_history_unsaved, char* path) {
   CopyPath(QxShell.QxSourcePath, path);
   PadFileName(QxShell.QxSourcePath);
   AddToOpenHistory();
+  // The plain path, also of a file whose entry was too long to be kept.
+  CopyPath(QxShell.QxSourcePath, path);
 
   const int result = ReadByKind(kind, kind == kDrawingDwg ? dwg_dxf : path);
   if (kind == kDrawingDwg) FinishDwgLoad();
+  // The JWF gives a JWW its layer colours and line types and names its text-variable file,
+  // on every way a drawing is opened. After a refused read the central file holds the
+  // previous drawing, whose layers must stay as they were.
+  QxShell.QxJwfReadAfterLoad = -1;
+  if (kind == kDrawingJww && result == 0 && s.sNRAH != 0) QxShell.QxJwfReadAfterLoad = GetCfg(4);
   if (result == 0) {
     if (char* setting = KindFolderSetting(kind)) StripTrailingBackslashes(setting);
   }

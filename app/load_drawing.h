@@ -1,7 +1,8 @@
 // The open dispatcher: every way of opening a drawing ends in LoadDrawing, which decides
 // the drawing's kind from the file name (and, for .jwc, from its first bytes), records the
-// file in the open history, runs the reader of the kind into the central drawing file,
-// centres DXF and DWG drawings on their paper and writes the drawing header back.
+// file in the open history, runs the reader of the kind into the central drawing file
+// (a JWW followed by the JWF of NRJH while NRAH is on), centres DXF and DWG drawings on
+// their paper and writes the drawing header back.
 #pragma once
 
 // QxDrawingKind, by extension (letter case ignored).

@@ -111,6 +111,15 @@ TEST_F(LoadDrawingTest, SfcIsListedAndLeavesTheCentralFileAlone) {
   EXPECT_NE(HistoryRecords().find("plan.sfc"), std::string::npos);
   EXPECT_EQ(ReadFileOrEmpty(work_ / kHistoryTextFileName).substr(0, 3), "1\r\n");
   EXPECT_STREQ(QxShell.QxSourcePath, (files_ / "plan.sfc").c_str());
+
+  // A path too long for a history entry is not entered, and the path stays whole for
+  // what follows the load (the easy save takes it as the source).
+  const std::string deep = files_ / (std::string(240 - files_.path().size(), 'd') + "/");
+  ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+  ASSERT_TRUE(WriteFile(deep + "plan.sfc", "ISO-10303-21;"));
+  EXPECT_EQ(Load(deep + "plan.sfc"), 0);
+  EXPECT_STREQ(QxShell.QxSourcePath, (deep + "plan.sfc").c_str());
+  EXPECT_EQ(QxHistory.HistoryCount, 1);
 }
 
 TEST_F(LoadDrawingTest, CommandLineRunKeepsTheHistoryTextFile) {

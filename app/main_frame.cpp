@@ -133,7 +133,7 @@ void CMainF::OpenSettingsFile() {
   WriteSettings(0);
   char path[kMaxPath];
   WorkFolderPath(path, kSettingsFileName);
-  plat::sys::OpenWithDesktop(path);
+  OpenWithDesktopHandler(path);
 }
 
 void CMainF::RereadSettingsFile() {
@@ -158,9 +158,9 @@ void CMainF::ResetSettingsFile() {
   ShowInfoBox("%s", Cp932Literal("Mirk.CFGを初期化しました").c_str());
 }
 
-void CMainF::ShowHelp() { plat::sys::OpenWithDesktop(ProgramFolderFile(kHelpFile)); }
+void CMainF::ShowHelp() { OpenWithDesktopHandler(ProgramFolderFile(kHelpFile)); }
 
-void CMainF::ShowReadMe() { plat::sys::OpenWithDesktop(ProgramFolderFile(kReadMeFile)); }
+void CMainF::ShowReadMe() { OpenWithDesktopHandler(ProgramFolderFile(kReadMeFile)); }
 
 std::string CMainF::UsageText() {
   static const char* const kLines[] = {

@@ -39,6 +39,8 @@ void ShowViewContextMenu(int32_t x, int32_t y) {
   g_window->window()->ShowContextMenu(res::ContextMenu186(), x, y);
 }
 
+bool HomeKeyHeld() { return g_window != nullptr && g_window->home_held(); }
+
 }  // namespace
 
 KelvoraWindow::KelvoraWindow() = default;
@@ -72,6 +74,7 @@ void KelvoraWindow::Destroy() {
     g_window = nullptr;
     QxViewInputHooks.SetCursor = nullptr;
     QxViewInputHooks.ShowContextMenu = nullptr;
+    QxViewInputHooks.HomeKeyHeld = nullptr;
   }
 }
 
@@ -91,6 +94,7 @@ bool KelvoraWindow::OnCreate(plat::ui::FrameWindow& frame) {
   g_window = this;
   QxViewInputHooks.SetCursor = SetViewCursor;
   QxViewInputHooks.ShowContextMenu = ShowViewContextMenu;
+  QxViewInputHooks.HomeKeyHeld = HomeKeyHeld;
   return frame_.OnCreate(frame) == 0;
 }
 
@@ -141,6 +145,7 @@ void KelvoraWindow::OnViewSize(int width, int height) {
 }
 
 void KelvoraWindow::OnViewMouse(const plat::ui::ViewMouseEvent& event) {
+  home_held_ = event.home;
   ViewMouse(view_, *window_, event);
 }
 

@@ -31,6 +31,8 @@ class KelvoraWindow : public plat::ui::FrameClient {
   CQxView& view() { return view_; }
   plat::ui::FrameWindow* window() { return window_; }
   CQxDoc* document() { return document_.get(); }
+  // The Home key was held at the last mouse event of the view.
+  bool home_held() const { return home_held_; }
 
   // --- plat::ui::FrameClient
   bool OnCreate(plat::ui::FrameWindow& frame) override;
@@ -54,4 +56,5 @@ class KelvoraWindow : public plat::ui::FrameClient {
   plat::ui::FrameWindow* window_ = nullptr;
   plat::ui::FramePlatform* platform_ = nullptr;
   bool destroyed_ = false;
+  bool home_held_ = false;
 };

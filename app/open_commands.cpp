@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/dwg_converters.h"
 #include "app/edit_commands.h"
@@ -191,7 +192,7 @@ void OpenByKind(CQxView& view, OpenKind kind) {
     CopyPathSetting(QxShell.QxLastOpenedPath, chosen);
     LoadDrawing(0, path);
     if (kind == OpenKind::kJwc && s.sNRAG != 0) jwf_read = GetCfg(3);
-    if (kind == OpenKind::kJww && s.sNRAH != 0) jwf_read = GetCfg(4);
+    if (kind == OpenKind::kJww) jwf_read = QxShell.QxJwfReadAfterLoad;
   }
   AfterLoadReset();
   QxWalk.QxPaintSuspended = 0;
@@ -351,7 +352,11 @@ void OnFileShowAsPdf(CQxView& view) {
                                            strnlen(QxRecordBuffers.header.source_path,
                                                    sizeof QxRecordBuffers.header.source_path)));
   if (OutputFilePath(ProgramSettings.s1FNM, "PDF", source, QxOutputTarget.QxOutputPath) < 0) return;
-  if (SavePdf(0) == 0) plat::sys::OpenWithDesktop(QxOutputTarget.QxOutputPath);
+  // The PDF shows the drawing, not the block names the display may show over it.
+  const int32_t block_names = std::exchange(QxWalk.QxShowBlockNames, 0);
+  const int written = SavePdf(0);
+  QxWalk.QxShowBlockNames = block_names;
+  if (written == 0) OpenWithDesktopHandler(QxOutputTarget.QxOutputPath);
 }
 
 void OnSetWorkFolder(CQxView& /*view*/) {
@@ -360,15 +365,22 @@ void OnSetWorkFolder(CQxView& /*view*/) {
 }
 
 void RedrawWithTextOffset(CQxView& view) {
-  const int32_t shift = ProgramSettings.s6SU2;
   view.RedrawAll(0);
+  ApplyTextOffset(view);
+}
+
+void ApplyTextOffset(CQxView& view) {
+  const int32_t shift = ProgramSettings.s6SU2;
   if (shift == 0) return;
   MoveTextsStep(view, std::abs(shift), shift > 0 ? 11 : 12);
 }
 
 void ShowTextOffsetNotice() {
+  ShowTextOffsetNotice(QxRecordBuffers.header.source_kind);
+}
+
+void ShowTextOffsetNotice(int32_t kind) {
   const int32_t shift = ProgramSettings.s6SU2;
-  const int32_t kind = QxRecordBuffers.header.source_kind;
   if (shift == 0 || (kind != kSourceDxf && kind != kSourceDwg)) return;
   const std::string first =
       shift > 0 ? Status("文字の上下位置を %d%% 上げる設定になっています。", shift)

@@ -36,10 +36,14 @@ void OnSetWorkFolder(CQxView& view);
 // redrawn either way).
 int OpenDrawingAsCommand(CQxView& view, const char* path);
 
-// Redraws; with 6SU2 not 0 then moves every text by |6SU2| % of its height, up for a
-// positive and down for a negative value, without a further redraw.
+// Redraws, then ApplyTextOffset.
 void RedrawWithTextOffset(CQxView& view);
-// With 6SU2 not 0 and a DXF or DWG source: the information box on the text offset.
+// With 6SU2 not 0: moves every text of the central file by |6SU2| % of its height, up for
+// a positive and down for a negative value, without a redraw.
+void ApplyTextOffset(CQxView& view);
+// With 6SU2 not 0 and a source of kind `source_kind` DXF or DWG (QxSourceKind; by default
+// the loaded drawing's): the information box on the text offset.
+void ShowTextOffsetNotice(int32_t source_kind);
 void ShowTextOffsetNotice();
 // Before a DWG open (`save` false) or save (true): with no usable ODA File Converter (and
 // none set by hand, NEDW 4) asks whether to open the help page on installing it or its

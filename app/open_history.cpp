@@ -111,9 +111,10 @@ void LoadFileHistory() {
   if (ReadTextLine(static_cast<int>(kTextLineSize)) == 1) {
     count = std::clamp(std::atoi(QxTextLines.TextLineBuffer), 0, kHistoryEntries);
   }
-  while (static_cast<int>(entries.size()) < count &&
-         ReadTextLine(static_cast<int>(kTextLineSize)) == 1) {
-    entries.emplace_back(QxTextLines.TextLineBuffer);
+  for (int line = 0; line < count && ReadTextLine(static_cast<int>(kTextLineSize)) == 1; ++line) {
+    if (IsWholeHistoryEntry(QxTextLines.TextLineBuffer)) {
+      entries.emplace_back(QxTextLines.TextLineBuffer);
+    }
   }
   QxTextLines.CurrentTextFile = saved_file;
   QxTextLines.LineEndMode = saved_mode;
@@ -138,13 +139,22 @@ void SaveFileHistory() {
   const std::vector<Record> held = n > 0 ? ReadRecords(records.get(), n) : std::vector<Record>();
   for (int c = n; c >= 1; --c) {
     const Record& r = held[static_cast<size_t>(c - 1)];
-    const std::string line = Cut(r.data(), kHistoryTextLineMax);
-    std::fprintf(out.get(), "%s\r\n", line.c_str());
+    std::fprintf(out.get(), "%s\r\n", r.data());
   }
   out.Commit();
 }
 
 void AddToOpenHistory() {
+  char stamp[kTimeStampLength + 1] = {};
+  const std::tm t = plat::sys::LocalTime(plat::sys::Now());
+  std::strftime(stamp, sizeof stamp, "%m/%d %H:%M ", &t);
+  const Record entry = MakeRecord(std::string(stamp) + QxShell.QxSourcePath);
+  std::memcpy(QxHistory.HistoryRecord, entry.data(), kHistoryRecordSize);
+  if (!IsWholeHistoryEntry(entry.data())) {
+    HistoryLineToPath();
+    return;  // a display form cut short is no entry
+  }
+
   const std::string path = RunPath(kHistoryRecordFileName);
   plat::fs::File f =
       plat::fs::IsFile(path) ? plat::fs::File::Open(path, "r+b") : CreateRecordFile(path);
@@ -165,14 +175,8 @@ void AddToOpenHistory() {
     ++n;
   }
 
-  char stamp[kTimeStampLength + 1] = {};
-  const std::tm t = plat::sys::LocalTime(plat::sys::Now());
-  std::strftime(stamp, sizeof stamp, "%m/%d %H:%M ", &t);
-  const Record entry = MakeRecord(std::string(stamp) + QxShell.QxSourcePath);
   WriteRecord(f.get(), n - 1, entry);
   f.Close();
-
-  std::memcpy(QxHistory.HistoryRecord, entry.data(), kHistoryRecordSize);
   HistoryLineToPath();
 }
 
@@ -180,15 +184,20 @@ void HistoryLineToPath() {
   QxShell.QxSourcePath[0] = '\0';
   const std::string_view entry(QxHistory.HistoryRecord,
                                strnlen(QxHistory.HistoryRecord, kHistoryRecordSize));
-  if (entry.size() <= kTimeStampLength) return;
+  if (!IsWholeHistoryEntry(entry)) return;
   const size_t mark = entry.find(" (", kTimeStampLength);
-  if (mark == std::string_view::npos) return;
-
   std::string_view name = entry.substr(kTimeStampLength, mark - kTimeStampLength);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string_view folder = entry.substr(mark + 2);
-  if (!folder.empty() && folder.back() == ')') folder.remove_suffix(1);
+  std::string_view folder = entry.substr(mark + 2, entry.size() - mark - 3);
 
   const std::string path = Cut(std::string(folder) + std::string(name), kMaxPath - 1);
   std::memcpy(QxShell.QxSourcePath, path.c_str(), path.size() + 1);
+}
+
+bool IsWholeHistoryEntry(std::string_view entry) {
+  if (entry.size() <= kTimeStampLength) return false;
+  const size_t mark = entry.find(" (", kTimeStampLength);
+  if (mark == std::string_view::npos || entry.back() != ')') return false;
+  const std::string_view folder = entry.substr(mark + 2, entry.size() - mark - 3);
+  return folder.empty() || folder.back() == '/';
 }

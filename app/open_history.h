@@ -10,17 +10,18 @@
 // oldest entry, record HistoryCount - 1 the newest.
 //
 // "MirkInd.QOV" (CP932 text, CR LF line ends): the count ("%d"), then the entries newest
-// first, each cut to its first 128 bytes.
+// first, one a line. Lines of up to 128 bytes are what they always were; a longer entry (a
+// deep folder) is written whole, since a cut one names no file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 inline constexpr const char* kHistoryRecordFileName = "$IND_B$.TMP";
 inline constexpr const char* kHistoryTextFileName = "MirkInd.QOV";
 inline constexpr int32_t kHistoryEntries = 500;
 inline constexpr size_t kHistoryRecordSize = 284;
-inline constexpr size_t kHistoryTextLineMax = 128;
 
 struct HistoryState {
   // Entries in the record file, 0-500; read from the text file's first line at load.
@@ -41,5 +42,9 @@ void SaveFileHistory();
 // dropping the oldest when 500 are held; afterwards QxSourcePath holds the plain path.
 void AddToOpenHistory();
 // QxShell.QxSourcePath := the path of the entry in HistoryRecord (empty when the entry
-// has no " (" after its time).
+// is not whole).
 void HistoryLineToPath();
+// Whether `entry` is a whole entry: the time, a name, " (", a folder ending in '/' (or
+// none) and ")". An entry cut short (by an older text file's line limit, or a display
+// form longer than a path) names no file: it is neither kept nor offered.
+bool IsWholeHistoryEntry(std::string_view entry);

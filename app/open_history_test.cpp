@@ -6,8 +6,10 @@
 #include <ctime>
 #include <string>
 
+#include "app/history_work_dialogs.h"
 #include "app/shell_state.h"
 #include "core/folders.h"
+#include "platform/headless/headless_dialogs.h"
 #include "platform/sys/sys.h"
 #include "platform/testing/testing.h"
 
@@ -108,8 +110,12 @@ TEST_F(OpenHistoryTest, EntryTextsBecomePaths) {
   } const cases[] = {
       {"05/12 14:03 plan.jww         (/data/)", "/data/plan.jww"},
       {"05/12 14:03 a-very-long-file-name.dxf (/d/)", "/d/a-very-long-file-name.dxf"},
-      // Cut in the text file before its closing parenthesis.
-      {"05/12 14:03 x.dxf (/cut/fold", "/cut/foldx.dxf"},
+      // Cut short (in an older text file, before its closing parenthesis, or within the
+      // folder): no path, since a cut one names no file.
+      {"05/12 14:03 x.dxf (/cut/fold", ""},
+      {"05/12 14:03 x.dxf (/cut/f)o", ""},
+      {"05/12 14:03 x.dxf (/cut/fo)", ""},
+      {"05/12 14:03 bare.dxf ()", "bare.dxf"},
       {"05/12 14:03 no-folder-mark.dxf", ""},
       {"short", ""},
   };
@@ -125,6 +131,57 @@ TEST_F(OpenHistoryTest, SaveWithoutRecordsKeepsTheCountLineOnly) {
   QxHistory.HistoryCount = 3;
   SaveFileHistory();
   EXPECT_EQ(Text(), "3\r\n");
+}
+
+// Deep folders are common here: an entry longer than the text file's old 128-byte lines
+// came back cut after a restart, as a path that names nothing. Lines that fit keep their
+// layout; a longer entry is kept whole; a cut line of an older file is neither loaded nor
+// offered; a path whose display form does not fit an entry is not entered at all.
+TEST_F(OpenHistoryTest, DeepPathsComeBackWholeAndCutOnesAreNeverOffered) {
+  const std::string deep = "/home/user/projects/" + std::string(90, 'd') + "/drawings/";
+  const std::string too_long = "/" + std::string(250, 'x') + "/plan.jww";
+  LoadFileHistory();
+  Open(deep + "plan.jww");
+  Open("/data/short.dxf");
+  Open(too_long);
+  EXPECT_EQ(QxShell.QxSourcePath[0], '\0') << "no path from an entry that was not made";
+  EXPECT_EQ(QxHistory.HistoryCount, 2);
+  SaveFileHistory();
+  const std::string deep_line = "05/12 14:03 plan.jww         (" + deep + ")";
+  ASSERT_GT(deep_line.size(), 128u);
+  EXPECT_EQ(Text(), "2\r\n05/12 14:03 short.dxf        (/data/)\r\n" + deep_line + "\r\n");
+
+  // After a restart the deep entry is a path again.
+  ResetHistoryState();
+  LoadFileHistory();
+  ASSERT_EQ(QxHistory.HistoryCount, 2);
+  std::snprintf(QxHistory.HistoryRecord, kHistoryRecordSize, "%s", Record(0).c_str());
+  HistoryLineToPath();
+  EXPECT_EQ(std::string(QxShell.QxSourcePath), deep + "plan.jww");
+
+  // A text file of an older run, its deep line cut at 128 bytes: the whole entries only.
+  const std::string cut = deep_line.substr(0, 128);
+  ASSERT_TRUE(plat::testing::WriteFile(
+      work_ / kHistoryTextFileName,
+      "3\r\n" + cut + "\r\n05/12 14:03 short.dxf        (/data/)\r\n05/12 14:03 b.jww (/x/)\r\n"));
+  ResetHistoryState();
+  LoadFileHistory();
+  EXPECT_EQ(QxHistory.HistoryCount, 2);
+  EXPECT_EQ(Record(1).c_str(), std::string("05/12 14:03 short.dxf        (/data/)"));
+  EXPECT_EQ(Record(0).c_str(), std::string("05/12 14:03 b.jww (/x/)"));
+  // The history dialog lists the file as it stands, without the cut line.
+  plat::headless::HeadlessDialogs dialogs;
+  std::vector<std::string> listed;
+  dialogs.Expect(130, [&](plat::headless::DialogDriver& d) {
+    for (int i = 0; i < d.dialog().ItemCount(1000); ++i)
+      listed.push_back(d.dialog().ItemString(1000, i));
+    d.Click(plat::ui::kIdCancel);
+  });
+  CHistoryOpenDlg dialog;
+  dialog.DoModal();
+  EXPECT_EQ(listed, (std::vector<std::string>{"05/12 14:03 short.dxf        (/data/)",
+                                              "05/12 14:03 b.jww (/x/)"}));
+  EXPECT_TRUE(dialogs.problems().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/dwg_converters.h"
 #include "app/shell_state.h"
 #include "core/folders.h"
+#include "core/outside_programs.h"
 #include "core/settings.h"
 #include "export/pdf_writer.h"
 #include "platform/fs/fs.h"
@@ -16,14 +17,12 @@
 
 namespace {
 
-// True for a file in the output folder of the DWG converters: the intermediate DXF that the
-// start-up made from a DWG source.
+// True for a file in the run's output folder of the DWG converters: the intermediate DXF
+// that the start-up made from a DWG source.
 bool IsConverterOutput(const std::string& path) {
-  std::string folder(QxFolders.ConverterFolder);
-  if (folder.empty()) return false;
-  if (folder.back() != '/') folder += '/';
-  folder += kConverterOutputFolder;
-  folder += '/';
+  char converter[kMaxPath];
+  RunFilePath(converter, kConverterOutputFolder);
+  const std::string folder = std::string(converter) + '/';
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
          path.find('/', folder.size()) == std::string::npos;
 }
@@ -49,6 +48,6 @@ int SaveAsPdfAndShow(const char* drawing_path, bool monochrome) {
   const std::string opened = QxShell.QxLastOpenedPath;
   if (s.sNEDW >= 2 && s.sNEDW <= 4 && IsConverterOutput(opened)) plat::fs::Remove(opened);
   s.sPCOL = saved_colour;
-  if (result == 0) plat::sys::OpenWithDesktop(QxOutputTarget.QxOutputPath);
+  if (result == 0) OpenWithDesktopHandler(QxOutputTarget.QxOutputPath);
   return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/edit_bounds.h"
 #include "app/naming_help.h"
 #include "core/batch_flags.h"
 #include "core/folders.h"
@@ -239,33 +240,13 @@ void CPdfWriteSetDlg::EnableDocumentInfo() {
 }
 
 void CPdfWriteSetDlg::CheckLineWidth() {
-  int value = 0;
-  if (!ui::ParseInt(ItemText(kPdfLineWidth), &value)) return;  // OK reports it
-  if (value < 1) {
-    ShowErrorBox("線の太さは\n１以上の数値を指定します");
-    value = 1;
-  } else if (value > 200) {
-    ShowErrorBox("線の太さは\n２００以下の数値を指定します");
-    value = 200;
-  } else {
-    return;
-  }
-  SetItemText(kPdfLineWidth, std::to_string(value));
+  KeepEditInBounds(*this, kPdfLineWidth,
+                   {1, 200, "線の太さは\n１以上の数値を指定します", "線の太さは\n２００以下の数値を指定します", true});
 }
 
 void CPdfWriteSetDlg::CheckPointSize() {
-  int value = 0;
-  if (!ui::ParseInt(ItemText(kPdfPointSize), &value)) return;
-  if (value < 1) {
-    ShowErrorBox("点の大きさは\n１以上の数値を指定します");
-    value = 1;
-  } else if (value > 400) {
-    ShowErrorBox("点の大きさは\n４００以下の数値を指定します");
-    value = 400;
-  } else {
-    return;
-  }
-  SetItemText(kPdfPointSize, std::to_string(value));
+  KeepEditInBounds(*this, kPdfPointSize,
+                   {1, 400, "点の大きさは\n１以上の数値を指定します", "点の大きさは\n４００以下の数値を指定します", true});
 }
 
 void CPdfWriteSetDlg::OnFocusChange(int id, bool gained) {

@@ -7,7 +7,9 @@
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 
-void LocateProgramFolder() {
+namespace {
+
+void FindProgramFolder() {
   if (QxFolders.ProgramFolder[0] != '\0') return;
   ReadInstallFolder();
   if (QxFolders.ProgramFolder[0] != '\0') return;
@@ -17,4 +19,15 @@ void LocateProgramFolder() {
   if (staged.size() >= kMaxPath) return;
   if (!plat::fs::IsFolder(staged)) plat::fs::MakeFolder(staged);
   std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s", staged.c_str());
+}
+
+}  // namespace
+
+void LocateProgramFolder() {
+  FindProgramFolder();
+  const std::string data = std::string(QxFolders.ProgramFolder) + kStagedDataFolder;
+  if (IsStagedSuiteFolder(QxFolders.ProgramFolder) && data.size() < kMaxPath) {
+    std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s", data.c_str());
+  }
+  SetUserWorkFolder();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/view_commands.h"
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/text_dialogs.h"
@@ -13,6 +14,7 @@
 #include "store/drawing_reader.h"
 #include "store/layer_record.h"
 #include "store/record_buffers.h"
+#include "store/store_state.h"
 #include "view/view_state.h"
 
 namespace {
@@ -191,6 +193,9 @@ void BuildPropertyReport(std::string* text, std::string* csv) {
 }
 
 void OnPropertyReport(CQxView& view) {
+  // The layer thumbnails show a sheet of cells with its own scale, extents and labels: the
+  // report is made of the drawing, from the standard display.
+  if (QxDrawingMode.QxDisplayMode == 1) RunViewCommand(view, 32780);
   // The counts are those of the drawing shown: a drawing not walked yet is walked first.
   if (QxWalk.QxTallyDone == 0) view.RedrawAll(0);
   BuildPropertyReport(&QxTextDialogs.PropertyReportText, &QxTextDialogs.PropertyReportCsv);

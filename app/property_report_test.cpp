@@ -156,4 +156,19 @@ TEST_F(PropertyReportTest, CountsFollowTheDrawingShown) {
   EXPECT_NE(Text().find(Cp932Literal("\r\n      ブロック･････････         0")), std::string::npos);
 }
 
+// The report made in the layer thumbnails described the sheet of cells (its scale, extents
+// and labels) instead of the drawing.
+TEST_F(PropertyReportTest, ThumbnailsReportTheDrawing) {
+  OpenCommandDrawing();
+  RunReport();
+  const std::string text = Text();
+  const std::string csv = Csv();
+  frame_->Command(32781);
+  ASSERT_EQ(QxDrawingMode.QxDisplayMode, 1);
+  RunReport();
+  EXPECT_EQ(Text(), text);
+  EXPECT_EQ(Csv(), csv);
+  EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
+}
+
 }  // namespace

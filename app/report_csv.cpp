@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/outside_programs.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 
@@ -46,4 +47,4 @@ int WriteReportFile(const std::string& path, std::string_view text) {
   return file.Commit() == 0 ? 0 : -1;
 }
 
-void ShowReportFile(const std::string& path) { plat::sys::OpenWithDesktop(path); }
+void ShowReportFile(const std::string& path) { OpenWithDesktopHandler(path); }

@@ -8,6 +8,7 @@
 #include "app/edit_commands.h"
 #include "app/oda_converter_dialog.h"
 #include "app/open_commands.h"
+#include "app/view_commands.h"
 #include "core/messages.h"
 #include "core/oda_detection.h"
 #include "core/settings.h"
@@ -46,7 +47,7 @@ SaveRule RuleOf(SaveKind kind) {
       return {"JWC", "ブロック名表示モードではＪＷＣ保存できません。",
               "サムネイル表示モードではＪＷＣ保存できません。"};
     case SaveKind::kJww:
-      // The JWW writer returns the view to the standard display itself.
+      // The view goes back to the standard display first (Save).
       return {"JWW", "ブロック名表示モードではＪＷＷ保存できません。", nullptr};
     case SaveKind::kDxf:
     case SaveKind::kDwg:
@@ -148,6 +149,9 @@ bool DwgSaveAvailable() {
 void Save(CQxView& view, SaveKind kind) {
   if (kind == SaveKind::kDwg && !DwgSaveAvailable()) return;
   if (Refused(kind)) return;
+  // The walk of the JWW writer draws what the display shows: the thumbnail sheet is left
+  // for the drawing before anything is named or written.
+  if (kind == SaveKind::kJww && QxDrawingMode.QxDisplayMode == 1) RunViewCommand(view, 32780);
   make_cur_path();
   if (!NameOutput(RuleOf(kind).ext)) return;
   if (kind == SaveKind::kDwg) QxTemplateStore.DwgOutputMode = 1;

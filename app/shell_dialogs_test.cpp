@@ -63,15 +63,6 @@ class ShellDialogTest : public WindowTest {
     ASSERT_TRUE(converter_standins::Install(
         bin_ / "pennrow", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$PWD\" > \"${0%/*}/started\"\n"));
   }
-  // Waits for a file a stand-in started without waiting writes (at most a few seconds).
-  static std::string WaitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
-      const std::string bytes = plat::testing::ReadFileOrEmpty(path);
-      if (!bytes.empty()) return bytes;
-      usleep(25 * 1000);
-    }
-    return {};
-  }
   plat::testing::TempFolder bin_;
 };
 
@@ -208,7 +199,7 @@ TEST_F(ShellDialogTest, SwitchToLauncherStartsItOnlyOnOk) {
       // One argument (the program alone), started in its own folder.
       std::string folder_only = bin_.path();
       folder_only.pop_back();
-      EXPECT_EQ(WaitForFile(bin_ / "started"), "0|" + folder_only + "\n");
+      EXPECT_EQ(plat::testing::AwaitFile(bin_ / "started"), "0|" + folder_only + "\n");
     } else {
       ASSERT_EQ(Shown().size(), 2u);
       EXPECT_NE(Shown()[1].find("pennrow\nを起動できませんでした"), std::string::npos);
@@ -243,11 +234,7 @@ TEST_F(ShellDialogTest, LatestVersionDialogOpensTheTopPage) {
   CLatestVersionDlg dialog;
   EXPECT_EQ(dialog.DoModal(), ui::kIdCancel);
   const std::string page = ProductPageAddress("index.html") + "\n";
-  for (int i = 0; i < 200 && plat::testing::ReadFileOrEmpty(bin_ / "opened").size() < 2 * page.size();
-       ++i) {
-    usleep(25 * 1000);
-  }
-  EXPECT_EQ(plat::testing::ReadFileOrEmpty(bin_ / "opened"), page + page);
+  EXPECT_EQ(plat::testing::AwaitFile(bin_ / "opened", 2 * page.size()), page + page);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ struct ShellState {
   // The open dialogs' "インチ規格をメートルに変換": the next DXF or DWG read converts an
   // inch drawing. Lives for the run only.
   int32_t QxInchToMetre = 0;
+  // What the last load's read of the JWF of NRJH gave after a JWW (GetCfg mode 4 with NRAH
+  // on): 0 when it was read, -1 when none was read.
+  int32_t QxJwfReadAfterLoad = -1;
 };
 extern ShellState QxShell;
 void ResetShellState();

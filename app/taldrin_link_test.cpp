@@ -49,8 +49,6 @@ class TaldrinLinkTest : public ::testing::Test {
     s.sNEDW = 3;
     s.sNTFF = 0;
     std::snprintf(s.sNTLD, kMaxPath, "%s", tools_.path().c_str());
-    QxDwgConverters.TimeLimit = std::chrono::seconds(5);
-    QxDwgConverters.PollInterval = std::chrono::milliseconds(10);
   }
   void TearDown() override {
     for (const std::string& p : dialogs_.problems()) ADD_FAILURE() << p;
@@ -66,14 +64,7 @@ class TaldrinLinkTest : public ::testing::Test {
     Ui().Reset();
   }
   // What the stand-in recorded, waited for (it runs without being waited for).
-  std::string Started() const {
-    for (int i = 0; i < 400; ++i) {
-      const std::string bytes = plat::testing::ReadFileOrEmpty(tools_ / "started");
-      if (!bytes.empty()) return bytes;
-      usleep(10 * 1000);
-    }
-    return {};
-  }
+  std::string Started() const { return plat::testing::AwaitFile(tools_ / "started"); }
   static std::vector<std::string> Shown() {
     std::vector<std::string> texts;
     for (const auto& r : Ui().shown()) texts.push_back(r.text);
@@ -127,7 +118,9 @@ TEST_F(TaldrinLinkTest, FindsTaldrinInItsFolderBesideTheProgramOrWhereTheUserSay
     if (c.result == 0) {
       EXPECT_EQ(program, tools_ / "taldrin");
     }
-    if (c.chosen && c.result == 0) EXPECT_EQ(std::string(ProgramSettings.sNTLD), tools_.path());
+    if (c.chosen && c.result == 0) {
+      EXPECT_EQ(std::string(ProgramSettings.sNTLD), tools_.path());
+    }
   }
 }
 

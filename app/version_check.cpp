@@ -88,8 +88,15 @@ void Start(Job job, bool force) {
   running = std::move(check);
 }
 
+// A transfer's outcome: 0 when it arrived. A failure is told on demand; the check at start
+// says nothing, so that no box stands in the way of the drawing.
+int Arrived(const Check& c, QuietDownload result) {
+  if (c.job == Job::kAtStart) return result == QuietDownload::kDone ? 0 : -1;
+  return ReportDownload(result);
+}
+
 void ShowNotices(const Check& c) {
-  if (ReportDownload(c.notices) != 0) return;
+  if (Arrived(c, c.notices) != 0) return;
   const std::string line = FirstLine(c.notices_path);
   const int date = NoticeDateNumber(line);
   if (!c.force && ProgramSettings.sCNOH >= date) return;
@@ -104,7 +111,7 @@ void SetSeenVersion(const std::string& version) {
 }
 
 void CompareVersions(const Check& c) {
-  if (ReportDownload(c.version) != 0) return;
+  if (Arrived(c, c.version) != 0) return;
   const std::string remote = VersionNumberOf(FirstLine(c.version_path));
   const std::string own = VersionNumberOf(kVersionBanner);
   const int order = strcasecmp(remote.c_str(), own.c_str());
@@ -137,16 +144,23 @@ void CompareVersions(const Check& c) {
 
 }  // namespace
 
-std::string UpdateSiteAddress() {
+std::string ConfiguredUpdateSite() {
   std::string site;
-  if (!plat::sys::RegistryRead(plat::sys::Hive::kCurrentUser, kProfileKey, kSiteValue, &site) || site.empty()) {
-    site = std::string(kProductSiteAddress);
-  }
+  if (!plat::sys::RegistryRead(plat::sys::Hive::kCurrentUser, kProfileKey, kSiteValue, &site)) return {};
+  return site;
+}
+
+std::string UpdateSiteAddress() {
+  std::string site = ConfiguredUpdateSite();
+  if (site.empty()) site = std::string(kProductSiteAddress);
   if (site.back() != '/') site += '/';
   return site;
 }
 
 void CheckForNewVersionAtStart() {
+  // Without a site of its own the start fetches nothing: the product's address is only a
+  // placeholder that no server answers.
+  if (ConfiguredUpdateSite().empty()) return;
   if (IsInternetAlive() == 0) return;
   Start(Job::kAtStart, false);
 }

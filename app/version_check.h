@@ -8,11 +8,14 @@
 
 #include <string>
 
+// The site set in UpdateSite, as it stands; empty when none is set.
+std::string ConfiguredUpdateSite();
 // The site's address, ending with '/'.
 std::string UpdateSiteAddress();
 
 // At window start: the notices (shown when newer than CNOH), then the version (a question
-// only for a version not offered before, CNVE). Returns at once.
+// only for a version not offered before, CNVE). Returns at once. Nothing is fetched when no
+// site is set, and a transfer that fails is not reported.
 void CheckForNewVersionAtStart();
 // On demand (the about box's button): the version, with a report in every case.
 void CheckForNewVersionNow();

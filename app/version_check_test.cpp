@@ -192,11 +192,27 @@ TEST_F(VersionCheckTest, NoticesByDateShownLiterallyAndOnDemand) {
   EXPECT_EQ(ShownTexts().size(), 1u);
 }
 
+// Every start asked nothing of the user but showed "ダウンロードに失敗しました" twice.
 TEST_F(VersionCheckTest, UnreachableSiteOrNoNetwork) {
+  // At start a failing site is silent; on demand it is reported.
   SetSite("https://127.0.0.1:1/");
   CheckForNewVersionAtStart();
   ASSERT_TRUE(Finish());
-  EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"ダウンロードに失敗しました", "ダウンロードに失敗しました"}));
+  EXPECT_TRUE(ShownTexts().empty());
+  ShowImportantNotices(1);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"ダウンロードに失敗しました"});
+  plat::testing::Ui().Reset();
+  CheckForNewVersionNow();
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(ShownTexts(), std::vector<std::string>{"ダウンロードに失敗しました"});
+
+  // No site set: the start does not even try (no check is under way).
+  plat::testing::Ui().Reset();
+  SetSite("");
+  CheckForNewVersionAtStart();
+  EXPECT_TRUE(PollVersionCheck());
+  EXPECT_TRUE(ShownTexts().empty());
 
   plat::testing::Ui().Reset();
   plat::sys::SetNetworkStateForTests([] { return false; });

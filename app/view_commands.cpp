@@ -294,7 +294,8 @@ const Command kCommands[] = {
      },
      nullptr},
     {32854, [](CQxView& v) { RunSettingsDialog<CBlockDimColorDlg>(v, true); }, nullptr},
-    {32872, [](CQxView& v) { RunSettingsDialog<CBlockDimColorDlg>(v, true); }, nullptr},
+    {32872, [](CQxView& v) { RunSettingsDialog<CBlockDimColorDlg>(v, true); },
+     [] { return ProgramSettings.s6SCD != 0 || ProgramSettings.s6SCB != 0; }},
     {32858, [](CQxView& v) { RunSettingsDialog<CSaveColorFixDlg>(v, true); }, nullptr},
     {32871, [](CQxView& v) { RunSettingsDialog<CSaveColorFixDlg>(v, true); }, nullptr},
     {32971, [](CQxView& v) { RunSettingsDialog<CColorConvDlg>(v, false); }, nullptr},
@@ -309,6 +310,15 @@ const Command kCommands[] = {
     {32882,
      [](CQxView&) {
        if (QxShell.QxSourcePath[0] == '\0') return;  // nothing loaded to save
+       // The writers would save what these displays show instead of the drawing.
+       if (QxWalk.QxShowBlockNames != 0) {
+         ShowInfoBox("ブロック名表示モードでは保存できません。");
+         return;
+       }
+       if (QxDrawingMode.QxDisplayMode == 1) {
+         ShowInfoBox("サムネイル表示モードでは保存できません。");
+         return;
+       }
        CEasySaveDlg dialog;
        dialog.DoModal();
      },

@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "app/about_dialog.h"
 #include "app/maintenance.h"
 #include "app/view_commands.h"
 #include "store/drawing_reader.h"
 #include "app/window_test_support.h"
+#include "core/folders.h"
 #include "platform/headless/headless_frame.h"
+#include "platform/sys/sys_test_env.h"
 #include "resources/main_menus.h"
 
 namespace {
@@ -51,7 +55,9 @@ TEST_F(ViewCommandsTest, EveryCommandReachesItsHandlerOrIsDisabled) {
     const bool is_pending = std::find(pending.begin(), pending.end(), id) != pending.end();
     // The paper-space placement is enabled only for a drawing with paper space, the Jw_cad
     // layer manager and the JWF read into the layers only for drawings read from Jw_cad.
-    if (id != 32926) EXPECT_EQ(u.enabled, !is_pending && id != 32911 && id != 32905);
+    if (id != 32926) {
+      EXPECT_EQ(u.enabled, !is_pending && id != 32911 && id != 32905);
+    }
     if (!u.enabled) continue;
     ++enabled;
     plat::ui::CommandUpdate view_update;
@@ -105,6 +111,21 @@ TEST_F(ViewCommandsTest, ToggleGroupsExcludeEachOther) {
     for (int id : s.unticked) EXPECT_FALSE(frame_->Query(id).checked) << id;
   }
   EXPECT_EQ(ProgramSettings.sVDDM, 2);  // the dimension end style is kept outside a batch
+}
+
+// The block and dimension colours item of the context menu is ticked while either special
+// colour is on (it was never ticked).
+TEST_F(ViewCommandsTest, BlockAndDimensionColourItemShowsTheSpecialColours) {
+  struct Case {
+    int blocks, dimensions;
+    bool ticked;
+  };
+  for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{0, 1, true}, Case{1, 1, true}}) {
+    ProgramSettings.s6SCB = c.blocks;
+    ProgramSettings.s6SCD = c.dimensions;
+    EXPECT_EQ(frame_->Query(32872).checked, c.ticked) << c.blocks << c.dimensions;
+    EXPECT_TRUE(frame_->Query(32872).enabled);
+  }
 }
 
 TEST_F(ViewCommandsTest, TextSizeStepsStopAtTheirBounds) {
@@ -220,6 +241,18 @@ TEST_F(ViewCommandsTest, UsageTextListsTheCommandLine) {
   EXPECT_NE(text.find("　　4:D:DXF出力 J:JWW出力 P:PDF出力以外の未登録出力モード指定文字が使用された\r\n"),
             std::string::npos);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
+}
+
+// "ヘルプを見る" did nothing at all when no program could open the help.
+TEST_F(ViewCommandsTest, HelpThatNothingCanOpenIsTold) {
+  plat::testing::TempFolder bin;
+  ASSERT_TRUE(plat::testing::WriteFile(bin / "xdg-open", "#!/bin/sh\nexit 3\n"));
+  ASSERT_EQ(chmod((bin / "xdg-open").c_str(), 0755), 0);
+  plat::sys::ScopedEnv path("PATH", bin.path().c_str());
+  plat::testing::Ui().Reset();
+  frame_->Command(57667);
+  ASSERT_EQ(plat::testing::Ui().shown().size(), 1u);
+  EXPECT_EQ(plat::testing::Ui().shown()[0].text, std::string(QxFolders.ProgramFolder) + "Kelvora.html" + "を開けませんでした");
 }
 
 TEST(ThumbnailGridTest, SideIsTheSmallestSquareThatHoldsEveryLayer) {

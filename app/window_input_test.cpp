@@ -1,10 +1,13 @@
 // The main window on Qt (offscreen) with the sample drawing: wheel turns, keys, mouse
-// gestures, the context menu and the layer-thumbnail clicks sent through Qt's test module,
-// checked against the view window, its history and the layer records.
+// gestures, the context menu, the layer-thumbnail clicks and the maintenance entry sent
+// through Qt's test module, checked against the view window, its history and the layer
+// records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/maintenance.h"
 #include "app/window_test_support.h"
 #include "platform/qt/qt_main_frame.h"
 #include "store/drawing_reader.h"
@@ -22,6 +25,7 @@ constexpr int kKeyUp = 0x01000013;
 constexpr int kKeyRight = 0x01000014;
 constexpr int kKeyPageUp = 0x01000016;
 constexpr int kKeyPageDown = 0x01000017;
+constexpr int kKeyHome = 0x01000010;
 
 class WindowInputTest : public WindowTest {
  protected:
@@ -54,6 +58,19 @@ class WindowInputTest : public WindowTest {
     plat::qt::SendViewMouseMove(frame_, x + dx, y + dy, kLeft | kRight);
     plat::qt::SendViewMouseRelease(frame_, kLeft, x + dx, y + dy);
     plat::qt::SendViewMouseRelease(frame_, kRight, x + dx, y + dy);
+  }
+
+  // The screen as the last action left it is the screen a fresh redraw shows: no mark of
+  // a gesture or a click outlives its moment.
+  void ExpectScreenAsRedrawn() {
+    const std::vector<uint32_t> left = plat::qt::ViewPicturePixels(frame_);
+    ASSERT_FALSE(left.empty());
+    OpenMainWindow()->RedrawView();
+    const std::vector<uint32_t> redrawn = plat::qt::ViewPicturePixels(frame_);
+    ASSERT_EQ(left.size(), redrawn.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < left.size(); ++i) differing += left[i] != redrawn[i];
+    EXPECT_EQ(differing, 0u);
   }
 
   plat::qt::QtFramePlatform frames_;
@@ -131,6 +148,12 @@ TEST_F(WindowInputTest, GesturesFollowTheirThresholds) {
   EXPECT_EQ(QxViewInput.GestureKind, 3);
   EXPECT_EQ(QxViewWindow.history[0].x_min, previous.x_min);
   EXPECT_EQ(QxViewWindow.history[0].x_max, previous.x_max);
+  ExpectScreenAsRedrawn();
+  // Left and up: the window before the previous one; its label "◇前前倍率◇" stayed on the
+  // screen after the release.
+  Gesture(-30, -30);
+  EXPECT_EQ(QxViewInput.GestureKind, 4);
+  ExpectScreenAsRedrawn();
   // The zoom limits were reported, once a window was past them.
   bool limit_shown = false;
   for (const auto& r : plat::testing::Ui().shown()) limit_shown |= r.text == "これ以上拡大できません";
@@ -219,6 +242,8 @@ TEST_F(WindowInputTest, ThumbnailClicksToggleLayerStatesInBothFiles) {
     click(s.modifiers);
     EXPECT_EQ(flags(CentralPath()), s.flags);
     EXPECT_EQ(flags(sum_path), s.flags);
+    // The cell's "Hide" and "Lock" labels agree with its crosses.
+    ExpectScreenAsRedrawn();
   }
   // A right click on a cell opens no context menu in the thumbnails.
   plat::qt::SendViewMousePress(frame_, kRight, px, py);
@@ -228,6 +253,43 @@ TEST_F(WindowInputTest, ThumbnailClicksToggleLayerStatesInBothFiles) {
   ASSERT_TRUE(plat::qt::ClickToolBarButton(frame_, 32780));
   EXPECT_EQ(QxDrawingMode.QxDisplayMode, 0);
   EXPECT_EQ(flags(CentralPath()), 4);
+}
+
+// The maintenance entry (a left click with the Home key held) never opened: the Home key's
+// state did not reach the view.
+TEST_F(WindowInputTest, HomeKeyWithALeftClickOpensTheMaintenanceEntry) {
+  QxViewInputHooks.OpenMaintenanceMode = OpenMaintenanceMode;
+  auto click = [&] {
+    plat::qt::SendViewMousePress(frame_, kLeft, 120, 90);
+    plat::qt::SendViewMouseRelease(frame_, kLeft, 120, 90);
+  };
+  auto entries = [&] {
+    const std::vector<int>& ran = dialogs_.ran();
+    return std::count(ran.begin(), ran.end(), 204);  // the password dialog
+  };
+  click();
+  EXPECT_EQ(entries(), 0);
+  plat::qt::SendViewKeyPress(frame_, kKeyHome);
+  click();
+  EXPECT_EQ(entries(), 1);
+  // Not in the layer thumbnails.
+  ASSERT_TRUE(plat::qt::ClickToolBarButton(frame_, 32781));
+  click();
+  EXPECT_EQ(entries(), 1);
+  ASSERT_TRUE(plat::qt::ClickToolBarButton(frame_, 32780));
+  click();
+  EXPECT_EQ(entries(), 2);
+  plat::qt::SendViewKeyRelease(frame_, kKeyHome);
+  click();
+  EXPECT_EQ(entries(), 2);
+}
+
+// The cyan frame of the EMF's range stayed on the canvas after the EMF was written.
+TEST_F(WindowInputTest, TheEmfOutputLeavesNoMarkOnTheScreen) {
+  dialogs_.Expect(238, [](plat::headless::DialogDriver& d) { d.Click(plat::ui::kIdOk); });
+  frame_->SendCommand(32947);
+  EXPECT_TRUE(Exists(QxOutputTarget.QxOutputPath));
+  ExpectScreenAsRedrawn();
 }
 
 TEST_F(WindowInputTest, StatusPanesAndToolBarShowTheDrawingAndTheCommandStates) {

@@ -38,6 +38,11 @@ namespace {
 std::unique_ptr<KelvoraWindow> g_open_window;
 plat::ui::FramePlatform* g_open_platform = nullptr;
 
+constexpr const char* kNoDisplayMessage =
+    "kelvora: ウィンドウを開くにはディスプレイが必要です（DISPLAY も WAYLAND_DISPLAY もありません）。\n"
+    "ディスプレイなしで変換するには: kelvora 入力ファイル D|J|P 出力ファイル [P|C|M|D]\n"
+    "  (D: DXF  J: JWW  P: PDF への変換)\n";
+
 void Step(const char* name) { QxWindowStartup.steps.emplace_back(name); }
 
 void CopyPath(char* dst, std::string_view text) {
@@ -97,6 +102,11 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
                   bool run_loop) {
   ResetWindowStartup();
   if (platform == nullptr) platform = plat::ui::CurrentFramePlatform();
+  if (platform == nullptr && !plat::sys::DisplayKnown()) {
+    // Without a display the window would run unseen and never end.
+    std::fputs(kNoDisplayMessage, stderr);
+    return 1;
+  }
   if (platform == nullptr && QxWindowStartupHooks.InstallWindowSystem) {
     platform = QxWindowStartupHooks.InstallWindowSystem();
   }
@@ -139,8 +149,9 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
   CopyPath(QxShell.QxLastOpenedPath, "");
   CopyPath(QxOutputTarget.QxOutputPath, "");
 
+  // The installation question of a missing converter waits until the drawing is shown.
   Step("converters");
-  if (FindOdaConverter() == 0) FindDconvert();
+  if (FindOdaConverter(/*defer_question=*/true) == 0) FindDconvert();
 
   // Step 14: a plain start shows the previous drawing again, unless the user asked not to
   // or the previous run did not end normally.
@@ -220,6 +231,12 @@ int RunWindowMode(const CommandLineArguments& args, plat::ui::FramePlatform* pla
   QxInstructionDrawing.first_walk_pending = 1;
   Step("first-redraw");
   window->RedrawView();
+  if (QxDwgConverters.InstallQuestionDue) {
+    Step("converter-question");
+    OfferOdaConverterInstall();
+    // The answer is kept at once: a run that does not end normally must not ask again.
+    WriteSettings(0);
+  }
 
   if (!run_loop) {
     g_open_window = std::move(window);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "app/converter_standins_test_support.h"
+#include "app/dwg_converters.h"
 #include "app/launcher_link.h"
 #include "app/maintenance.h"
 #include "app/window_test_support.h"
 #include "core/launch_record.h"
+#include "core/oda_detection.h"
 #include "store/drawing_file.h"
 #include "platform/sys/sys_test_env.h"
 #include "platform/headless/headless_frame.h"
@@ -30,7 +32,8 @@ TEST_F(WindowTest, PlainStartRunsTheStepsInOrderAndEndsNormally) {
   EXPECT_EQ(RunWindowMode(Args({}), &frames), 0);
   EXPECT_EQ(QxWindowStartup.steps,
             (Steps{"profile", "template", "create-window", "folders", "settings", "converters",
-                   "history", "version-check", "reset-view", "first-redraw", "run"}));
+                   "history", "version-check", "reset-view", "first-redraw", "converter-question",
+                   "run"}));
   // The run counter went up once and the file says the run ended normally.
   EXPECT_EQ(FileCpos(), 0);
   EXPECT_EQ(ProgramSettings.sCRCN, 1);
@@ -43,7 +46,8 @@ TEST_F(WindowTest, StartWithADrawingLoadsItAndDrawsItAtOnce) {
   ASSERT_EQ(RunWindowMode(Args({sample}), &frames, false), 0);
   EXPECT_EQ(QxWindowStartup.steps,
             (Steps{"profile", "template", "create-window", "folders", "settings", "converters",
-                   "history", "version-check", "load", "reset-view", "first-redraw"}));
+                   "history", "version-check", "load", "reset-view", "first-redraw",
+                   "converter-question"}));
   EXPECT_EQ(QxLoadSource.QxStartFileState, 1);
   EXPECT_EQ(std::string(QxShell.QxLastOpenedPath), sample);
   EXPECT_EQ(std::string(QxWindowStartup.QxStartScreenPath), sample);
@@ -56,6 +60,43 @@ TEST_F(WindowTest, StartWithADrawingLoadsItAndDrawsItAtOnce) {
   EndWindowMode();
   EXPECT_EQ(FileCpos(), 0);
   EXPECT_TRUE(CentralExists());
+}
+
+// A fresh start (no converter, no update site) asked about the converter before the drawing
+// was loaded, and again at every start after No, and showed "ダウンロードに失敗しました" twice.
+TEST_F(WindowTest, FreshStartShowsTheDrawingFirstAndAsksAboutTheConverterOnce) {
+  plat::testing::TempFolder nowhere;
+  plat::sys::ScopedEnv path("PATH", nowhere.path().c_str());
+  ReadSettings(1);
+  ProgramSettings.sNTFF = 1;  // as a new settings file has it
+  WriteSettings(1);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ResetProgramSettings();
+    ResetDwgConverterState();
+    ResetOdaDetectionState();
+    QxOdaDetection.OdaSearchFolders = {nowhere.path()};
+    plat::testing::Ui().Reset();
+    plat::testing::Ui().PushAnswer(plat::ui::kIdNo);
+    HeadlessFramePlatform frames;
+    ASSERT_EQ(RunWindowMode(Args({Sample()}), &frames, false), 0);
+    const Steps& steps = QxWindowStartup.steps;
+    const auto question = std::find(steps.begin(), steps.end(), "converter-question");
+    std::vector<std::string> shown;
+    for (const auto& r : plat::testing::Ui().shown()) shown.push_back(r.text);
+    if (start == 0) {
+      // Once, after the drawing is on the screen.
+      ASSERT_NE(question, steps.end());
+      EXPECT_LT(std::find(steps.begin(), steps.end(), "first-redraw"), question);
+      EXPECT_EQ(shown, std::vector<std::string>{"DWGデータを扱うためにはODAFileConverterが必要です。"
+                                                "\r\n\r\n入手方法のURLを開きますか？"});
+    } else {
+      EXPECT_EQ(question, steps.end());
+      EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(frames.frame()->Title(), "sample.dxf - Ordavin");
+    EndWindowMode();
+  }
 }
 
 // The central file of the previous run is shown again unless CDIN asks not to or the
@@ -186,9 +227,8 @@ TEST_F(WindowTest, LaunchApplicationModeWritesHandsOnAndEndsNormally) {
     EXPECT_EQ(!output.empty() && Exists(output), c.written);
     // The program got the output path as one argument, and the next plain start keeps
     // the central file: the run ended as a normal one does.
-    // The program does not wait for it; a loaded machine may take a while to start it.
-    for (int i = 0; i < 1000 && !Exists(record); ++i) usleep(20000);
-    EXPECT_EQ(plat::testing::ReadFileOrEmpty(record), output + "\n");
+    // The program does not wait for it: its record is the event waited for.
+    EXPECT_EQ(plat::testing::AwaitFile(record), output + "\n");
     EXPECT_EQ(FileCpos(), 0);
     ResetProgramSettings();
   }

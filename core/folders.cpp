@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/settings_file.h"
+#include "core/stroke_font.h"
+#include "core/text_lines.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "platform/text/cp932.h"
@@ -51,6 +54,16 @@ char* ProgramFolderPath(char* dst, const char* name) {
   return dst;
 }
 
+const char* DrawingFolder() {
+  return QxFolders.UserWorkFolder[0] != '\0' ? QxFolders.UserWorkFolder : QxFolders.ProgramFolder;
+}
+
+char* DrawingFolderPath(char* dst, const char* name) {
+  if (QxFolders.UserWorkFolder[0] == '\0') return ProgramFolderPath(dst, name);
+  JoinFolder(QxFolders.UserWorkFolder, dst, name);
+  return dst;
+}
+
 void ReadInstallFolder() {
   if (QxFolders.ProgramFolder[0] != '\0') return;
   std::string value;
@@ -68,26 +81,68 @@ void ReadInstallFolder() {
   CopyBounded(QxFolders.ProgramFolder, parts.drive + parts.folder);
 }
 
+namespace {
+
+// Creates the missing levels of `folder` one by one (the parents may not exist on a new
+// account); whether it is a folder afterwards.
+bool MakeFolderLevels(const std::string& folder) {
+  std::string partial;
+  for (size_t i = 0; i < folder.size(); ++i) {
+    partial += folder[i];
+    if (folder[i] == '/' && partial.size() > 1 && !plat::fs::IsFolder(partial)) {
+      plat::fs::MakeFolder(partial);
+    }
+  }
+  return plat::fs::IsFolder(folder);
+}
+
+}  // namespace
+
 int EnsureProgramDataFolder() {
   std::string previous = plat::fs::CurrentFolder();
   // The shared data folder of the suite (per user on this system), where the outside
   // converters get their input and output folders.
   std::string data = plat::sys::DataFolder();
   bool usable = !data.empty() && plat::fs::ChangeFolder(data);
-  if (!usable && !data.empty()) {
-    // Create the missing levels one by one (the parents may not exist on a new account).
-    std::string partial;
-    for (size_t i = 0; i < data.size(); ++i) {
-      partial += data[i];
-      if (data[i] == '/' && partial.size() > 1 && !plat::fs::IsFolder(partial)) {
-        plat::fs::MakeFolder(partial);
-      }
-    }
-    usable = plat::fs::ChangeFolder(data);
-  }
+  if (!usable && !data.empty()) usable = MakeFolderLevels(data) && plat::fs::ChangeFolder(data);
   CopyBounded(QxFolders.ConverterFolder, usable ? data : std::string(QxFolders.WorkFolder));
   if (previous.empty()) return -1;
   return plat::fs::ChangeFolder(previous) ? 0 : -1;
+}
+
+bool IsStagedSuiteFolder(std::string_view folder) {
+  const std::string f(folder);
+  return !f.empty() && f.back() == '/' && plat::fs::IsFile(f + kMainProgramName) &&
+         plat::fs::IsFolder(f + kStagedDataFolder);
+}
+
+bool IsStagedDataFolder(std::string_view folder) {
+  const std::string_view data(kStagedDataFolder);
+  if (folder.size() <= data.size() || folder.substr(folder.size() - data.size()) != data ||
+      folder[folder.size() - data.size() - 1] != '/') {
+    return false;
+  }
+  return IsStagedSuiteFolder(folder.substr(0, folder.size() - data.size()));
+}
+
+void SetUserWorkFolder() {
+  QxFolders.UserWorkFolder[0] = '\0';
+  if (!IsStagedDataFolder(QxFolders.ProgramFolder)) return;
+  const std::string user = plat::sys::DataFolder();
+  if (user.empty() || user.size() > kMaxFolderText || !MakeFolderLevels(user)) {
+    CopyBounded(QxFolders.UserWorkFolder, QxFolders.ProgramFolder);
+    return;
+  }
+  // The shipped files a work folder holds, taken once: the user's own copies are theirs
+  // to change (the JWC reference header is edited in place).
+  static constexpr const char* kShipped[] = {kWorkFolderTemplates[0], kWorkFolderTemplates[1],
+                                             kWorkFolderTemplates[2], kStrokeFontFileName};
+  for (const char* name : kShipped) {
+    const std::string from = std::string(QxFolders.ProgramFolder) + name;
+    const std::string to = user + name;
+    if (!plat::fs::IsFile(to) && plat::fs::IsFile(from)) CopyFileBytes(1, from.c_str(), to.c_str());
+  }
+  CopyBounded(QxFolders.UserWorkFolder, user);
 }
 
 void PadFileName(char* path) {

@@ -61,9 +61,12 @@ double TriangleArea(double x1, double y1, double x2, double y2, double x3, doubl
 int CullTestPoint(double x, double y) {
   const CullingState& c = QxCulling;
   if (c.CullingEnabled == 0) return 0;
-  const bool pdf = c.QxOutputMode == kOutputModePdf;
-  const double mx = pdf ? 0.0 : 10.0 * (c.X2 - c.X1);
-  const double my = pdf ? 0.0 : 10.0 * (c.Y2 - c.Y1);
+  // PDF keeps what lies within a hundredth of the paper beyond its edge: the scale is
+  // chosen for a drawing up to half a percent larger than the paper, and a text starting
+  // just left of the page lost all its characters.
+  const double k = c.QxOutputMode == kOutputModePdf ? 0.01 : 10.0;
+  const double mx = k * (c.X2 - c.X1);
+  const double my = k * (c.Y2 - c.Y1);
   if (x > c.X2 + mx || y > c.Y2 + my || x < c.X1 - mx || y < c.Y1 - my) return -1;
   return 0;
 }

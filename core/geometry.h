@@ -16,7 +16,7 @@ inline constexpr double kDegreesToRadians = 0.0174532925199433;
 // - X1, Y1, X2, Y2: the paper window (lower-left and upper-right corners in drawing units),
 //   set by the store whenever it sets or loads the paper window of the header.
 // - QxOutputMode: the drawing walk's mode (0 screen, 1 JWC, 2 JWW, 3 PDF), set by the view
-//   and by the writers that run the walk; 3 culls at the paper's edge.
+//   and by the writers that run the walk; 3 culls a hundredth of the paper beyond its edge.
 struct CullingState {
   int32_t CullingEnabled = 1;
   double X1 = 0.0;
@@ -51,6 +51,6 @@ double MirrorAngle180(double angle);
 // The triangle's area (Heron's formula); 0 for collinear points.
 double TriangleArea(double x1, double y1, double x2, double y2, double x3, double y3);
 // 0 when the point passes, -1 when it lies outside the paper window enlarged by ten times
-// its size on every side (not enlarged in PDF output). Every point passes while culling is
-// off.
+// its size on every side (in PDF output by a hundredth of it). Every point passes while
+// culling is off.
 int CullTestPoint(double x, double y);

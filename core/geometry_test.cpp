@@ -102,9 +102,11 @@ TEST_F(GeometryCullTest, TestsAgainstTheEnlargedPaperWindow) {
       {0, 4620, 3267, 0},   {0, 4621, 0, -1},     {0, 0, 3267.5, -1},
       {0, -4200, -2970, 0}, {0, -4200.5, 0, -1},  {0, 0, -2971, -1},
       {1, 4621, 0, -1},     {2, -4200, 3267, 0},
-      // PDF output culls at the paper's edge.
-      {3, 421, 0, -1},      {3, 420, 297, 0},     {3, 0, 0, 0},
-      {3, -0.001, 0, -1},   {3, 0, 297.001, -1},
+      // PDF output culls a hundredth of the paper beyond its edge (the scale is chosen for
+      // drawings up to half a percent larger than the paper).
+      {3, 424.3, 0, -1},    {3, 424.2, 297, 0},   {3, 0, 0, 0},
+      {3, -4.2, 0, 0},      {3, -4.3, 0, -1},     {3, 0, 300, -1},
+      {3, 0, -2.97, 0},
   };
   for (const Case& c : cases) {
     QxCulling.QxOutputMode = c.mode;

@@ -175,12 +175,8 @@ TEST_F(OdaDetectionTest, YesOpensThePageAndKeepsTheNoticeForTheNextStart) {
             "                         ■重要■\r\n             ODAFileConverterインストール後に"
             "\r\n             Ordavinを再起動してください。");
   EXPECT_EQ(ProgramSettings.sNTFF, 1);
-  std::string opened;
-  for (int i = 0; i < 500 && opened.empty(); ++i) {
-    usleep(10000);
-    opened = plat::testing::ReadFileOrEmpty(bin / "opened");
-  }
-  EXPECT_EQ(opened, "https://www.halvet.example/_qov_How_to_install_OFC.html");
+  EXPECT_EQ(plat::testing::AwaitFile(bin / "opened"),
+            "https://www.halvet.example/_qov_How_to_install_OFC.html");
 }
 
 TEST_F(OdaDetectionTest, AMissingFolderChangesOnlyTheModeAndTheRuntimeFlag) {

@@ -95,6 +95,12 @@ int OpenWebPage(const char* address) {
   return 0;
 }
 
+int OpenWithDesktopHandler(const std::string& target) {
+  if (plat::sys::OpenWithDesktop(target) == 0) return 0;
+  ShowErrorBox("%sを開けませんでした", target.c_str());
+  return -1;
+}
+
 QuietDownload DownloadUrlToFileQuietly(const std::string& address, const std::string& path) {
   plat::sys::DownloadRequest request;
   request.url = address;

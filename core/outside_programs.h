@@ -46,6 +46,9 @@ int IsInternetAlive();
 // Opens `address` in the user's browser: 0, or -1 after "インターネットに接続されていません"
 // (no network; the browser is not asked) or "%sを開けませんでした".
 int OpenWebPage(const char* address);
+// Opens a document or folder (CP932 path) with the desktop's handler: 0, or -1 after
+// "%sを開けませんでした" with the path when nothing could open it.
+int OpenWithDesktopHandler(const std::string& target);
 // Copies the HTTPS resource `address` into the file `path` (CP932): 0 when the whole
 // resource arrived; -1 after "ファイルを作成できませんでした" (the file cannot be created)
 // or "ダウンロードに失敗しました" (anything else: plain HTTP is refused, certificates are

@@ -22,15 +22,6 @@ using plat::testing::ReadFileOrEmpty;
 using plat::testing::TempFolder;
 using plat::testing::Ui;
 
-// Waits (at most ten seconds) until `path` exists (Linux path).
-bool AwaitPath(const std::string& path) {
-  for (int i = 0; i < 1000; ++i) {
-    if (access(path.c_str(), F_OK) == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 std::vector<std::string> ShownTexts() {
   std::vector<std::string> texts;
   for (const auto& box : Ui().shown()) texts.push_back(box.text);
@@ -101,7 +92,7 @@ TEST_F(WebTest, OpenWebPageAsksTheNetworkFirst) {
   plat::sys::SetNetworkStateForTests([] { return true; });
   const std::string page = ProductPageAddress("/_qov_ab_ofc.html");
   EXPECT_EQ(OpenWebPage(page.c_str()), 0);
-  ASSERT_TRUE(AwaitPath(bin_ / "opened"));  // the stand-in puts it in place whole
+  ASSERT_FALSE(plat::testing::AwaitFile(bin_ / "opened").empty());  // put in place whole
   EXPECT_EQ(ReadFileOrEmpty(bin_ / "opened"), "https://www.halvet.example/_qov_ab_ofc.html");
   EXPECT_TRUE(Ui().shown().empty());
 }
@@ -141,7 +132,7 @@ class DownloadTest : public ::testing::Test {
                               *keys_ / "server.pem", *keys_ / "server.key", port_file},
                              {}),
               0);
-    ASSERT_TRUE(AwaitPath(port_file)) << "the test server did not start";
+    ASSERT_FALSE(plat::testing::AwaitFile(port_file).empty()) << "the test server did not start";
     port_ = ReadFileOrEmpty(port_file);
   }
   static void TearDownTestSuite() {

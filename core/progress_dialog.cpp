@@ -90,6 +90,8 @@ int CBatchProgressDlg::StepIt() {
   return previous;
 }
 
+void CBatchProgressDlg::SetComplete() { SetPos(upper_); }
+
 void CBatchProgressDlg::PumpMessages() { ui::PumpMessages(); }
 
 std::string CBatchProgressDlg::PercentText(int32_t pos, int32_t lower, int32_t upper) {

@@ -29,6 +29,9 @@ class CBatchProgressDlg : public plat::ui::Dialog {
   // previous position.
   int SetPos(int32_t pos);
   int StepIt();
+  // Moves the bar to its end (100 %): the work is done, before what follows its end is
+  // shown.
+  void SetComplete();
 
   // The percent text for `pos` on a bar from `lower` to `upper` ("%d%c" of the per cent,
   // wrapped below 100 except for exactly 100).

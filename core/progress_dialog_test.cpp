@@ -50,6 +50,9 @@ TEST_F(ProgressDialogRunTest, CallersProtocol) {
   EXPECT_EQ(dlg.StepIt(), 50);
   EXPECT_EQ(dlg.ItemText(kPercent), "50%");
   EXPECT_EQ(dlg.Pos(1003), 51);
+  // The end of the work shows 100 % (the last file's steps left the batch at 99 %).
+  dlg.SetComplete();
+  EXPECT_EQ(dlg.ItemText(kPercent), "100%");
   EXPECT_EQ(dlg.DestroyWindow(), 1);
   EXPECT_FALSE(dlg.HasWindow());
 }

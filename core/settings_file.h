@@ -8,6 +8,9 @@
 #include <string_view>
 
 inline constexpr const char* kSettingsFileName = "Mirk.CFG";
+// The header templates that a usable work folder holds.
+inline constexpr const char* kWorkFolderTemplates[3] = {"JW_D_HED.DAT", "JW_D_HE2.DAT",
+                                                        "JWW_HED.DAT"};
 // Longest line the reader keeps (further bytes of a line are dropped).
 inline constexpr size_t kSettingsLineMax = 4095;
 // Longest value cut out of a line.

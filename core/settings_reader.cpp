@@ -22,8 +22,6 @@
 namespace {
 
 constexpr const char* kProfileKey = "Software\\Halvet\\Ordavin";
-// Header templates that a usable work folder holds.
-constexpr const char* kHeaderTemplates[3] = {"JW_D_HED.DAT", "JW_D_HE2.DAT", "JWW_HED.DAT"};
 // Window size given to a stored KDWM of 0, by screen width.
 constexpr int kNarrowScreenWidth = 1440;
 
@@ -295,23 +293,27 @@ void ReadSettings(int flag) {
   }
 
   // A work folder that cannot be entered or lacks a header template is replaced by the
-  // program folder, and the profile value WorkDir follows.
+  // program folder, and the profile value WorkDir follows. A run without installation
+  // takes the user's own folder instead and records nothing: its package folder must not
+  // become the user's work folder, nor the installer's proposal.
+  const bool installed = QxFolders.UserWorkFolder[0] == '\0';
+  const char* stand_in = installed ? QxFolders.ProgramFolder : QxFolders.UserWorkFolder;
   const std::string previous = plat::fs::CurrentFolder();
   bool replaced = false;
   if (!plat::fs::ChangeFolder(QxFolders.WorkFolder)) {
-    CopyFolder(QxFolders.WorkFolder, QxFolders.ProgramFolder);
-    plat::fs::ChangeFolder(QxFolders.ProgramFolder);
+    CopyFolder(QxFolders.WorkFolder, stand_in);
+    plat::fs::ChangeFolder(stand_in);
     replaced = true;
   }
-  for (const char* name : kHeaderTemplates) {
+  for (const char* name : kWorkFolderTemplates) {
     if (FileExists(name) == 0) {
-      CopyFolder(QxFolders.WorkFolder, QxFolders.ProgramFolder);
-      plat::fs::ChangeFolder(QxFolders.ProgramFolder);
+      CopyFolder(QxFolders.WorkFolder, stand_in);
+      plat::fs::ChangeFolder(stand_in);
       replaced = true;
       break;
     }
   }
-  if (replaced) {
+  if (replaced && installed) {
     plat::sys::RegistryWrite(plat::sys::Hive::kCurrentUser, kProfileKey, "WorkDir",
                              QxFolders.WorkFolder);
   }

@@ -283,32 +283,43 @@ TEST_F(SettingsReaderTest, AMissingFileIsWrittenWithTheDefaults) {
   EXPECT_TRUE(plat::testing::Ui().shown().empty());
 }
 
+// An unusable work folder gives way to the program folder, which becomes WorkDir; for a run
+// without installation to the user's own folder, and nothing is recorded: the package
+// folder of such a run became the user's work folder and the installer's proposal.
 TEST_F(SettingsReaderTest, AnUnusableWorkFolderIsReplacedByTheProgramFolder) {
   const struct {
     const char* name;
     bool remove_work_folder;
-  } cases[] = {{"a header template is missing", false}, {"the folder cannot be entered", true}};
+    bool installed;
+  } cases[] = {{"a header template is missing", false, true},
+               {"the folder cannot be entered", true, true},
+               {"a header template is missing, not installed", false, false},
+               {"the folder cannot be entered, not installed", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    plat::testing::TempFolder work;
+    plat::testing::TempFolder work, user;
     if (!c.remove_work_folder) {
       ASSERT_TRUE(plat::testing::WriteFile(work / "JW_D_HED.DAT", "h"));
       ASSERT_TRUE(plat::testing::WriteFile(work / "JWW_HED.DAT", "h"));
     }
     SetFolder(QxFolders.WorkFolder, c.remove_work_folder ? work / "gone/" : work.path());
+    SetFolder(QxFolders.UserWorkFolder, c.installed ? "" : user.path());
     plat::sys::RegistryDeleteValue(plat::sys::Hive::kCurrentUser, "Software\\Halvet\\Ordavin",
                                    "WorkDir");
-    ASSERT_TRUE(plat::testing::WriteFile(program_ / kSettingsFileName, "KSZO=1\r\n"));
+    const std::string stand_in = c.installed ? program_.path() : user.path();
+    ASSERT_TRUE(plat::testing::WriteFile(stand_in + kSettingsFileName, "KSZO=1\r\n"));
     const std::string before = plat::fs::CurrentFolder();
 
     ReadSettings(0);
-    EXPECT_STREQ(QxFolders.WorkFolder, program_.path().c_str());
+    EXPECT_EQ(std::string(QxFolders.WorkFolder), stand_in);
     EXPECT_EQ(ProgramSettings.sKSZO, 1);
     std::string value;
-    ASSERT_TRUE(plat::sys::RegistryRead(plat::sys::Hive::kCurrentUser, "Software\\Halvet\\Ordavin",
-                                        "WorkDir", &value));
-    EXPECT_EQ(value, program_.path());
+    EXPECT_EQ(plat::sys::RegistryRead(plat::sys::Hive::kCurrentUser, "Software\\Halvet\\Ordavin",
+                                      "WorkDir", &value),
+              c.installed);
+    if (c.installed) EXPECT_EQ(value, program_.path());
     EXPECT_EQ(plat::fs::CurrentFolder(), before);
+    ResetProgramSettings();
   }
 }
 

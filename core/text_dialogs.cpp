@@ -5,6 +5,7 @@
 
 #include "core/folders.h"
 #include "core/messages.h"
+#include "core/outside_programs.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "platform/text/cp932.h"
@@ -132,7 +133,7 @@ void CPropertyReportDlg::OpenAsCsv() {
     ShowInfoBox("%sを作成できません。他ソフトで使用されいませんか？", path);
     return;
   }
-  plat::sys::OpenWithDesktop(path);
+  OpenWithDesktopHandler(path);
 }
 
 // --- CTextInputDlg

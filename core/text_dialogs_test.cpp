@@ -70,16 +70,6 @@ TEST_F(TextDialogsTest, PropertyReportCopiesAndExplains) {
             "QOVプロパティ.CSVを\n\n出力して、これに関連付けされたソフトウエアを起動します。");
 }
 
-// Waits (a bounded time) for a file that a started process writes.
-std::string AwaitFile(const std::string& path) {
-  for (int i = 0; i < 200; ++i) {
-    std::string bytes;
-    if (plat::testing::ReadFile(path, &bytes) && !bytes.empty()) return bytes;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return {};
-}
-
 TEST_F(TextDialogsTest, PropertyReportWritesTheCsvAndOpensIt) {
   plat::testing::TempFolder bin;
   ASSERT_TRUE(plat::testing::WriteFile(bin / "xdg-open",
@@ -96,7 +86,7 @@ TEST_F(TextDialogsTest, PropertyReportWritesTheCsvAndOpensIt) {
   setenv("PATH", old_path.c_str(), 1);
   const std::string csv = work_ / "QOVプロパティ.CSV";
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(csv), Cp932Literal("項目,値\r\n線,12\n"));
-  EXPECT_EQ(AwaitFile(bin / "opened"), csv);
+  EXPECT_EQ(plat::testing::AwaitFile(bin / "opened"), csv);
   EXPECT_TRUE(Ui().shown().empty());
 }
 

@@ -171,8 +171,9 @@ int BrowseForFolder(char* folder, const char* title) {
 
 int DeleteAllFilesInFolder(const char* folder) {
   // Only the outside converters' input and output folders are ever emptied: a folder
-  // named "temp$..." directly inside the converter folder. Anything else is refused, so a
-  // wrong setting can never empty a user's folder.
+  // named "temp$..." directly inside the run's folder (RunFilePath: the work folder, or the
+  // run's private folder). Anything else is refused, so a wrong setting can never empty a
+  // user's folder.
   plat::fs::PathParts parts = plat::fs::SplitPath(folder);
   std::string name = parts.name + parts.ext;
   std::string parent = parts.drive + parts.folder;
@@ -183,9 +184,12 @@ int DeleteAllFilesInFolder(const char* folder) {
     name = p2.name + p2.ext;
     parent = p2.drive + p2.folder;
   }
-  std::string converter(QxFolders.ConverterFolder);
-  if (!converter.empty() && converter.back() != '/') converter += '/';
-  if (converter.empty() || parent != converter || name.rfind("temp$", 0) != 0) return -1;
+  char run[kMaxPath];
+  RunFilePath(run, "");
+  const std::string converter(run);
+  if (converter.empty() || converter == "/" || parent != converter || name.rfind("temp$", 0) != 0) {
+    return -1;
+  }
 
   std::string previous = plat::fs::CurrentFolder();
   if (!plat::fs::ChangeFolder(folder)) return -1;

@@ -222,7 +222,7 @@ TEST(FileUtilities, BrowseForFolderReplacesTheTextOnlyWhenChosen) {
 TEST(FileUtilities, DeleteAllFilesOnlyInTheConverterFolders) {
   TempFolder dir;
   ResetFolderState();
-  std::snprintf(QxFolders.ConverterFolder, kMaxPath, "%s", dir.path().c_str());
+  std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s", dir.path().c_str());
   std::string in = dir / "temp$TFC_i$";
   ASSERT_TRUE(plat::fs::MakeFolder(in));
   EXPECT_EQ(DeleteAllFilesInFolder(in.c_str()), 0);

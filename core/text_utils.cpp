@@ -68,6 +68,18 @@ int HasNonPrintableAscii(const char* text) {
   return 0;
 }
 
+int ReplaceControlBytes(char* text, size_t length) {
+  int replaced = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      text[i] = '_';
+      ++replaced;
+    }
+  }
+  return replaced;
+}
+
 int IsNumericText(const char* text) {
   for (const char* p = text; *p != 0; ++p) {
     if (!IsBlankOrDigitSign(static_cast<unsigned char>(*p))) return 0;

@@ -96,6 +96,10 @@ void ScaleNumberInText(char* text, size_t text_size, double multiplier, double d
 std::string FormatWithThousands(double value, int decimals);
 
 // --- Texts.
+// Replaces each control byte (below 0x20, and 0x7F) among the first `length` bytes by '_'.
+// A control byte is never part of a double-byte character, so no character is split.
+// Returns how many were replaced.
+int ReplaceControlBytes(char* text, size_t length);
 // The local time as "yy/mm/dd_hh:mm:ss"; output must hold kTimeStampSize bytes.
 inline constexpr size_t kTimeStampSize = 18;
 void FormatTimeStamp(char* output);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dxf/text_clean.h"
 #include "dxf/writer_output.h"
 #include "platform/text/cp932.h"
 #include "settings/output/template_store.h"
@@ -40,6 +41,26 @@ size_t CharacterLength(std::string_view s, size_t i) {
 }
 
 }  // namespace
+
+std::string EscapeMTextText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t n = CharacterLength(text, i);
+    if (n == 1) {
+      // An escape of a character without a CP932 form is a code the consumer reads.
+      const size_t escape = DxfEscapeLength(text.substr(i));
+      if (escape != 0) {
+        n = escape;
+      } else if (text[i] == '{' || text[i] == '}' || text[i] == '\\') {
+        out += '\\';
+      }
+    }
+    out.append(text, i, n);
+    i += n;
+  }
+  return out;
+}
 
 int IsMtextSymbolPair(unsigned char a, unsigned char b) {
   if (AnyFontOption()) return 0;

@@ -6,6 +6,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// The text as an MTEXT shows it: its own braces and backslashes escaped ("\{", "\}",
+// "\\"), so that they are not taken for codes; the escapes "\U+hhhh" and "\M+1hhhh" of
+// characters without a CP932 form stay codes. Every MTEXT the writer makes holds its text
+// in this form, with the writer's own codes around it.
+std::string EscapeMTextText(std::string_view text);
 
 // 1 when the character (lead byte a, second byte b) is a symbol the writer wraps: circled
 // numbers, Roman numerals and unit signs (0x8740-0x879C), mathematical and logical signs

@@ -24,6 +24,22 @@ class MtextWriterTest : public ::testing::Test {
   static DxfTemplateRecord& T() { return QxTemplateStore.CurrentDxfTemplate; }
 };
 
+// The text's own braces and backslashes are escaped in an MTEXT ("建物{1}番号" showed as
+// "建物1番号"); the escapes of characters without a CP932 form stay codes, and a trail byte
+// 0x5C is part of its character.
+TEST(EscapeMTextText, BracesAndBackslashesOfTheTextAreEscaped) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {Cp932Literal("建物{1}番号"), Cp932Literal("建物\\{1\\}番号")},
+      {"C:\\dir", "C:\\\\dir"},
+      {"\\U+2022 item \\M+18140", "\\U+2022 item \\M+18140"},
+      {"\\U+20", "\\\\U+20"},
+      {Cp932Literal("ソ表"), Cp932Literal("ソ表")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeMTextText(c.in), c.out) << c.in;
+}
+
 TEST_F(MtextWriterTest, SymbolsAreWrappedInTheGothicFont) {
   struct Case {
     const char* name;

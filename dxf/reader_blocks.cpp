@@ -165,6 +165,7 @@ class BlocksWalk {
     QxEntityRecord& e = Ent();
     e = QxEntityRecord{};
     e.type = kEntPoint;
+    s.entity_colour_code = kColourNotGiven;
     e.x1 = s.block_base_x;
     e.y1 = s.block_base_y;
     e.colour = 256;

@@ -67,6 +67,42 @@ TEST_F(ReaderTest, BlockContentsAreRelativeToTheBasePoint) {
   EXPECT_EQ(d.contents[0].y2, -45);
 }
 
+// Block members on layer 0 that are BYLAYER, and BYBLOCK members, got the colour of their
+// layer in the block (7 for layer 0), so they lost the colour the insert gives them. They
+// keep 256 and 0 for the insert; members of other layers keep their layer's colour, and
+// entities outside blocks are as before.
+TEST_F(ReaderTest, BlockMembersKeepByLayerOnLayerZeroAndByBlock) {
+  struct Case {
+    const char* what;
+    std::string member;  // groups after "0 <kind>"
+    int32_t colour;      // in the block
+    int32_t top_level;   // of the same line outside it
+  };
+  const Case cases[] = {
+      {"layer 0 without colour", Pairs({{8, "0"}}), 256, 7},
+      {"layer 0 BYLAYER", Pairs({{8, "0"}, {62, "256"}}), 256, 256},
+      {"BYBLOCK", Pairs({{8, "WALLS"}, {62, "0"}}), 0, 1},
+      {"another layer without colour", Pairs({{8, "WALLS"}}), 1, 1},
+      {"layer 0 in colour 5", Pairs({{8, "0"}, {62, "5"}}), 5, 5},
+  };
+  const std::string tables = LayerTable({{"0", 7}, {"WALLS", 1}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string line =
+        Pairs({{0, "LINE"}}) + c.member + Pairs({{10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}});
+    const std::string circle = Pairs({{0, "CIRCLE"}}) + c.member +
+                               Pairs({{10, "0"}, {20, "0"}, {40, "3"}});
+    const std::string text = Pairs({{0, "TEXT"}}) + c.member +
+                             Pairs({{10, "0"}, {20, "0"}, {40, "3"}, {1, "T"}});
+    const std::string blocks = BlockHead("B") + line + circle + text + EndBlk();
+    const Central d = ReadOk(Drawing(line, tables, blocks));
+    ASSERT_EQ(d.contents.size(), 3u);
+    for (const QxEntityRecord& member : d.contents) EXPECT_EQ(member.colour, c.colour);
+    ASSERT_EQ(d.entities.size(), 1u);
+    EXPECT_EQ(d.entities[0].colour, c.top_level);
+  }
+}
+
 TEST_F(ReaderTest, PointBlocksGetAPointPerName) {
   const std::string circle = Pairs({{0, "CIRCLE"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "1"}});
   const std::string blocks = BlockHead("_DOT", "5") + circle + Line(7) + circle + EndBlk() +

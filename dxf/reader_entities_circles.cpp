@@ -6,6 +6,7 @@
 #include "core/text_utils.h"
 #include "dxf/reader_entities.h"
 #include "dxf/reader_entities_common.h"
+#include "dxf/reader_extrusion.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void ReadCircleArc() {
     e.start_angle = start;
     e.end_angle = end;
   }
+  ProjectTiltedEntity(f);
   const DxfReaderState& s = QxDxfReader;
   if (s.point_block_active) {
     e.x1 -= s.point_block_base_x;
@@ -80,6 +82,7 @@ void ReadEllipse() {
   f.z = 1;
   QxEntityRecord& e = Ent();
   e.x2 = 1.0;
+  double major_z = 0;  // the major axis leaves the XY plane in a tilted one
   ForEachEntityValue([&](int32_t code) {
     if (TakePoint(f, 10, &e.x1, &e.y1)) return;
     switch (code) {
@@ -88,6 +91,9 @@ void ReadEllipse() {
         break;
       case 21:
         e.y3 = DxfReal();
+        break;
+      case 31:
+        major_z = DxfReal();
         break;
       case 40:
         e.x2 = DxfReal();
@@ -114,6 +120,8 @@ void ReadEllipse() {
   } else {
     e.angle = 0;
   }
+  // In a tilted plane: the ellipse of its projection.
+  ProjectEllipseFromPlane(PlaneOfExtrusion(f.nx, f.ny, f.nz), major_z);
   if (f.z < 0) {
     // Seen from below the parameter runs the other way round the unmirrored centre and
     // axis: the part from s to e is the part from -e to -s (180 - a, turned half round).

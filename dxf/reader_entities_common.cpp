@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/text_lines.h"
 #include "core/text_utils.h"
+#include "dxf/reader_extrusion.h"
 #include "dxf/reader_records.h"
 #include "dxf/reader_tables.h"
 
@@ -11,6 +12,7 @@ EntityFrame BeginEntity(int32_t type) {
   const DxfReaderState& s = QxDxfReader;
   Ent() = QxEntityRecord{};
   Ent().type = type;
+  QxDxfReader.entity_colour_code = kColourNotGiven;
   EntityFrame f;
   f.off_x = s.model_offset_x;
   f.off_y = s.model_offset_y;
@@ -62,6 +64,7 @@ void TakeLinetype() {
 
 void TakeColour() {
   const int32_t c = DxfInt();
+  QxDxfReader.entity_colour_code = c < 0 ? -c : c;
   if (c < 0) {
     Ent().flags = static_cast<uint8_t>(SetFlagBit(Ent().flags, 0));
     Ent().colour = -c;
@@ -75,7 +78,22 @@ void TakePenWidth() {
 }
 
 void TakeExtrusion(EntityFrame* f) {
-  f->z = DxfReal();
+  const double v = DxfReal();
+  const int32_t code = QxDxfReader.group_code;
+  if (code == 210) f->nx = v;
+  if (code == 220) f->ny = v;
+  if (code == 230) {
+    f->nz = v;
+    f->z = v;
+  }
+  if (PlaneOfExtrusion(f->nx, f->ny, f->nz).tilted) f->z = 1;
+}
+
+void ProjectTiltedEntity(const EntityFrame& f) {
+  const ObjectPlane plane = PlaneOfExtrusion(f.nx, f.ny, f.nz);
+  if (!plane.tilted) return;
+  ProjectRecordFromPlane(plane, f.off_x + QxDxfReader.block_base_x,
+                         f.off_y + QxDxfReader.block_base_y);
 }
 
 bool TakeCommonGroup(EntityFrame* f, unsigned groups) {
@@ -100,6 +118,8 @@ bool TakeCommonGroup(EntityFrame* f, unsigned groups) {
       if ((groups & kGroup370) == 0) return false;
       TakePenWidth();
       return true;
+    case 210:
+    case 220:
     case 230:
       if ((groups & kGroup230) == 0) return false;
       TakeExtrusion(f);

@@ -13,10 +13,13 @@
 // Sentinel of LINE and XLINE: colour and linetype not given yet.
 inline constexpr int32_t kNotGiven = 54321;
 
-// Offset subtracted from the entity's coordinates and its extrusion z (group 230).
+// Offset subtracted from the entity's coordinates and its extrusion z (group 230): -1 seen
+// from below, 0 when not given, 1 for a tilted extrusion (whose plane the readers map
+// with ProjectTiltedEntity instead of mirroring).
 struct EntityFrame {
   double off_x = 0, off_y = 0;
   double z = 0;
+  double nx = 0, ny = 0, nz = 1;  // the extrusion direction as read (210, 220, 230)
 };
 
 inline QxEntityRecord& Ent() {
@@ -43,9 +46,10 @@ void TakeLayer();                     // 8
 void TakeLinetype();                  // 6
 void TakeColour();                    // 62
 void TakePenWidth();                  // 370
-void TakeExtrusion(EntityFrame* f);   // 230
+void TakeExtrusion(EntityFrame* f);   // 210, 220, 230
 
-// Handles the common groups that a reader takes: 67, 8, 6, 62, 370 and 230 by the flags.
+// Handles the common groups that a reader takes: 67, 8, 6, 62, 370 and 210-230 by the
+// flags.
 // True when the current group was one of them.
 enum CommonGroups : unsigned {
   kGroup67 = 1u << 0,
@@ -56,6 +60,11 @@ enum CommonGroups : unsigned {
   kGroup230 = 1u << 5,
 };
 bool TakeCommonGroup(EntityFrame* f, unsigned groups);
+
+// An entity of a tilted extrusion: the record in the entity buffer, read in its object
+// coordinates, becomes the projection of its world coordinates (dxf/reader_extrusion.h).
+// Nothing for other entities.
+void ProjectTiltedEntity(const EntityFrame& f);
 
 // A coordinate with the reader's decimals (6REK).
 double Decimals(double value);

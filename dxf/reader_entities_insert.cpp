@@ -79,8 +79,10 @@ int ReadInsert(int write) {
       case 50:
         e.angle = DxfReal();
         return;
+      case 210:
+      case 220:
       case 230:
-        f.z = DxfReal();
+        TakeExtrusion(&f);
         return;
       default:
         break;
@@ -127,6 +129,7 @@ int ReadInsert(int write) {
     e.x2 = -e.x2;
     e.angle = -e.angle;
   }
+  ProjectTiltedEntity(f);
   WriteEntityRecord();
   WriteArrayCopies();
   return a.copies();

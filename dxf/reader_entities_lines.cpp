@@ -146,6 +146,7 @@ void ReadSolid() {
   if (f.z != 0) {
     for (double* x : {&e.x1, &e.x2, &e.x3, &e.x4}) *x = MirrorByExtrusion(f, *x);
   }
+  ProjectTiltedEntity(f);
   for (double* v : {&e.x1, &e.y1, &e.x2, &e.y2, &e.x3, &e.y3, &e.x4, &e.y4}) {
     *v = Decimals(*v);
   }

@@ -45,7 +45,16 @@ struct Polyline {
   Point last_start;
   int32_t last_index = 0;
   bool last_was_solid = false;
+  // The polyline's frame, whose tilted plane its records are mapped from; 3D polylines and
+  // meshes lie in world coordinates.
+  EntityFrame frame;
+  bool in_plane = false;
 };
+
+// A record of the polyline built in the entity buffer, mapped from a tilted plane.
+void MapFromPlane(const Polyline& p) {
+  if (p.in_plane) ProjectTiltedEntity(p.frame);
+}
 
 // Outer radius of a donut half from its segment (the two ends of a diameter).
 double DonutRadius(const Point& a, const Point& b, double d) {
@@ -79,6 +88,7 @@ int WritePoint(const Polyline& p, double x, double y) {
   e.type = kEntPoint;
   e.x1 = x;
   e.y1 = y;
+  MapFromPlane(p);
   WriteEntityRecord();
   return 1;
 }
@@ -92,6 +102,7 @@ int WriteCircle(const Polyline& p, double x, double y, double radius) {
   e.y1 = y;
   e.x2 = e.y2 = 1.0;
   e.radius = radius;
+  MapFromPlane(p);
   WriteEntityRecord();
   return 1;
 }
@@ -141,6 +152,7 @@ void BuildSegment(const Polyline& p, const Point& a, const Point& b, double bulg
 int WriteSingle(Polyline* p, const Point& a, const Point& b, double bulge, bool arc) {
   if (!p->write) return 1;
   BuildSegment(*p, a, b, bulge, arc);
+  MapFromPlane(*p);
   FinishEntityRecord();
   p->have_last = true;
   p->last_start = a;
@@ -212,6 +224,7 @@ void ForEachVertexValue(Take take) {
 }
 
 // POLYLINE flags of the meshes, and the vertex flags of a polyface mesh.
+constexpr int32_t k3dPolylineFlag = 8;
 constexpr int32_t kPolygonMeshFlag = 16;
 constexpr int32_t kPolyfaceMeshFlag = 64;
 constexpr int32_t kFaceRecordFlag = 128;    // a polyface's face record (with 71-74)...
@@ -390,6 +403,8 @@ int ReadPolyline(int write) {
   });
   p.base = e;
   p.base.type = 0;
+  p.frame = f;
+  p.in_plane = (flags & (k3dPolylineFlag | kPolygonMeshFlag | kPolyfaceMeshFlag)) == 0;
   if ((flags & (kPolygonMeshFlag | kPolyfaceMeshFlag)) != 0) {
     // Meshes have no widths: their faces' edges are lines.
     p.wide = false;
@@ -453,6 +468,7 @@ int ReadPolyline(int write) {
       if (p.write && p.have_last) {
         if (p.last_was_solid) --QxRecordBuffers.header.solid_count;
         BuildSegment(p, p.last_start, first, bulge, bulge != 0);
+        MapFromPlane(p);
         FinishEntityRecord();
         RewriteEntityBuffer(p.last_index);
       }
@@ -475,7 +491,7 @@ int ReadLwPolyline(int write) {
   // The extrusion comes after the vertices in the file; look ahead for it.
   const DxfInputMark mark = MarkDxfInput();
   ForEachEntityValue([&](int32_t code) {
-    if (code == 230) f.z = DxfReal();
+    if (code == 210 || code == 220 || code == 230) TakeExtrusion(&f);
   });
   RewindDxfInput(mark);
 
@@ -509,6 +525,8 @@ int ReadLwPolyline(int write) {
           have_first = true;
           first = vertex;
           p.base = Ent();
+          p.frame = f;
+          p.in_plane = true;
         } else {
           p.count += LwPolylineSegment(&p, previous, vertex, bulge, has_bulge, f.z < 0);
         }

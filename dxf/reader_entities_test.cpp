@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -257,6 +259,77 @@ TEST_F(EntityTest, Ellipses) {
     EXPECT_NEAR(e.angle, c.angle, 1e-9);
     EXPECT_NEAR(e.start_angle, c.start, 1e-6);
     EXPECT_NEAR(e.end_angle, c.end, 1e-6);
+  }
+}
+
+// Entities of a tilted extrusion were taken in their object coordinates as if they lay
+// flat (and their x scaled by the extrusion's z). Each becomes the projection of its world
+// coordinates by the arbitrary-axis rule. With the extrusion (1, 0, 0) the object x axis
+// is the world y axis and the object y axis the world z axis; with (0, 0.6, 0.8) the
+// object x axis is world -x and the object y axis (0, -0.8, 0.6).
+TEST_F(EntityTest, TiltedExtrusionsAreProjectedFromTheirPlane) {
+  const std::vector<Pair> side = {{210, "1"}, {220, "0"}, {230, "0"}};
+  const std::vector<Pair> slope = {{210, "0"}, {220, "0.6"}, {230, "0.8"}};
+  auto with = [](std::vector<Pair> pairs, const std::vector<Pair>& extrusion) {
+    pairs.insert(pairs.end(), extrusion.begin(), extrusion.end());
+    return pairs;
+  };
+  {
+    SCOPED_TRACE("a circle seen edge-on is a flat ellipse along y");
+    const QxEntityRecord e =
+        ReadOne(with({{0, "CIRCLE"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "5"}}, side));
+    EXPECT_NEAR(e.x1, 0, 1e-9);
+    EXPECT_NEAR(e.y1, 10, 1e-9);
+    EXPECT_NEAR(e.radius, 5, 1e-9);
+    EXPECT_NEAR(e.angle, 90, 1e-9);
+    EXPECT_LT(e.x2, 1e-5);
+    EXPECT_NEAR(e.end_angle - e.start_angle, 360, 1e-9);
+  }
+  {
+    SCOPED_TRACE("an arc on a slope: axis along x, 0.8 across, running from the far side");
+    const QxEntityRecord e = ReadOne(with(
+        {{0, "ARC"}, {8, "L"}, {10, "30"}, {20, "10"}, {40, "5"}, {50, "0"}, {51, "90"}}, slope));
+    EXPECT_NEAR(e.x1, -30, 1e-9);
+    EXPECT_NEAR(e.y1, -8, 1e-9);
+    EXPECT_NEAR(e.radius, 5, 1e-9);
+    EXPECT_NEAR(e.x2, 0.8, 1e-9);
+    // Object angle 0 lies at world (-5, 0) from the centre, 90 at (0, -4): in the
+    // ellipse's own parameter (its axis along -x or +x) that is the quarter of 180-270.
+    const double a = std::fmod(e.angle + 360, 180);
+    EXPECT_NEAR(a, 0, 1e-9);
+    const double start = std::cos(e.angle * 0.017453292519943295) > 0 ? 180 : 0;
+    EXPECT_NEAR(std::fmod(e.start_angle + 360, 360), start, 1e-6);
+    EXPECT_NEAR(e.end_angle - e.start_angle, 90, 1e-6);
+  }
+  {
+    SCOPED_TRACE("a polyline's segments on a slope");
+    const Central d = ReadOk(Drawing(
+        Pairs(with({{0, "LWPOLYLINE"}, {8, "L"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "10"},
+                    {20, "10"}},
+                   slope)),
+        Layers()));
+    ASSERT_EQ(d.entities.size(), 1u);
+    EXPECT_NEAR(d.entities[0].x2, -10, 1e-9);
+    EXPECT_NEAR(d.entities[0].y2, -8, 1e-9);
+  }
+  {
+    SCOPED_TRACE("an insert on a slope: turned half round, shrunk across");
+    const QxEntityRecord e = ReadOne(with({{0, "INSERT"}, {8, "L"}, {2, "B"}, {10, "10"},
+                                           {20, "20"}, {41, "2"}, {42, "3"}},
+                                          slope));
+    EXPECT_NEAR(e.x1, -10, 1e-9);
+    EXPECT_NEAR(e.y1, -16, 1e-9);
+    EXPECT_NEAR(std::fabs(std::fmod(e.angle, 360)), 180, 1e-9);
+    EXPECT_NEAR(e.x2, 2, 1e-9);
+    EXPECT_NEAR(e.y2, 3 * 0.8, 1e-9);
+  }
+  {
+    SCOPED_TRACE("flat extrusions keep their own rule");
+    const QxEntityRecord e = ReadOne(
+        {{0, "CIRCLE"}, {8, "L"}, {10, "10"}, {20, "0"}, {40, "2"}, {210, "0"}, {220, "0"},
+         {230, "-1"}});
+    EXPECT_EQ(e.x1, -10);
+    EXPECT_EQ(e.x2, 1.0);
   }
 }
 

@@ -85,6 +85,7 @@ void DropTenthOfHeight(QxEntityRecord& e, double height) {
 void TakeText(char* text) {
   CopyTextCut(text, kDxfLineSize, DxfValue());
   ConvertDxfText(text, kDxfLineSize + 1);
+  DecodeDxfCarets(text, DxfTextKind::kLineText);
   CleanDxfText(text, DxfTextKind::kLineText);
   const std::string_view t(text);
   PoolText(t);
@@ -120,6 +121,7 @@ void AppendMTextValue(std::string* text) {
 struct TextLine {
   size_t offset;
   size_t length;
+  bool stack_part;  // begun by \q (a part of a stack), not by \P (a paragraph)
 };
 
 // Splits before every \P and \q (at most kMaxMTextLines lines; the last takes the rest).
@@ -127,7 +129,7 @@ struct TextLine {
 size_t SplitMTextLines(std::string_view t, std::array<TextLine, kMaxMTextLines>* lines,
                        bool* stacked) {
   size_t count = 1;
-  (*lines)[0] = {0, t.size()};
+  (*lines)[0] = {0, t.size(), false};
   size_t i = 0;
   while (i + 1 < t.size()) {
     if (plat::text::IsLeadByte(t[i])) {
@@ -146,7 +148,7 @@ size_t SplitMTextLines(std::string_view t, std::array<TextLine, kMaxMTextLines>*
     }
     if (stack) *stacked = true;
     (*lines)[count - 1].length = i - (*lines)[count - 1].offset;
-    (*lines)[count] = {i + 2, t.size() - (i + 2)};
+    (*lines)[count] = {i + 2, t.size() - (i + 2), stack};
     ++count;
     i += 2;
   }
@@ -345,6 +347,7 @@ int ReadTextEntity() {
     e.x1 = MirrorByExtrusion(f, e.x1);
     e.angle = FoldAngle(e.angle);
   }
+  ProjectTiltedEntity(f);
   DropTenthOfHeight(e, e.y2);
   AppendEntityBuffer();
   if (copies > 1) {
@@ -437,6 +440,7 @@ int ReadMText(int write) {
   raw.resize(std::max(raw_length + 2, kMTextWorkMin), '\0');
   char* buffer = raw.data();
   ConvertDxfText(buffer, raw.size());
+  DecodeDxfCarets(buffer, DxfTextKind::kMText);
   if (H().dxf_origin == 2) ParseTextControlCodes(buffer, raw.size());
   RemoveMTextLayoutCodes(buffer);
   const int cleaned = CleanDxfText(buffer);
@@ -497,6 +501,11 @@ int ReadMText(int write) {
       const double sin_a = std::sin(Radians(e.angle));
       const double cos_a = std::cos(Radians(e.angle));
       double qx = 0, qy = 0;  // the stack point
+      // The baseline of the paragraph whose stack is placed: each paragraph one step below
+      // the one before, its stack's parts about its stack point (the lines after a stack
+      // all landed on its lower part's baseline).
+      double px = e.x1, py = e.y1;
+      int parts = 0;
       for (size_t i = 0; i < line_count; ++i) {
         const std::string_view line = line_text(i);
         if (!line.empty()) {
@@ -506,12 +515,20 @@ int ReadMText(int write) {
         if (!stacked) {
           e.x1 += sin_a * step;
           e.y1 -= cos_a * step;
-        } else if (i == 0) {
+        } else if (!lines[i].stack_part) {
+          if (i > 0) {
+            px += sin_a * step;
+            py -= cos_a * step;
+          }
+          e.x1 = px;
+          e.y1 = py;
           qx = e.x1 + sin_a * step / 0.88 / 2;
           qy = e.y1 - cos_a * step / 0.88 / 2;
           ShiftStackedLine(line, &qx, &qy);
+          parts = 0;
         } else {
-          const double m = i == 1 ? 2 : 1;
+          // The upper part (numerator) above the lower ones.
+          const double m = parts++ == 0 ? 2 : 1;
           e.x1 = qx - sin_a * step * 0.6 * m;
           e.y1 = qy + cos_a * step * 0.6 * m;
         }

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/text_lines.h"
+#include "core/write_failure.h"
 #include "dxf/reader_blocks.h"
 #include "dxf/reader_entities.h"
 #include "dxf/reader_header.h"
@@ -338,7 +339,7 @@ int ReadAfterChecks(const char* path) {
   // Step 13: the central file.
   CloseAllStreams();
   if (s.write_failed) {
-    ShowErrorBox("%s を作成できない", s.write_failed_path.c_str());
+    ShowWorkFileWriteFailure(path, s.write_failed_path.c_str(), s.write_failed_errno, true);
     return -1;
   }
   if (AssembleDrawingFile(0) != 0) return -1;
@@ -459,6 +460,7 @@ int OpenDxfSectionFiles() {
   SetStartExtents();
   QxReadingExtents.QxExtentsVarCount = 0;
   QxReadingExtents.QxMoveToOrigin = 0;
+  QxReadingExtents.QxHeaderExtentsTaken = 0;
   return 0;
 }
 
@@ -479,7 +481,9 @@ void CloseAllStreams() {
 }
 
 void WidenExtents(int one_point, double x1, double y1, double x2, double y2) {
-  if (QxDxfReader.in_blocks) return;
+  // Paper-space entities are placed by the paper, in its millimetres: they would widen the
+  // model's extents by points of another scale.
+  if (QxDxfReader.in_blocks || QxRecordBuffers.entity.paper_space != 0) return;
   QxExtents& e = QxReadingExtents.QxDrawnExtents;
   auto widen = [&e](double x, double y) {
     // A point far out belongs to an entity left out (reader_records.cpp).

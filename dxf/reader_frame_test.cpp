@@ -211,7 +211,13 @@ TEST_F(ReaderTest, AWorkFileThatCannotBeWrittenRefusesTheRead) {
     rc = Read(large);
   }
   EXPECT_EQ(rc, -1);
-  EXPECT_NE(Shown().find("$QX_ENT$.TMP を作成できない"), std::string::npos) << Shown();
+  // Told as the drawing that could not be read, with the reason; the work file's name is
+  // no help to a user.
+  EXPECT_NE(Shown().find("を読み込めませんでした。\n作業フォルダ "), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("に書き込めません: ファイルの大きさの上限(ulimit -f)を超えます。"),
+            std::string::npos)
+      << Shown();
+  EXPECT_EQ(Shown().find("$QX_ENT$.TMP"), std::string::npos) << Shown();
   EXPECT_EQ(ReadFileOrEmpty(CentralPath()), before);
   // The refused read's work files used to stay (on a full disk, keeping it full).
   for (int i = 0; i < kSectionCount; ++i) {

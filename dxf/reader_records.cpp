@@ -1,10 +1,12 @@
 #include "dxf/reader_records.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "dxf/reader_state.h"
 #include "store/record_buffers.h"
+#include "store/record_numbers.h"
 #include "store/section_files.h"
 
 namespace {
@@ -19,30 +21,11 @@ void NoteSectionWrite(QxSection section) {
   if (section == QxSection::kBro) ++QxDxfReader.block_records_generation;
 }
 
-// Beyond this a coordinate, size or factor is taken for damage (the extents' own limit):
-// products of such numbers overflow in the writers and the walk.
-constexpr double kNumberLimit = 1e18;
-
-bool Usable(double v) { return std::fabs(v) <= kNumberLimit; }  // false for NaN too
-
 // The entity buffer as it goes to the file: a record with a number that is no number or
 // far out becomes a dropped record (the places of the records stay), and is counted.
 const QxEntityRecord& Checked(QxEntityRecord* copy) {
   const QxEntityRecord& e = QxRecordBuffers.entity;
-  bool usable = true;
-  if (IsDimensionType(e.type)) {
-    QxDimRecord d;
-    std::memcpy(&d, &e, sizeof d);
-    for (double v : {d.dim_x1, d.dim_x2, d.dim_y1, d.dim_y2, d.ext_x1, d.ext_y1, d.ext_x2,
-                     d.ext_y2, d.text_x, d.text_y, d.text_angle, d.text_height, d.text_spacing}) {
-      usable = usable && Usable(v);
-    }
-  } else {
-    for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4, e.radius, e.angle,
-                     e.start_angle, e.end_angle, e.width_factor}) {
-      usable = usable && Usable(v);
-    }
-  }
+  const bool usable = EntityNumbersUsable(e);
   if (usable || e.type == kEntDropped) return e;
   ++QxDxfReader.unusable_numbers;
   *copy = e;
@@ -61,6 +44,7 @@ void UseStreamBuffer(FILE* file, std::unique_ptr<char[]>* buffer, size_t size) {
 void RememberSectionWriteFailure(QxSection section) {
   DxfReaderState& s = QxDxfReader;
   if (s.write_failed) return;
+  s.write_failed_errno = errno;
   s.write_failed = 1;
   s.write_failed_path = SectionFilePath(section);
 }
@@ -109,6 +93,24 @@ int32_t CurrentEntityRecords() {
   return WritingBlocks() ? QxDxfReader.bda_records : QxDxfReader.ent_records;
 }
 
+namespace {
+
+// A block member keeps BYBLOCK (0), and BYLAYER (256) when it lies on layer 0, for the
+// insert to give it its colour; the readers had filled in the colour of the member's layer,
+// and such members came out in colour 7 in every output.
+void KeepBlockColourCodes() {
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  const int32_t code = QxDxfReader.entity_colour_code;
+  if (code == 0) {
+    e.colour = 0;
+  } else if ((code == kColourNotGiven || code == 256) &&
+             std::strcmp(QxRecordBuffers.layer.name, "0") == 0) {
+    e.colour = 256;
+  }
+}
+
+}  // namespace
+
 void RewriteEntityBuffer(int32_t index) {
   FILE* f = QxDxfReader.entity_out;
   QxEntityRecord copy;
@@ -121,6 +123,7 @@ void AppendEntityBuffer() {
   DxfReaderState& s = QxDxfReader;
   const bool blocks = WritingBlocks();
   const QxSection section = blocks ? QxSection::kBda : QxSection::kEnt;
+  if (blocks && s.in_blocks != 0) KeepBlockColourCodes();
   QxEntityRecord copy;
   if (!AppendSectionRecord(s.entity_out, section, &Checked(&copy), kEntityRecordSize)) {
     return;

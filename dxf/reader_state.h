@@ -96,6 +96,9 @@ struct DxfReadOptions {
   int32_t inch_switch = 0;
 };
 
+// DxfReaderState::entity_colour_code of an entity without group 62.
+inline constexpr int32_t kColourNotGiven = -1;
+
 struct DxfReaderState {
   DxfReadOptions options;
 
@@ -125,6 +128,7 @@ struct DxfReaderState {
   int32_t section_pending = 0;  // the last group-0 value was SECTION
   int32_t write_failed = 0;     // a section file could not be written
   std::string write_failed_path;
+  int write_failed_errno = 0;  // the system's reason
 
   // --- Header variables.
   int32_t inch_detected = 0;
@@ -172,6 +176,10 @@ struct DxfReaderState {
   double point_block_base_x = 0, point_block_base_y = 0;
 
   // --- Entities.
+  // The colour number the current entity's group 62 gave (its sign dropped), or
+  // kColourNotGiven: a block member keeps BYBLOCK, and BYLAYER on layer 0, for the insert
+  // to give it its colour (reader_records.cpp).
+  int32_t entity_colour_code = kColourNotGiven;
   int32_t string_pool_size = 0;
   int32_t polyline_number = 100;
   double small_circle_radius = 0;

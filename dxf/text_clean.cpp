@@ -1,5 +1,6 @@
 #include "dxf/text_clean.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -45,11 +46,24 @@ void AppendBlankAfterMiddleDot(char* text) {
 
 // The end of a code's value that starts at p: after the ';' that closes it. A code whose
 // ';' is missing ends before the next backslash, brace or the end of the text, which no
-// code's value holds, so that it never takes the text behind it.
-const char* SkipCodeValue(const char* p) {
+// code's value holds, so that it never takes the text behind it; with `blank_ends` also
+// before the next blank (a font name without its ';' leaves the words after it).
+const char* SkipCodeValue(const char* p, bool blank_ends = false) {
+  const char* blank = nullptr;
   while (*p != '\0' && *p != ';' && *p != '\\' && *p != '{' && *p != '}') {
+    if (*p == ' ' && blank == nullptr) blank = p;
     p += IsLead(p) ? 2 : 1;
   }
+  if (*p == ';') return p + 1;
+  return blank_ends && blank != nullptr ? blank : p;
+}
+
+// The end of a number code's value (colour, height, width, tracking, slant, alignment):
+// its number, a relative 'x' after it and its ';'. Without the ';' the code ends after its
+// number: "{\C1red words}" keeps its words (they went with the code).
+const char* SkipNumberValue(const char* p) {
+  while ((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == '+') ++p;
+  if (*p == 'x' || *p == 'X') ++p;
   return *p == ';' ? p + 1 : p;
 }
 
@@ -130,10 +144,8 @@ bool WriteMbcs(long code, char** w) {
   return true;
 }
 
-}  // namespace
-
-int CleanDxfText(char* text, DxfTextKind kind) {
-  if (ProgramSettings.s6DKI == 1) AppendBlankAfterMiddleDot(text);
+// Steps 2 and 3 of the cleaning: the codes removed and the special characters written.
+int RemoveDxfTextCodes(char* text, DxfTextKind kind) {
   const bool mtext = kind == DxfTextKind::kMText;
   if (mtext) RemoveParagraphCodes(text);
 
@@ -141,40 +153,39 @@ int CleanDxfText(char* text, DxfTextKind kind) {
   bool stacked = false;
   char* w = text;
   const char* r = text;
-  // The last input byte consumed: '{' and '}' stay after a backslash. Writing never
-  // passes reading, but may overwrite the byte before r, so it is kept here.
-  char previous = '\0';
   while (*r != '\0') {
     const char c = r[0];
     const char n = r[1];
-    char consumed_last = '\0';
     if (IsLead(r)) {
       *w++ = *r++;
       *w++ = *r++;
     } else if (!mtext && c == '\\' && !(n == 'U' || n == 'M')) {
       // A single-line text's backslash is its own character (escapes are \U+ and \M+).
       *w++ = *r++;
-      consumed_last = c;
     } else if (!mtext && (c == '{' || c == '}')) {
       *w++ = *r++;
-      consumed_last = c;
     } else if (stacked && c == '^' && n == ' ') {
       *w++ = '\\', *w++ = 'q', r += 2;
     } else if (c == '\\' && n == 'S') {
       *w++ = '\\', *w++ = 'q', r += 2;
       CutStackEnd(const_cast<char*>(r));
       stacked = true;
-    } else if ((c == '{' && r == text) || ((c == '{' || c == '}') && previous != '\\')) {
-      // Braces group codes; a first one goes whatever stands before it.
+    } else if (c == '{' || c == '}') {
+      // Braces group codes; the text's own braces are escaped (below).
       ++r;
-    } else if (c == '\\' && n != '\0' && std::strchr("CFHTQWAf", n) != nullptr) {
+    } else if (c == '\\' && (n == 'F' || n == 'f')) {
+      r = SkipCodeValue(r + 2, true);
+    } else if (c == '\\' && n != '\0' && std::strchr("CcHTQWA", n) != nullptr) {
       if (n == 'A' && (r[2] == '1' || r[2] == '2')) result = r[2] - '0';
-      r = SkipCodeValue(r + 2);
-    } else if (c == '\\' && n != '\0' && std::strchr("OoLl", n) != nullptr) {
+      r = SkipNumberValue(r + 2);
+    } else if (c == '\\' && n != '\0' && std::strchr("OoLlKk", n) != nullptr) {
+      // Over-, under- and strike-through switches.
       r += 2;
+    } else if (c == '\\' && (n == '{' || n == '}')) {
+      // A brace of the text itself.
+      *w++ = n, r += 2;
     } else if (c == '\\' && n == '\\') {
       *w++ = '\\', r += 2;
-      consumed_last = '\\';
     } else if (c == '\\' && n == '~') {
       *w++ = ' ', r += 2;
     } else if (c == '%' && n == '%' && r[2] != '\0') {
@@ -198,23 +209,16 @@ int CleanDxfText(char* text, DxfTextKind kind) {
           break;
       }
       // An unknown code followed by a double-byte character loses that whole character.
-      if (IsLead(r + 2)) {
-        r += 4;
-      } else {
-        consumed_last = r[2];
-        r += 3;
-      }
-    } else if (c == '\\' && n == 'U' && r[2] == '+' && HexValue(r + 3, 4) >= 0 &&
+      r += IsLead(r + 2) ? 4 : 3;
+    } else if (n == 'U' && DxfEscapeLength(r) == kUnicodeEscapeLength &&
                WriteUnicode(HexValue(r + 3, 4), &w)) {
-      r += 7;
-    } else if (c == '\\' && n == 'M' && r[2] == '+' && r[3] == '1' && HexValue(r + 4, 4) >= 0 &&
+      r += kUnicodeEscapeLength;
+    } else if (n == 'M' && DxfEscapeLength(r) == kMbcsEscapeLength &&
                WriteMbcs(HexValue(r + 4, 4), &w)) {
-      r += 8;
+      r += kMbcsEscapeLength;
     } else {
       *w++ = *r++;
-      consumed_last = c;
     }
-    previous = consumed_last;
   }
   *w = '\0';
 
@@ -224,6 +228,71 @@ int CleanDxfText(char* text, DxfTextKind kind) {
     }
   }
   return result;
+}
+
+}  // namespace
+
+int CleanDxfText(char* text, DxfTextKind kind) {
+  if (ProgramSettings.s6DKI == 1) AppendBlankAfterMiddleDot(text);
+  return RemoveDxfTextCodes(text, kind);
+}
+
+size_t PlainMTextLength(std::string_view value) {
+  std::string copy(value);
+  RemoveDxfTextCodes(copy.data(), DxfTextKind::kMText);
+  return std::strlen(copy.c_str());
+}
+
+size_t DxfEscapeLength(std::string_view s) {
+  const auto hex = [&](size_t from) {
+    return s.size() >= from + 4 && std::all_of(s.begin() + from, s.begin() + from + 4, IsHex);
+  };
+  if (s.size() < 3 || s[0] != '\\' || s[2] != '+') return 0;
+  if (s[1] == 'U' && hex(3)) return kUnicodeEscapeLength;
+  if (s[1] == 'M' && s.size() > 3 && s[3] == '1' && hex(4)) return kMbcsEscapeLength;
+  return 0;
+}
+
+void DecodeDxfCarets(char* text, DxfTextKind kind) {
+  const bool mtext = kind == DxfTextKind::kMText;
+  bool in_stack = false;  // "^ " divides a stack's parts there
+  char* w = text;
+  const char* r = text;
+  while (*r != '\0') {
+    if (IsLead(r)) {
+      *w++ = *r++;
+      *w++ = *r++;
+    } else if (mtext && r[0] == '\\' && r[1] != '\0' && !IsLead(r + 1)) {
+      // A code or an escaped character, taken whole ("\\^" is no caret form).
+      in_stack = in_stack || r[1] == 'S';
+      *w++ = *r++;
+      *w++ = *r++;
+    } else if (r[0] != '^' || r[1] == '\0' || (in_stack && r[1] == ' ')) {
+      in_stack = in_stack && r[0] != ';';
+      *w++ = *r++;
+    } else if (r[1] == ' ') {
+      *w++ = '^', r += 2;
+    } else if (r[1] >= '@' && r[1] <= '_') {
+      const char control = static_cast<char>(r[1] - '@');
+      r += 2;
+      const bool line_feed_follows = r[0] == '^' && r[1] == 'J';
+      if (control == '\t') {
+        *w++ = '\t';
+      } else if (control == '\n' || (control == '\r' && !line_feed_follows)) {
+        // A line break: a new MTEXT line; a single-line text keeps its words apart.
+        if (mtext) {
+          *w++ = '\\', *w++ = 'P';
+        } else {
+          *w++ = ' ';
+        }
+      }
+      // Any other control character has nothing to show.
+    } else {
+      // A caret of the text itself ("^u" and the like of other programs).
+      *w++ = *r++;
+    }
+  }
+  *w = '\0';
 }
 
 void RemoveMTextLayoutCodes(char* text) {

@@ -42,8 +42,10 @@ TEST(CleanDxfText, CodesAndSpecialCharacters) {
       {"alignment 1", "\\A1;X", "X", 1},
       {"alignment 2, the last counts", "\\A1;X\\A2;Y", "XY", 2},
       {"alignment 0", "\\A0;X", "X", 0},
-      {"over- and underline switches", "\\OA\\o\\LB\\l", "AB"},
-      {"escaped braces stay", "\\{A\\}", "\\{A\\}"},
+      {"over-, under- and strike-through switches", "\\OA\\o\\LB\\l\\KC\\k", "ABC"},
+      // The text's own braces are escaped; they showed with their backslashes.
+      {"escaped braces", "\\{A\\}", "{A}"},
+      {"escaped backslash before a group", "\\\\{\\C1;A}", "\\A"},
       {"braces", "x{A}", "xA"},
       {"non-breaking space", "A\\~B", "A B"},
       {"backslash", "A\\\\B", "A\\B"},
@@ -76,6 +78,13 @@ TEST(CleanDxfText, CodesAndSpecialCharacters) {
       {"font code before a brace", "{\\fArial|b0}X;Y", "X;Y"},
       {"code at the end", "AB\\H2", "AB"},
       {"code with a double-byte value", "\\f" + Sjis("ソ") + ";X", "X"},
+      // A number code without its ';' ends after its number: the words after it took the
+      // code's place.
+      {"colour code before words", "tempor {\\C1invidunt ut} et", "tempor invidunt ut et"},
+      {"relative height before words", "{\\H2.5xabc} d", "abc d"},
+      {"true colour", "\\c255;A\\c16711680B", "AB"},
+      {"font code before words", "a {\\fArial|b1 bold words} d", "a  bold words d"},
+      {"font name with a blank", "{\\fMS Gothic;A}", "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +130,32 @@ TEST(CleanDxfText, TrailingMiddleDotGetsABlankWhen6DkiIsOn) {
     EXPECT_EQ(Clean("A" + Sjis("・")).first, "A" + Sjis("・") + blank);
     EXPECT_EQ(Clean("A\xA5").first, "A\xA5" + blank);
     EXPECT_EQ(Clean(Sjis("表")).first, Sjis("表"));
+  }
+}
+
+// DXF strings carry control characters in caret form; other carets are the text's own.
+TEST(DecodeDxfCarets, ControlCharactersAndCarets) {
+  const struct {
+    const char* name;
+    DxfTextKind kind;
+    std::string in, out;
+  } cases[] = {
+      {"line feed breaks an MTEXT line", DxfTextKind::kMText, "Xxp^Jabc", "Xxp\\Pabc"},
+      {"line feed in a single-line text", DxfTextKind::kLineText, "Xxp^Jabc", "Xxp abc"},
+      {"CR LF is one break", DxfTextKind::kMText, "A^M^JB", "A\\PB"},
+      {"tab", DxfTextKind::kMText, "1.^Ifirst", "1.\tfirst"},
+      {"caret", DxfTextKind::kLineText, "x^ 2", "x^2"},
+      {"other control characters go", DxfTextKind::kLineText, "A^@B^[C", "ABC"},
+      {"carets of the text", DxfTextKind::kLineText, "a^b^u2^", "a^b^u2^"},
+      {"stack divider stays", DxfTextKind::kMText, "\\S1^ 2;^ x", "\\S1^ 2;^x"},
+      {"escaped backslash", DxfTextKind::kMText, "\\\\^J", "\\\\\\P"},
+      {"trail byte 0x5E", DxfTextKind::kLineText, Sjis("タJ"), Sjis("タJ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string buffer = c.in;
+    DecodeDxfCarets(buffer.data(), c.kind);
+    EXPECT_EQ(std::string(buffer.c_str()), c.out);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/stroke_font.h"
+#include "core/write_failure.h"
 #include "dxf/header_templates.h"
 #include "dxf/writer_handle_seed.h"
 #include "dxf/writer_output.h"
@@ -50,22 +51,13 @@ bool OpenCentralStream(DrawingFile* file, const std::string& path, const char* t
   return false;
 }
 
-void ReportOutputFailure(const char* path) {
-  ShowErrorBox(
-      "内部処理(copy)に問題が発生しました。\n(%s)\n一括変換時にこのメッセージが表示された場合は\n"
-      "個別変換を実行してから、再度一括変換を試して\nください。",
-      path);
-}
-
-// The output cannot be opened: the refusals of an output that is no regular file or that
-// its owner protected get their own message, everything else the general one.
-void ReportOutputOpenFailure(const char* path, int err) {
-  if (err == ENOTSUP || err == EISDIR) {
-    ShowErrorBox("%s\nは通常のファイルではないため出力できません", path);
-  } else if (err == EACCES || err == EPERM || err == EROFS) {
-    ShowErrorBox("%s\nは書込みが禁止されているため出力できません", path);
+// A failed write of `written`: the output itself, or, for a DWG output, the DXF that the
+// converter was to read (a work file), told as the DWG's failure.
+void ReportWriteFailure(const char* written, int err) {
+  if (QxTemplateStore.DwgOutputMode != 0) {
+    ShowWorkFileWriteFailure(QxOutputTarget.QxOutputPath, written, err, false);
   } else {
-    ReportOutputFailure(path);
+    ShowOutputWriteFailure(written, err);
   }
 }
 
@@ -146,7 +138,7 @@ int OpenDxfWriterFiles(const char* output_path) {
   }
   // Read and write: a handle seed that needs more digits copies the file anew.
   if (!w.Output.Open(output_path, "w+b")) {
-    ReportOutputOpenFailure(output_path, errno);
+    ReportWriteFailure(output_path, errno);
     return -1;
   }
   w.OutputPath = output_path;
@@ -191,7 +183,8 @@ int WriteDxfFile(int flag) {
     QxDxfWriter.DxfLineweightGroup.clear();
     WriteSections();
     if (FinishDxfHandleSeed() != 0 || !FlushDxfOutput() || QxDxfWriter.Output.Commit() != 0) {
-      ReportOutputFailure(output_path.c_str());
+      ReportWriteFailure(output_path.c_str(),
+                         QxDxfWriter.OutputFailed ? QxDxfWriter.OutputErrno : errno);
       result = -1;
     }
     h.scale = kept_scale;

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "core/settings.h"
+#include "dxf/mtext_writer.h"
 #include "dxf/writer_state.h"
 #include "dxf/writer_text.h"
 #include "dxf/writer_text_support.h"
@@ -44,13 +45,13 @@ void ConvertCaretCodesToMText(std::string* text) {
       if (i + 2 < s.size()) {
         const size_t m = CharacterLength(s, i + 2);
         out += code == 'u' ? "{\\H0.5x;\\A2;" : "{\\H0.5x;\\A0;";
-        out.append(s, i + 2, m);
+        out += EscapeMTextText(std::string_view(s).substr(i + 2, m));
         out += "}";
         i += 2 + m;
         continue;
       }
     }
-    out.append(s, i, n);
+    out += EscapeMTextText(std::string_view(s).substr(i, n));
     i += n;
   }
   *text = out;

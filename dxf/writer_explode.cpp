@@ -9,6 +9,7 @@
 #include "dxf/writer_emitters.h"
 #include "dxf/writer_entities.h"
 #include "dxf/writer_inserts.h"
+#include "dxf/writer_layers.h"
 #include "dxf/writer_state.h"
 #include "dxf/writer_text.h"
 #include "settings/output/template_store.h"
@@ -37,9 +38,8 @@ struct Transform {
 Transform Accumulate() {
   const QxEntityRecord& e = QxRecordBuffers.entity;
   InsertTransformState& t = QxInsertTransform;
-  t.QxInsertScaleX *= e.x2;
-  t.QxInsertScaleY *= e.y2;
-  t.QxInsertAngle += e.angle;
+  ComposeInsertTransform(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.x2, e.y2,
+                         e.angle);
   return {e.x1, e.y1, t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle};
 }
 
@@ -133,8 +133,19 @@ void ExplodeInsert(int /*nested*/) {
   QxBlockRecord block;
   if (!ReadBlockRecord(QxRecordBuffers.entity.block, &block)) return;
   QxEntityRecord& e = QxRecordBuffers.entity;
+  // BYBLOCK members take the reference's colour and BYLAYER members of layer 0 its layer's,
+  // written as they are drawn (exploded, they would take white from where they lie).
+  SelectLayerForEntity();
+  const int32_t layer_colour = QxRecordBuffers.layer.colour;
+  const int32_t reference_colour = ReferenceColour(e.colour, layer_colour);
   for (int32_t j = 0; j < block.count; ++j) {
     if (!ReadMember(block, j)) return;
+    if (e.colour == 0) {
+      e.colour = reference_colour;
+    } else if (e.colour == 256) {
+      SelectLayerForEntity();
+      if (std::strcmp(QxRecordBuffers.layer.name, "0") == 0) e.colour = layer_colour;
+    }
     QxDxfWriter.DxfCurrentColour = std::abs(ResolveDxfColour());
     if (IsDimensionType(e.type)) {
       TransformDimensionByInsert(0, m.bx, m.by, m.sx, m.sy, m.a);

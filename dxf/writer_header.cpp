@@ -91,6 +91,21 @@ void WriteLinetypeScale(double scale) {
 
 }  // namespace
 
+QxExtents DxfDrawingWindow() {
+  const QxDrawingHeader& h = QxRecordBuffers.header;
+  const QxExtents header = {h.ext_min_x, h.ext_min_y, h.ext_max_x, h.ext_max_y};
+  // Beyond this a coordinate is a start value, not a drawing's.
+  constexpr double kLargest = 1e15;
+  bool box = header.min_x <= header.max_x && header.min_y <= header.max_y;
+  for (double v : {header.min_x, header.min_y, header.max_x, header.max_y}) {
+    if (!(std::fabs(v) < kLargest)) box = false;
+  }
+  if (box) return header;
+  const double w = h.paper_width * h.scale, ht = h.paper_height * h.scale;
+  if (std::isfinite(w) && std::isfinite(ht) && w > 0 && ht > 0) return {0, 0, w, ht};
+  return {0, 0, 0, 0};
+}
+
 void WriteDxfHeaderSection() {
   const QxDrawingHeader& h = QxRecordBuffers.header;
   const DxfTemplateRecord& t = QxTemplateStore.CurrentDxfTemplate;
@@ -106,13 +121,14 @@ void WriteDxfHeaderSection() {
     DxfPrint("9\n$ACADMAINTVER\n 70\n6\n");
   }
   DxfPrint("9\n$DWGCODEPAGE\n3\nANSI_932\n");
+  const QxExtents window = DxfDrawingWindow();
   if (t.no_extents == 0) {
-    DxfPrint("9\n$EXTMIN\n10\n%0.3f\n20\n%0.3f\n30\n0.0\n", h.ext_min_x, h.ext_min_y);
-    DxfPrint("9\n$EXTMAX\n10\n%0.3f\n20\n%0.3f\n30\n0.0\n", h.ext_max_x, h.ext_max_y);
+    DxfPrint("9\n$EXTMIN\n10\n%0.3f\n20\n%0.3f\n30\n0.0\n", window.min_x, window.min_y);
+    DxfPrint("9\n$EXTMAX\n10\n%0.3f\n20\n%0.3f\n30\n0.0\n", window.max_x, window.max_y);
   }
   if (autocad) {
-    DxfPrint("9\n$LIMMIN\n10\n%0.3f\n20\n%0.3f\n", h.ext_min_x, h.ext_min_y);
-    DxfPrint("9\n$LIMMAX\n10\n%0.3f\n20\n%0.3f\n", h.ext_max_x, h.ext_max_y);
+    DxfPrint("9\n$LIMMIN\n10\n%0.3f\n20\n%0.3f\n", window.min_x, window.min_y);
+    DxfPrint("9\n$LIMMAX\n10\n%0.3f\n20\n%0.3f\n", window.max_x, window.max_y);
     if (h.dim_text_height != 0 && t.jww_dimensions != 0) {
       WriteDimensionVariables(h);
     } else {

@@ -164,5 +164,34 @@ TEST_F(HeaderSectionTest, ClassesIsAnEmptySection) {
   EXPECT_EQ(QxDxfWriter.OutputBuffer, "0\r\nSECTION\r\n  2\r\nCLASSES\r\n0\r\nENDSEC\r\n");
 }
 
+// A header still holding the reader's start values (1e18, -1e16) or an inverted window was
+// written as it stood; the paper's window is written instead.
+TEST_F(HeaderSectionTest, ExtentsThatAreNoBoxBecomeThePapersWindow) {
+  QxDrawingHeader& h = QxRecordBuffers.header;
+  h.paper_width = 420;
+  h.paper_height = 297;
+  h.scale = 2;
+  struct Case {
+    const char* what;
+    double min_x, min_y, max_x, max_y;
+  } cases[] = {
+      {"start values", 1e18, 1e18, -1e16, -1e16},
+      {"inverted", 500, 500, 0, 0},
+      {"beyond any drawing", -1e16, 0, 1e18, 100},
+  };
+  for (const Case& c : cases) {
+    h.ext_min_x = c.min_x;
+    h.ext_min_y = c.min_y;
+    h.ext_max_x = c.max_x;
+    h.ext_max_y = c.max_y;
+    const std::string text = Header(kDxfR12);
+    EXPECT_NE(text.find("9\n$EXTMIN\n10\n0.000\n20\n0.000\n30\n0.0\n9\n$EXTMAX\n10\n840.000\n"
+                        "20\n594.000\n"),
+              std::string::npos)
+        << c.what << text;
+    EXPECT_NE(text.find("9\n$LIMMAX\n10\n840.000\n20\n594.000\n"), std::string::npos) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace dxf_writer_test

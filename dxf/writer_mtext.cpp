@@ -3,6 +3,7 @@
 
 #include "core/geometry.h"
 #include "core/settings.h"
+#include "dxf/text_clean.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_state.h"
 #include "dxf/writer_text.h"
@@ -91,7 +92,9 @@ void WriteDxfMText(int /*mode*/, const std::string& text, double spacing) {
     width_code.clear();
   }
 
-  const size_t n = text.size();
+  // The text box is what the text shows, not its codes (a right-aligned text with width
+  // codes stood up to ten heights off).
+  const size_t n = PlainMTextLength(text);
   double x = 0, y = 0;
   ComputeTextAlignPoint(r, code, n, &x, &y);
   std::string style = vertical ? s.s6STG : o.any_gothic() ? s.s6SGT : "STANDARD";

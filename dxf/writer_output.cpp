@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -373,6 +374,7 @@ void PassDxfOutputOn() {
     const bool behind = w.OutputFile == w.Output.get();
     if (behind ? !w.Output.WriteBehind(&out) : std::fwrite(out.data(), 1, n, w.OutputFile) != n) {
       w.OutputFailed = true;
+      w.OutputErrno = errno;
     }
     w.OutputBytesFlushed += static_cast<int64_t>(n);
     if (behind && w.OutputBytesFlushed - w.OutputBytesAtFlushBehind >= kFlushBehindStep) {
@@ -416,6 +418,7 @@ void StartDxfOutput(FILE* file) {
   QxDxfWriter.OutputBuffer.reserve(kFlushThreshold + 4096);
   QxDxfWriter.OutputFile = file;
   QxDxfWriter.OutputFailed = false;
+  QxDxfWriter.OutputErrno = 0;
   QxDxfWriter.OutputBytesFlushed = 0;
   QxDxfWriter.OutputBytesAtFlushBehind = 0;
 }
@@ -451,8 +454,11 @@ int64_t DxfOutputPosition() {
 bool FlushDxfOutput() {
   DxfWriterState& w = QxDxfWriter;
   PassDxfOutputOn();
-  if (w.OutputFile != nullptr && w.OutputFile == w.Output.get() && w.Output.DrainWrites() != 0) {
-    w.OutputFailed = true;
+  if (w.OutputFile != nullptr && w.OutputFile == w.Output.get()) {
+    if (const int err = w.Output.DrainWrites(); err != 0) {
+      if (!w.OutputFailed) w.OutputErrno = err;
+      w.OutputFailed = true;
+    }
   }
   return !w.OutputFailed;
 }

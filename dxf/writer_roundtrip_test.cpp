@@ -226,6 +226,13 @@ TEST_F(RoundTripTest, TextsKeepTheirContentsAndPlaces) {
             x += std::sin(angle) * h * 0.1;
             y -= std::cos(angle) * h * 0.1;
           }
+          if ((halign == 3 || halign == 5) && dialect != kDxfGeneric) {
+            // The AutoCAD dialects write them aligned or fit between the source's points.
+            ExpectNumbers(*found, {s.n[0] + dx, s.n[1] + dy, h, degrees, width,
+                                   static_cast<double>(halign), 0, s.n[7] + dx, s.n[8] + dy},
+                          kTextTolerance);
+            continue;
+          }
           ExpectNumbers(*found, {x + dx, y + dy, h, degrees, width, 0, 0, found->n[7], found->n[8]},
                         kTextTolerance);
         }

@@ -3,6 +3,13 @@
 // writer's streams and the shared record buffers.
 #pragma once
 
+#include "store/store_state.h"
+
+// The window written as the drawing's extents and limits (HEADER) and shown by the active
+// viewport (TABLES): the header's, or the paper's where the header holds no box (start
+// values or an inverted window were once written as they stood).
+QxExtents DxfDrawingWindow();
+
 // HEADER: dialect banner, code page, extents and limits, dimension variables, line-type
 // scale, point display and, for the AutoCAD dialects, the handle seed and fixed variables.
 void WriteDxfHeaderSection();

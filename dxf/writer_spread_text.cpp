@@ -4,6 +4,7 @@
 
 #include "core/geometry.h"
 #include "core/settings.h"
+#include "dxf/mtext_writer.h"
 #include "dxf/writer_state.h"
 #include "dxf/writer_text.h"
 #include "dxf/writer_text_support.h"
@@ -55,5 +56,5 @@ void WriteDxfSpreadText() {
   } else if (n > 0) {
     spacing = 1 + static_cast<double>(r) / static_cast<double>(n) * 0.8;
   }
-  WriteDxfMText(0, text, spacing);
+  WriteDxfMText(0, EscapeMTextText(text), spacing);
 }

@@ -79,6 +79,7 @@ struct DxfWriterState {
   std::string OutputBuffer;
   FILE* OutputFile = nullptr;
   bool OutputFailed = false;
+  int OutputErrno = 0;  // the system's reason of the first failed write
   // Bytes already written to the file; the buffer holds what follows them.
   int64_t OutputBytesFlushed = 0;
   // Bytes written when the last flush behind started (ReplacementFile::FlushBehind).

@@ -30,7 +30,7 @@ constexpr const char* kBlockRecord =
     "0\nBLOCK_RECORD\n5\n%lx\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\n%s\n";
 
 void WriteVport() {
-  const QxDrawingHeader& h = QxRecordBuffers.header;
+  const QxExtents window = DxfDrawingWindow();
   DxfPrint("0\nTABLE\n2\nVPORT\n5\n%lx\n100\nAcDbSymbolTable\n70\n2\n", kVportTableHandle);
   // R12 knows no subclass markers: its readers take the record's name only from the
   // record's own groups.
@@ -45,11 +45,11 @@ void WriteVport() {
   DxfPrint(
       "11\n1.0\n21\n1.0\n12\n%0.3f\n22\n%0.3f\n13\n0.0\n23\n0.0\n14\n1.0\n24\n1.0\n15\n0.0\n"
       "25\n0.0\n16\n0.0\n26\n0.0\n36\n1.0\n",
-      h.ext_max_x / 2, h.ext_max_y / 2);
+      window.max_x / 2, window.max_y / 2);
   DxfPrint(
       "17\n0.0\n27\n0.0\n37\n0.0\n40\n%0.3f\n41\n2.0\n42\n50.0\n43\n0.0\n44\n0.0\n50\n0.0\n"
       "51\n0.0\n71\n0\n",
-      h.ext_max_x / 1.38);
+      window.max_x / 1.38);
   if (DxfIsR13OrLater()) {
     DxfPrint("72\n%d\n73\n1\n74\n1\n75\n0\n76\n0\n77\n0\n78\n0\n", ProgramSettings.s6SEV);
   } else {

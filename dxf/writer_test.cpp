@@ -257,10 +257,7 @@ TEST_F(WriteDxfFileTest, FailuresReportAndKeepWhatWasThere) {
   std::strcpy(QxOutputTarget.QxOutputPath, missing.c_str());
   EXPECT_EQ(WriteDxfFile(1), -1);
   ASSERT_EQ(Shown().size(), 2u);
-  EXPECT_EQ(Shown()[1],
-            "内部処理(copy)に問題が発生しました。\n(" + missing +
-                ")\n一括変換時にこのメッセージが表示された場合は\n個別変換を実行してから、"
-                "再度一括変換を試して\nください。");
+  EXPECT_EQ(Shown()[1], missing + "\nを保存できませんでした。\n保存先のフォルダがありません。");
   const std::string after = plat::testing::ReadFileOrEmpty(CentralPath());
   EXPECT_EQ(after.substr(kHeaderSize), central.substr(kHeaderSize)) << "records moved back";
 
@@ -283,7 +280,7 @@ TEST_F(WriteDxfFileTest, FailuresReportAndKeepWhatWasThere) {
   EXPECT_EQ(WriteDxfFile(0), -1);
   EXPECT_TRUE(plat::fs::IsFolder(folder));
   ASSERT_EQ(Shown().size(), 4u);
-  EXPECT_EQ(Shown()[3], folder + "\nは通常のファイルではないため出力できません");
+  EXPECT_EQ(Shown()[3], folder + "\nを保存できませんでした。\n通常のファイルではありません。");
   // The header templates, which a write makes on its way, may be new; nothing else.
   const auto without_templates = [](std::vector<std::string> files) {
     files.erase(std::remove_if(files.begin(), files.end(),
@@ -307,7 +304,9 @@ TEST_F(WriteDxfFileTest, FailuresReportAndKeepWhatWasThere) {
   }
   EXPECT_EQ(limited, -1);
   ASSERT_EQ(Shown().size(), 5u);
-  EXPECT_NE(Shown()[4].find("内部処理(copy)"), std::string::npos);
+  EXPECT_EQ(Shown()[4], Output() +
+                            "\nを保存できませんでした。\n"
+                            "ファイルの大きさの上限(ulimit -f)を超えます。");
   EXPECT_EQ(plat::testing::ReadFileOrEmpty(Output()), "the previous file");
   EXPECT_EQ(without_templates(WorkFiles()), without_templates(files_before_limit));
 

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/text_utils.h"
 #include "dxf/mtext_writer.h"
+#include "dxf/text_clean.h"
 #include "dxf/writer_output.h"
 #include "dxf/writer_state.h"
 #include "dxf/writer_text_support.h"
@@ -29,6 +30,9 @@ constexpr double kCorrectedHeight = 0.935;
 constexpr double kCorrectedGothicHeight = 0.78;
 // The reader puts a text a tenth of its height below its base line.
 constexpr double kBaseLineDrop = 0.1;
+// Horizontal alignments (DXF 72) of texts that fill the span between their two points.
+constexpr int kDxfAligned = 3;
+constexpr int kDxfFit = 5;
 
 constexpr const char* kLeftText =
     "0\nTEXT\n5\n%lx\n100\nAcDbEntity\n8\n%s\n62\n%d\n%s100\nAcDbText\n10\n%0.3f\n20\n%0.3f\n"
@@ -54,6 +58,20 @@ bool HasSymbols(const std::string& s) {
       return true;
     }
     if (plat::text::IsLeadByte(s[i])) ++i;
+  }
+  return false;
+}
+
+// A text that fills the span between its two points: a DXF text aligned (72 = 3) or fit
+// (72 = 5) between them.
+bool IsSpanText(const QxEntityRecord& e) {
+  return e.type == kEntText && (e.align_h == kDxfAligned || e.align_h == kDxfFit) &&
+         e.text_kind % 10 == 0;
+}
+
+bool HoldsDxfEscape(std::string_view s) {
+  for (size_t i = 0; i < s.size(); i += CharacterLength(s, i)) {
+    if (DxfEscapeLength(s.substr(i)) != 0) return true;
   }
   return false;
 }
@@ -86,6 +104,7 @@ struct TextPlacement {
   int code;  // the base point code
   int colour;
   bool vertical;
+  int span_align = 0;  // 3 aligned, 5 fit: the text fills (x, y)-(ax, ay); else 0
 };
 
 // Prints the TEXT: left baseline texts (base point 1, vertical texts, the generic dialect)
@@ -95,7 +114,7 @@ void PrintText(const TextPlacement& p) {
   const ProgramSettingsState& s = ProgramSettings;
   const bool gothic = CurrentTextFontOptions().gothic_text;
   const std::string lineweight = TextLineweightGroup();
-  const bool left = p.code == 1 || p.vertical || !DxfIsAutoCad();
+  const bool left = p.span_align == 0 && (p.code == 1 || p.vertical || !DxfIsAutoCad());
   const long handle = NextDxfHandle();
   if (left && gothic) {
     double h = p.h;
@@ -109,7 +128,7 @@ void PrintText(const TextPlacement& p) {
   } else {
     double width = p.width;
     if (QxDxfWriter.InDimensionBlock != 0 && CurrentTextFontOptions().correction) width *= 0.8;
-    const int h_align = kTextAlign72[AlignIndex(p.code)];
+    const int h_align = p.span_align != 0 ? p.span_align : kTextAlign72[AlignIndex(p.code)];
     if (gothic) {
       DxfPrint(kAlignedGothicText, handle, p.layer, p.colour, lineweight, p.x, p.y, p.h, p.angle,
                p.value, h_align, p.ax, p.ay);
@@ -127,7 +146,7 @@ void PrintText(const TextPlacement& p) {
   if (left) {
     DxfPrint("100\nAcDbText\n");
   } else {
-    DxfPrint("100\nAcDbText\n73\n%d\n", kTextAlign73[AlignIndex(p.code)]);
+    DxfPrint("100\nAcDbText\n73\n%d\n", p.span_align != 0 ? 0 : kTextAlign73[AlignIndex(p.code)]);
   }
 }
 
@@ -176,9 +195,30 @@ void WriteTextOf(std::string text) {
     WriteStrokeText(e.text_kind, QxDxfWriter.DxfCurrentColour, h, e.angle, x, y, &text, width);
     return;
   }
+  // An aligned or fit text fills the span between its two points in any consumer's font
+  // (written from its first point with a width factor, it came out as wide as the
+  // consumer's font made its letters: about three quarters of the span).
+  if (IsSpanText(e) && DxfIsAutoCad() && QxDxfWriter.InDimensionBlock == 0) {
+    const double ra = e.angle * kDegreesToRadians;
+    // Half the height per byte times the width factor, as the reader measured the span;
+    // the reader put the text a tenth of its height below its base line.
+    const double span = e.y2 * size_factor * e.text_len / 2 * e.width_factor;
+    const double sx = e.x1 - std::sin(ra) * e.y2 * kBaseLineDrop;
+    const double sy = e.y1 + std::cos(ra) * e.y2 * kBaseLineDrop;
+    const double hs = o.correction && !o.any_gothic() ? h * 0.9 : h;
+    if (span > 0 && std::isfinite(span)) {
+      PrintText({layer, GroupValue(text), sx, sy, sx + std::cos(ra) * span,
+                 sy + std::sin(ra) * span, hs, width, FoldAngle(e.angle), 1, TextColour(), false,
+                 e.align_h});
+      return;
+    }
+  }
+  // A text that holds the escape of a character without a CP932 form ("\U+2022" of a
+  // bullet) stays a TEXT: in an MTEXT of codes, readers that end a code at its ';' took
+  // the escape for one and lost the words up to the next code's ';'.
   if (DxfIsR13OrLater() && (o.correction || t.spread_texts_as_mtext != 0) && !o.any_gothic() &&
-      !o.extfont2) {
-    std::string coded = text;
+      !o.extfont2 && !HoldsDxfEscape(text)) {
+    std::string coded = EscapeMTextText(text);
     if (MakeSymbolMtext(&coded) == 2 || (o.correction && MakeWidthMtext(&coded) == 1)) {
       WriteDxfMText(1, coded, 0);
       return;
@@ -186,7 +226,7 @@ void WriteTextOf(std::string text) {
   }
   // R12 and the generic dialect know no MTEXT: their consumers would lose the text.
   if ((QxDxfWriter.InDimensionBlock != 0 || o.gothic_mtext) && DxfIsR13OrLater()) {
-    WriteDxfMText(0, text, 0);
+    WriteDxfMText(0, EscapeMTextText(text), 0);
     return;
   }
 

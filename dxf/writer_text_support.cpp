@@ -153,9 +153,26 @@ bool RecordText(std::string* text) {
 }
 
 std::string GroupValue(const std::string& text) {
-  std::string value = text;
-  for (char& c : value) {
-    if (c == '\r' || c == '\n') c = ' ';
+  std::string value;
+  value.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (plat::text::IsLeadByte(c) && next != '\0') {
+      value += c;
+      value += text[++i];
+    } else if (c == '\r' || c == '\n') {
+      value += ' ';
+    } else if (c > 0 && c < ' ') {
+      // Control characters in their caret form ("^I" a tab).
+      value += '^';
+      value += static_cast<char>(c + '@');
+    } else if (c == '^') {
+      // A caret of the text ("^" alone reads as a caret form with what follows it).
+      value += "^ ";
+    } else {
+      value += c;
+    }
   }
   return value;
 }

@@ -35,6 +35,7 @@ bool RecordText(std::string* text);
 // shorter than 255 bytes.
 void ConvertTextWidths(std::string* text);
 // The text as a group value: a CR or LF inside would end the value early and break the
-// file, so each becomes a blank.
+// file, so each becomes a blank; other control characters take their caret form ("^I"),
+// and a caret is written "^ " (the reader decodes both).
 std::string GroupValue(const std::string& text);
 

@@ -560,7 +560,9 @@ void CEmfWriteSetDlg::OnPaint(int id, plat::gdi::Device& device) {
     const int chars = static_cast<int>(std::min<size_t>(text.size(), kPanelChars));
     const int x = r.x + (kPanelChars - chars) * 6 / 2;
     device.SetTextColor(k == 0 ? kActiveCaption : kWindowText);
-    device.TextOut(x, r.y + 4 + 11 * k, text.substr(0, plat::text::SafeCutLength(text, kPanelChars)));
+    // A line's step is the font's height and a little: the heading ran into the line below.
+    device.TextOut(x, r.y + 4 + (font.height + 2) * k,
+                   text.substr(0, plat::text::SafeCutLength(text, kPanelChars)));
   }
 }
 

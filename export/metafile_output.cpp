@@ -7,6 +7,7 @@
 #include "core/batch_flags.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "export/metafile_dialogs.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui.h"
@@ -92,8 +93,7 @@ void MetafileToClipboard(CQxView& /*view*/) {
   const char* path = QxOutputTarget.QxOutputPath;
   if (stream_error != 0) {
     // The file did not take what was drawn.
-    ShowErrorBox("%s%s%s", path, plat::text::Cp932Literal("\nを保存できません\n").c_str(),
-                 plat::fs::ErrorText(stream_error).c_str());
+    ShowOutputWriteFailure(path, stream_error);
   } else if (!closed) {
     ShowErrorBox("%s", plat::text::Cp932Literal("メタファイルを作成できません").c_str());
   } else {
@@ -102,9 +102,7 @@ void MetafileToClipboard(CQxView& /*view*/) {
                    : plat::gdi::WriteEmfFile(path, m.metafile, &error) == 0) {
         m.file_written = 1;
       } else {
-        if (streamed) error = plat::fs::ErrorText(errno);
-        ShowErrorBox("%s%s%s", path, plat::text::Cp932Literal("\nを保存できません\n").c_str(),
-                     error.c_str());
+        ShowOutputWriteFailure(path, errno);
       }
     }
     plat::ui::Backend& ui = plat::ui::CurrentBackend();

@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -358,8 +359,14 @@ void PdfPutLine(FILE* f, const char* format, ...) {
   va_end(args);
   line += "\r\n";
   if (f == nullptr || std::fwrite(line.data(), 1, line.size(), f) != line.size()) {
-    QxPdfWriter.write_failed = true;
+    NotePdfWriteFailure();
   }
+}
+
+void NotePdfWriteFailure() {
+  PdfWriterState& w = QxPdfWriter;
+  if (!w.write_failed) w.write_errno = errno;
+  w.write_failed = true;
 }
 
 void PdfStartPage() {
@@ -518,7 +525,7 @@ void PdfArc() {
     run += "\r\n";
   }
   if (!run.empty() && std::fwrite(run.data(), 1, run.size(), LineFile()) != run.size()) {
-    W().write_failed = true;
+    NotePdfWriteFailure();
   }
   PdfPutLine(LineFile(), "S");
 }

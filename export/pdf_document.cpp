@@ -186,11 +186,11 @@ void PdfEndStream(FILE* out) {
 void RewriteLength(FILE* out, int64_t position, int64_t length) {
   const int64_t end = Tell(out);
   if (fseeko(out, position, SEEK_SET) != 0) {
-    QxPdfWriter.write_failed = true;
+    NotePdfWriteFailure();
     return;
   }
   PdfPutLine(out, "/Length %10lld", static_cast<long long>(length));
-  if (fseeko(out, end, SEEK_SET) != 0) QxPdfWriter.write_failed = true;
+  if (fseeko(out, end, SEEK_SET) != 0) NotePdfWriteFailure();
 }
 
 void PdfWriteXrefAndTrailer(FILE* out, const std::vector<int64_t>& positions) {
@@ -204,7 +204,7 @@ void PdfWriteXrefAndTrailer(FILE* out, const std::vector<int64_t>& positions) {
     PdfAppend(&table, "%010lld 00000 n\r\n", static_cast<long long>(p));
   }
   if (std::fwrite(table.data(), 1, table.size(), out) != table.size()) {
-    QxPdfWriter.write_failed = true;
+    NotePdfWriteFailure();
   }
   PdfPutLine(out, "trailer");
   PdfPutLine(out, "<<");

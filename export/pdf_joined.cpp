@@ -3,10 +3,12 @@
 // file of the work folder; FinishConcatenatedPdf writes the head, copies the page files in
 // order and adds the outline entries, the table and the trailer. The objects are numbered
 // from the pages actually written, so a drawing the run skipped leaves no reference behind.
+#include <cerrno>
 #include <cstring>
 
 #include "core/folders.h"
 #include "core/messages.h"
+#include "core/write_failure.h"
 #include "export/pdf_document.h"
 #include "export/pdf_writer.h"
 #include "platform/fs/fs.h"
@@ -24,6 +26,16 @@ std::string PageFilePath(int k) {
   char path[kMaxPath];
   RunFilePath(path, JoinedPageFileName(k).c_str());
   return path;
+}
+
+// The joined document's path: the folder and name given at the start, ".PDF" when the
+// name's extension is shorter than two characters.
+std::string JoinedTarget() {
+  std::string folder = W().QxJoinedPdfFolder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  std::string name = W().QxJoinedPdfName;
+  if (plat::fs::SplitPath(name).ext.size() < 2) name += ".PDF";
+  return folder + name;
 }
 
 void RemovePageFiles() {
@@ -75,7 +87,7 @@ int WriteJoinedPage() {
   plat::fs::Remove(path);
   plat::fs::File out = plat::fs::File::Open(path, "wb");
   if (!out) {
-    ShowErrorBox("%s を作成できません", path.c_str());
+    ShowWorkFileWriteFailure(JoinedTarget().c_str(), path.c_str(), errno, false);
     return -1;
   }
   int64_t content_offset = 0;
@@ -85,15 +97,16 @@ int WriteJoinedPage() {
   plat::fs::File in = plat::fs::File::Open(packed, "rb");
   int64_t length = 0;
   bool ok = in && CopyWholeFile(in.get(), out.get(), &length);
+  if (!ok) NotePdfWriteFailure();
   if (ok) {
     PdfEndStream(out.get());
     RewriteLength(out.get(), w.PdfLengthPosition, length);
   }
-  ok = ok && !w.write_failed && out.Close() == 0;
-  if (!ok) {
+  if (!w.write_failed && out.Close() != 0) NotePdfWriteFailure();
+  if (w.write_failed) {
     out.Close();
     plat::fs::Remove(path);
-    ShowErrorBox("%s を作成できません", path.c_str());
+    ShowWorkFileWriteFailure(JoinedTarget().c_str(), path.c_str(), w.write_errno, false);
     return -1;
   }
   PdfJoinedPage page;
@@ -108,27 +121,28 @@ int WriteJoinedPage() {
 
 int FinishConcatenatedPdf() {
   PdfWriterState& w = W();
-  std::string folder = w.QxJoinedPdfFolder;
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  std::string name = w.QxJoinedPdfName;
-  if (plat::fs::SplitPath(name).ext.size() < 2) name += ".PDF";
-  const std::string target = folder + name;
+  const std::string target = JoinedTarget();
   w.QxJoinedPdfMode = 0;
   if (target.size() >= kMaxPath) {
-    ShowErrorBox("%s を作成できません", target.c_str());
+    ShowOutputWriteFailure(target.c_str(), ENAMETOOLONG);
     RemovePageFiles();
     return -1;
   }
   std::snprintf(w.QxJoinedPdfName, kMaxPath, "%s", target.c_str());
   const int pages = static_cast<int>(w.joined_pages.size());
-  plat::fs::ReplacementFile file;
-  if (pages == 0 || !file.Open(target, "wb")) {
+  if (pages == 0) {
     ShowErrorBox("%s を作成できません", target.c_str());
+    return -1;
+  }
+  plat::fs::ReplacementFile file;
+  if (!file.Open(target, "wb")) {
+    ShowOutputWriteFailure(target.c_str(), errno);
     RemovePageFiles();
     return -1;
   }
   FILE* out = file.get();
   w.write_failed = false;
+  w.write_errno = 0;
   PdfWriteHeaderObjects(out, std::string(), true, pages);
   bool ok = true;
   for (int k = 1; k <= pages && ok; ++k) {
@@ -136,6 +150,7 @@ int FinishConcatenatedPdf() {
     page.position = Tell(out);
     plat::fs::File in = plat::fs::File::Open(PageFilePath(k), "rb");
     ok = in && CopyWholeFile(in.get(), out, nullptr);
+    if (!ok) NotePdfWriteFailure();
   }
   std::vector<int64_t> positions(w.PdfObjectOffsets + 1, w.PdfObjectOffsets + 12);
   for (const PdfJoinedPage& page : w.joined_pages) {
@@ -161,8 +176,9 @@ int FinishConcatenatedPdf() {
   if (ok) PdfWriteXrefAndTrailer(out, positions);
   RemovePageFiles();
   w.joined_pages.clear();
-  if (!ok || w.write_failed || std::ferror(out) || file.Commit() != 0) {
-    ShowErrorBox("%s を作成できません", target.c_str());
+  if (!w.write_failed && (std::ferror(out) || file.Commit() != 0)) NotePdfWriteFailure();
+  if (w.write_failed) {
+    ShowOutputWriteFailure(target.c_str(), w.write_errno);
     return -1;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include "export/pdf_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
+#include "core/write_failure.h"
 #include "export/pdf_document.h"
 #include "export/zlib_files.h"
 #include "platform/sys/sys.h"
@@ -73,20 +75,27 @@ struct WorkFilesGuard {
   ~WorkFilesGuard() { RemoveWorkFiles(); }
 };
 
+// A work file of the page could not be written: told as the failure of the PDF.
+void ReportWorkFileFailure(int err) {
+  ShowWorkFileWriteFailure(QxOutputTarget.QxOutputPath, WorkPath(kPackedWork).c_str(), err, false);
+}
+
 // Starts the page's content: the graphics are packed into PdfZip.tmp as the walk writes
 // them (they are never held or written out unpacked), the texts gather in their work file
 // until all graphics are written.
 bool OpenWorkFiles(DeflatingFile* packed) {
-  if (!packed->Open(WorkPath(kPackedWork).c_str())) return false;
-  W().line_file = packed->OpenStream();
-  if (!W().line_file) {
-    ShowErrorBox("%s を作成できない", WorkPath(kPackedWork).c_str());
+  if (!packed->Open(WorkPath(kPackedWork).c_str())) {
+    ReportWorkFileFailure(errno);
     return false;
   }
-  const std::string path = WorkPath(kTextWork);
-  W().text_file = plat::fs::File::Open(path, "wb");
+  W().line_file = packed->OpenStream();
+  if (!W().line_file) {
+    ReportWorkFileFailure(errno);
+    return false;
+  }
+  W().text_file = plat::fs::File::Open(WorkPath(kTextWork), "wb");
   if (!W().text_file) {
-    ShowErrorBox("%s を作成できない", path.c_str());
+    ReportWorkFileFailure(errno);
     return false;
   }
   std::setvbuf(W().text_file.get(), nullptr, _IOFBF, kWorkFileBuffer);
@@ -123,23 +132,27 @@ bool SetPageSize(const QxDrawingHeader& h) {
 // Appends the texts to the graphics (the texts follow all graphics in the stream) and
 // ends the packed content, PdfZip.tmp.
 bool PackContent(DeflatingFile* packed) {
-  const std::string texts = WorkPath(kTextWork);
-  plat::fs::File in = plat::fs::File::Open(texts, "rb");
+  plat::fs::File in = plat::fs::File::Open(WorkPath(kTextWork), "rb");
   if (!in) {
-    ShowErrorBox("%s を作成できない", WorkPath(kPackedWork).c_str());
+    ReportWorkFileFailure(errno);
     return false;
   }
   char block[64 * 1024];
   for (;;) {
     const size_t got = std::fread(block, 1, sizeof block, in.get());
     if (std::ferror(in.get())) {
-      ShowErrorBox("%s を作成できない", WorkPath(kPackedWork).c_str());
+      ReportWorkFileFailure(errno);
       return false;
     }
-    if (!packed->Append(block, got)) return false;
+    if (const int r = packed->Append(block, got); r != 0) {
+      if (r == kDeflateTargetFailed) ReportWorkFileFailure(errno);
+      return false;
+    }
     if (got < sizeof block) break;
   }
-  return packed->Finish() == 0;
+  const int r = packed->Finish();
+  if (r == kDeflateTargetFailed) ReportWorkFileFailure(errno);
+  return r == 0;
 }
 
 // Writes the image objects 15 onward and records their positions.
@@ -171,7 +184,7 @@ bool WriteImageObjects(FILE* out) {
     PdfPutLine(out, ">>");
     PdfPutLine(out, "stream");
     if (std::fwrite(jpeg.data(), 1, jpeg.size(), out) != jpeg.size()) {
-      ShowErrorBox("%sを開けない", r.path);
+      NotePdfWriteFailure();
       return false;
     }
     std::fputc('\n', out);
@@ -186,7 +199,7 @@ int WriteSingleDocument() {
   const char* target = QxOutputTarget.QxOutputPath;
   plat::fs::ReplacementFile file;
   if (!file.Open(target, "wb")) {
-    ShowErrorBox("%s を作成できません\n他のプログラムが使用中ではありませんか？", target);
+    ShowOutputWriteFailure(target, errno);
     return -1;
   }
   FILE* out = file.get();
@@ -194,8 +207,12 @@ int WriteSingleDocument() {
   const std::string packed = WorkPath(kPackedWork);
   plat::fs::File in = plat::fs::File::Open(packed, "rb");
   int64_t length = 0;
-  if (!in || !CopyWholeFile(in.get(), out, &length)) {
+  if (!in) {
     ShowErrorBox("%s を開けない", packed.c_str());
+    return -1;
+  }
+  if (!CopyWholeFile(in.get(), out, &length)) {
+    ShowOutputWriteFailure(target, errno);
     return -1;
   }
   W().PdfContentLength = length;
@@ -204,14 +221,18 @@ int WriteSingleDocument() {
   PdfPutLine(out, "14 0 obj");
   PdfPutLine(out, "[/PDF /TEXT]");
   PdfPutLine(out, "endobj");
-  if (!WriteImageObjects(out)) return -1;
+  if (!WriteImageObjects(out)) {
+    if (W().write_failed) ShowOutputWriteFailure(target, W().write_errno);
+    return -1;
+  }
   std::vector<int64_t> positions(W().PdfObjectOffsets + 1, W().PdfObjectOffsets + 14);
   positions.push_back(object14);
   for (const PdfImageRecord& r : W().images) positions.push_back(r.position);
   PdfWriteXrefAndTrailer(out, positions);
   RewriteLength(out, W().PdfLengthPosition, length);
-  if (W().write_failed || std::ferror(out) || file.Commit() != 0) {
-    ShowErrorBox("%s を作成できません\n他のプログラムが使用中ではありませんか？", target);
+  if (!W().write_failed && (std::ferror(out) || file.Commit() != 0)) NotePdfWriteFailure();
+  if (W().write_failed) {
+    ShowOutputWriteFailure(target, W().write_errno);
     return -1;
   }
   return 0;
@@ -249,6 +270,7 @@ int PdfWritePage() {
   std::fill(std::begin(W().PdfObjectOffsets), std::end(W().PdfObjectOffsets), 0);
   W().images.clear();
   W().write_failed = false;
+  W().write_errno = 0;
   W().source_kind = h.source_kind;
   if (!SetPageSize(h)) return -1;
 
@@ -257,9 +279,9 @@ int PdfWritePage() {
   if (!OpenWorkFiles(&packed)) return -1;
   PdfStartPage();
   WalkPage();
-  if (W().line_file.Close() != 0 || W().text_file.Close() != 0) W().write_failed = true;
+  if (W().line_file.Close() != 0 || W().text_file.Close() != 0) NotePdfWriteFailure();
   if (W().write_failed) {
-    ShowErrorBox("%s を作成できない", WorkPath(kPackedWork).c_str());
+    ReportWorkFileFailure(W().write_errno);
     return -1;
   }
   if (!PackContent(&packed)) return -1;
@@ -286,6 +308,7 @@ int SavePdf(int report) {
     }
   }
   W().QxPdaMode = ProgramSettings.sPPDA;
+  const int32_t messages_before = QxMessages.MessageLogCount;
   const int result = PdfWritePage();
   if (result == 0 && report == 1 && W().QxJoinedPdfMode == 0) {
     const int others = QxRecordBuffers.header.image_count2;
@@ -298,7 +321,10 @@ int SavePdf(int report) {
       ShowInfoBox("%sの名前で保存しました", target);
     }
   }
-  if (result != 0) ShowErrorBox("%sを作成できませんでした", target);
+  // One message per failure: a failure that was told already is not told again.
+  if (result != 0 && QxMessages.MessageLogCount == messages_before) {
+    ShowErrorBox("%sを作成できませんでした", target);
+  }
   QxCulling.QxOutputMode = kOutputModeScreen;
   return result;
 }

@@ -83,7 +83,8 @@ struct PdfWriterState {
   // The content of the page: the graphics (a stream packed into PdfZip.tmp as it is
   // written) and the texts' work file.
   plat::fs::File line_file, text_file;
-  bool write_failed = false;         // a work file could not be written
+  bool write_failed = false;           // a work file or the output could not be written
+  int write_errno = 0;                 // the system's reason of the first failed write
   std::vector<PdfImageRecord> images;  // the JPEG pictures placed on the page, one per file
   std::string last_name;  // file name and extension of the previous PDF of the run
   // Joined PDF.
@@ -99,7 +100,8 @@ void ResetPdfWriter();
 
 // Writes the PDF named by QxOutputPath (a path without a file name takes the name of the
 // previous PDF of the run), or the next page of a joined PDF while QxJoinedPdfMode is set.
-// report 1 shows the saved message. 0, or -1 after "%sを作成できませんでした": the file is
+// report 1 shows the saved message. 0, or -1 after one message (a failed write names the
+// output and the reason, others end with "%sを作成できませんでした"): the file is
 // written under a temporary name and put in place only when complete, so a failure leaves
 // an existing file of that name as it was.
 int SavePdf(int report);
@@ -123,6 +125,8 @@ std::string PdfFormat(const char* format, ...) __attribute__((format(printf, 1, 
 void PdfAppend(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes a formatted line with CR LF into `f`; a failed write marks QxPdfWriter.write_failed.
 void PdfPutLine(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Marks a write failed (QxPdfWriter.write_failed), keeping the reason of the first failure.
+void NotePdfWriteFailure();
 
 // Page start: resets the memories, builds the dash table and writes the initial state.
 void PdfStartPage();

@@ -321,22 +321,48 @@ TEST_F(PdfWriterTest, FailuresLeaveNoFileAndNoHalfWrittenFile) {
   SetOutput(work_ / "missing/out.pdf");
   EXPECT_EQ(SavePdf(0), -1);
   EXPECT_FALSE(plat::fs::Exists(work_ / "missing/out.pdf"));
-  ASSERT_FALSE(Shown().empty());
-  EXPECT_EQ(Shown().back(), work_ / "missing/out.pdf" + "を作成できませんでした");
+  // One message, with the reason.
+  EXPECT_EQ(Shown(),
+            std::vector<std::string>{work_ / "missing/out.pdf" +
+                                     "\nを保存できませんでした。\n保存先のフォルダがありません。"});
 
   // Without a central file an existing PDF stays as it was.
   SetOutput(work_ / "out.pdf");
   ASSERT_TRUE(plat::testing::WriteFile(work_ / "out.pdf", "the old file"));
   ASSERT_TRUE(plat::fs::Remove(DrawingFilePath()));
+  plat::testing::Ui().Reset();
   EXPECT_EQ(SavePdf(0), -1);
   EXPECT_EQ(Pdf(), "the old file");
-  EXPECT_EQ(Shown().back(), work_ / "out.pdf" + "を作成できませんでした");
+  // The failure is told once, by the step that met it.
+  EXPECT_EQ(Shown(),
+            std::vector<std::string>{DrawingFilePath() + " をオープンできない(dat_fp)f_open"});
 
-  // A work folder that cannot be written.
+  // A work folder that cannot be written: told as the PDF's failure, once.
   Load(Drawing());
   std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s", (work_ / "none/").c_str());
+  plat::testing::Ui().Reset();
   EXPECT_EQ(SavePdf(0), -1);
   EXPECT_EQ(Pdf(), "the old file");
+  EXPECT_EQ(Shown(), std::vector<std::string>{
+                         work_ / "out.pdf" + "\nを保存できませんでした。\n作業フォルダ " +
+                         work_ / "none/ に書き込めません: フォルダがありません。"});
+
+  // A work file that fills the disk part way (here the file-size limit) is told the same way.
+  std::snprintf(QxFolders.WorkFolder, kMaxPath, "%s", work_.path().c_str());
+  plat::testing::Ui().Reset();
+  int limited;
+  {
+    plat::testing::FileSizeLimit limit(512);
+    ASSERT_TRUE(limit.ok());
+    limited = SavePdf(0);
+  }
+  EXPECT_EQ(limited, -1);
+  EXPECT_EQ(Pdf(), "the old file");
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find(work_ / "out.pdf" + "\nを保存できませんでした。"), std::string::npos)
+      << Shown()[0];
+  EXPECT_NE(Shown()[0].find("ファイルの大きさの上限(ulimit -f)を超えます。"), std::string::npos)
+      << Shown()[0];
 }
 
 TEST_F(PdfWriterTest, APathWithoutAFileNameTakesThePreviousName) {

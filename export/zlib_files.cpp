@@ -113,7 +113,7 @@ struct DeflatingFile::Impl {
   static ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
     Impl& self = **static_cast<std::shared_ptr<Impl>*>(cookie);
     if (!self.Take(data, size)) {
-      errno = EIO;
+      errno = self.target_errno != 0 ? self.target_errno : EIO;
       return -1;
     }
     return static_cast<ssize_t>(size);
@@ -177,11 +177,19 @@ struct DeflatingFile::Impl {
       if (std::fwrite(front->output.data(), 1, front->output.size(), out.get()) !=
           front->output.size()) {
         failed = true;
-        ShowErrorBox("圧縮処理エラー(2)");
+        target_errno = errno != 0 ? errno : EIO;
         return false;
       }
     }
     return true;
+  }
+
+  // What a failed packing returns: kDeflateTargetFailed with errno set when the target
+  // could not be written (told by the caller), else -1 (its box was shown).
+  int Failure() const {
+    if (target_errno == 0) return -1;
+    errno = target_errno;
+    return kDeflateTargetFailed;
   }
 
   void StartPackers() {
@@ -226,6 +234,7 @@ struct DeflatingFile::Impl {
   std::string window;   // the last bytes before them
   uLong adler = adler32(0, nullptr, 0);
   bool failed = false;
+  int target_errno = 0;  // the reason the target could not be written (0: it could)
   std::deque<std::shared_ptr<Piece>> in_flight;  // submitted, not yet written, in order
   std::mutex mutex;
   std::condition_variable work;      // a piece was queued, or the packers are to stop
@@ -244,16 +253,12 @@ DeflatingFile::~DeflatingFile() {
 
 bool DeflatingFile::Open(const char* target) {
   impl_ = std::make_shared<Impl>();
-  if (!impl_->out.Open(target, "wb")) {
-    ShowErrorBox("%sをオープンできないzip_compress(wb)", target);
-    impl_.reset();
-    return false;
-  }
   unsigned char header[2];
   ZlibHeader(header);
-  if (std::fwrite(header, 1, 2, impl_->out.get()) != 2) {
-    ShowErrorBox("初期化失敗 in zlib");
+  if (!impl_->out.Open(target, "wb") || std::fwrite(header, 1, 2, impl_->out.get()) != 2) {
+    const int err = errno;
     impl_.reset();
+    errno = err;
     return false;
   }
   return true;
@@ -272,21 +277,22 @@ plat::fs::File DeflatingFile::OpenStream() {
   return plat::fs::File(f);
 }
 
-bool DeflatingFile::Append(const char* data, size_t n) {
-  return impl_ && impl_->Take(data, n);
+int DeflatingFile::Append(const char* data, size_t n) {
+  if (!impl_) return -1;
+  return impl_->Take(data, n) ? 0 : impl_->Failure();
 }
 
 int DeflatingFile::Finish() {
   if (!impl_) return -1;
   std::shared_ptr<Impl> d = std::move(impl_);
-  if (d->failed || !d->Submit(true)) return -1;
+  if (d->failed || !d->Submit(true)) return d->Failure();
   d->StopPackers();
   const unsigned char trailer[4] = {
       static_cast<unsigned char>(d->adler >> 24), static_cast<unsigned char>(d->adler >> 16),
       static_cast<unsigned char>(d->adler >> 8), static_cast<unsigned char>(d->adler)};
   if (std::fwrite(trailer, 1, 4, d->out.get()) != 4 || d->out.CommitWorkFile() != 0) {
-    ShowErrorBox("圧縮処理エラー(3)");
-    return -1;
+    d->target_errno = errno != 0 ? errno : EIO;
+    return d->Failure();
   }
   return 0;
 }
@@ -298,7 +304,7 @@ int DeflateFile(const char* source, const char* target) {
     return -1;
   }
   DeflatingFile packed;
-  if (!packed.Open(target)) return -1;
+  if (!packed.Open(target)) return kDeflateTargetFailed;
   char block[kBlockSize];
   for (;;) {
     const size_t got = std::fread(block, 1, sizeof block, in.get());
@@ -306,7 +312,7 @@ int DeflateFile(const char* source, const char* target) {
       ShowErrorBox("%sをオープンできないzip_compress(rb)", source);
       return -1;
     }
-    if (!packed.Append(block, got)) return -1;
+    if (const int r = packed.Append(block, got); r != 0) return r;
     if (got < sizeof block) break;
   }
   return packed.Finish();

@@ -20,7 +20,9 @@ inline constexpr int64_t kMaxGunzipBytes = int64_t{256} << 20;
 inline constexpr int kDeflateLevel = 5;
 
 // Compresses the whole file `source` into `target` as one zlib stream (header, deflate
-// data at kDeflateLevel, Adler-32 trailer). 0, or -1 after its error box.
+// data at kDeflateLevel, Adler-32 trailer). 0, or -1 after its error box; -2 (errno set, no box)
+// when `target` could not be written, which the caller reports for the file it was for.
+inline constexpr int kDeflateTargetFailed = -2;
 int DeflateFile(const char* source, const char* target);
 
 // The target of DeflateFile filled as the caller writes: the bytes given are packed a
@@ -33,15 +35,17 @@ class DeflatingFile {
   ~DeflatingFile();
   DeflatingFile(const DeflatingFile&) = delete;
   DeflatingFile& operator=(const DeflatingFile&) = delete;
-  // Creates `target`; false after its error box.
+  // Creates `target`; false (errno set, no box) when it cannot be written.
   bool Open(const char* target);
   // A stream whose bytes are packed in the order written; what it buffers goes to the
   // packing when it is flushed or closed. A stream that outlives the file packs nothing.
   plat::fs::File OpenStream();
-  // Bytes to pack after those given so far; false once the packing failed (its box shown).
-  bool Append(const char* data, size_t n);
+  // Bytes to pack after those given so far. 0, or once the packing failed what DeflateFile
+  // returns: -1 after its error box, kDeflateTargetFailed (errno set) when the target could
+  // not be written; a stream's write fails then with that errno.
+  int Append(const char* data, size_t n);
   // Packs the rest (streams must be closed first), ends the zlib stream and puts the target
-  // in place. 0, or -1 after its error box (the target is then not written).
+  // in place. 0, or as Append fails (the target is then not written).
   int Finish();
 
  private:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
+
 #include <string>
 
 #include "core/messages.h"
@@ -108,7 +110,7 @@ TEST_F(ZlibFilesTest, DeflatingFilePacksWhatIsWrittenAsOneStream) {
       ASSERT_EQ(std::fwrite(graphics.data(), 1, graphics.size(), stream.get()), graphics.size());
       ASSERT_EQ(stream.Close(), 0);
     }
-    ASSERT_TRUE(packed.Append(texts.data(), texts.size()));
+    ASSERT_EQ(packed.Append(texts.data(), texts.size()), 0);
     ASSERT_EQ(packed.Finish(), 0);
     const std::string out = ReadFileOrEmpty(dir_ / "out.z");
     EXPECT_EQ(Inflate(out), graphics + texts);
@@ -116,18 +118,24 @@ TEST_F(ZlibFilesTest, DeflatingFilePacksWhatIsWrittenAsOneStream) {
     EXPECT_LE(out.size(), single.size() + single.size() / 100 + 64);
   }
   EXPECT_TRUE(Shown().empty());
+  // A target that cannot be written is left to the caller to tell, with its reason.
   DeflatingFile missing;
+  errno = 0;
   EXPECT_FALSE(missing.Open((dir_ / "no/such/out.z").c_str()));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{dir_ / "no/such/out.zをオープンできないzip_compress(wb)"}));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ZlibFilesTest, DeflateReportsWhatCannotBeOpened) {
   EXPECT_EQ(DeflateFile((dir_ / "missing").c_str(), (dir_ / "out.z").c_str()), -1);
   ASSERT_TRUE(WriteFile(dir_ / "in.bin", "abc"));
-  EXPECT_EQ(DeflateFile((dir_ / "in.bin").c_str(), (dir_ / "no/such/out.z").c_str()), -1);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{
-                         dir_ / "missingをオープンできないzip_compress(rb)",
-                         dir_ / "no/such/out.zをオープンできないzip_compress(wb)"}));
+  // A target that cannot be written is left to the caller to tell, with its reason.
+  errno = 0;
+  EXPECT_EQ(DeflateFile((dir_ / "in.bin").c_str(), (dir_ / "no/such/out.z").c_str()),
+            kDeflateTargetFailed);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{dir_ / "missingをオープンできないzip_compress(rb)"}));
 }
 
 TEST_F(ZlibFilesTest, GunzipUnpacksAGzipFile) {

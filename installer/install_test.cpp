@@ -265,6 +265,44 @@ TEST_F(InstallTest, RemovalTakesTheFolderItMade) {
   EXPECT_TRUE(fs::IsFolder(Home() + "apps/"));  // above the installation folder: never removed
 }
 
+// The removal takes what the installation copied and the files the suite makes, by their
+// exact names; files of the user's that merely look like them stay: names between two "$",
+// names beginning ".~ordavin-" that are no temporary file of an ended run, and files of the
+// suite's names on other systems or in other folders (zlib.dll, Install.inf, Taldrin's
+// _QOV_.CSV) or outputs written for the user (Qov.jwf).
+TEST_F(InstallTest, RemovalTakesOnlyTheSuitesOwnFiles) {
+  UseStagedSuite();
+  const std::string folder = Home() + "ordavin/";
+  RunWizard(folder);
+  const std::set<std::string> users = {"$plan$.dxf", "$budget$.xlsx",  ".~ordavin-notes",
+                                       "zlib.dll",   "Install.inf",    "Qov.jwf",
+                                       "_QOV_.CSV",  "len_12.tmp.bak", "JwwBmp/photo.bmp"};
+  std::filesystem::create_directories(folder + "JwwBmp");
+  for (const std::string& name : users)
+    ASSERT_TRUE(plat::testing::WriteFile(folder + name, "mine"));
+  // The suite's own: work files, a temporary file and a private folder of runs that ended,
+  // the converter's empty work folder.
+  for (const char* name :
+       {"$QX_DAT$.QOV", "$QX_ENT$.TMP", "$J_LINE$.TMP", "MirkInd.QOV", "len_0003.tmp",
+        "ZQ_HED2K.DAT", "Pennrow.dat", ".~ordavin-Ab3xZ9", ".~ordavin-run-Qw12Er/$QX_RUN$.LCK",
+        ".~ordavin-run-Qw12Er/$QX_ENT$.TMP"}) {
+    std::filesystem::create_directories(std::filesystem::path(folder + name).parent_path());
+    ASSERT_TRUE(plat::testing::WriteFile(folder + name, "work"));
+  }
+  std::filesystem::create_directories(folder + "temp$TFC_o$");
+
+  ResetInstallerState();
+  Ui().PushAnswer(ui::kIdYes);  // the settings too
+  {
+    HeadlessDialogs dialogs;
+    dialogs.Expect(101, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+    EXPECT_EQ(WarnelWinMain({"x", folder + "warnel"}, "/elsewhere/warnel"), 1);
+    EXPECT_EQ(dialogs.ran(), std::vector<int>{101}) << "nothing of these is asked about";
+  }
+  EXPECT_EQ(FilesBelow(folder), users);
+  EXPECT_FALSE(fs::Exists(folder + "temp$TFC_o$"));
+}
+
 // A copy that fails part way: each failure is reported as it happens and at the end, the
 // "WorkDir" values are not written, and the uninstall entry is there to remove what came.
 TEST_F(InstallTest, FailedCopyIsReportedAndCanBeRemoved) {
@@ -363,6 +401,45 @@ TEST_F(InstallTest, RemovalStaysInsideTheInstallationFolder) {
   EXPECT_TRUE(dialogs.ran().empty());
 }
 
+// A suite that runs without installation (the build's program folder or a copy of it, with
+// its staged data folder) is no installation: "/r" and "x" refuse it and delete nothing,
+// also when an uninstall entry of an earlier faulty installation names its data folder.
+TEST_F(InstallTest, StagedSuiteIsNeverRemoved) {
+  const std::string suite = Home() + "build/app/";
+  const std::string inf =
+      "[Warnel]\nTitle=Ordavin\nFolder=Ordavin\n1=kelvora\n2=share/JW_D_HE2.DAT,JW_D_HE2.DAT\n";
+  std::filesystem::create_directories(suite + "share");
+  for (const char* name : {"kelvora", "warnel", "share/JW_D_HE2.DAT", "share/warnel"}) {
+    ASSERT_TRUE(plat::testing::WriteFile(suite + name, name));
+  }
+  ASSERT_TRUE(plat::testing::WriteFile(suite + "Warnel.INF", inf));
+  ASSERT_TRUE(plat::testing::WriteFile(suite + "share/Warnel.INF", inf));
+  const std::set<std::string> before = FilesBelow(suite);
+  struct Case {
+    std::vector<std::string> args;
+    std::string exe;
+    std::string refused;
+  } const cases[] = {
+      {{"/r"}, suite + "warnel", suite},
+      {{"x", suite + "warnel"}, "/elsewhere/warnel", suite},
+      {{"/r"}, suite + "share/warnel", suite + "share/"},
+      {{"x", suite + "share/warnel"}, "/elsewhere/warnel", suite + "share/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.exe);
+    ResetInstallerState();
+    Ui().Reset();
+    Ui().PushAnswer(ui::kIdOk);
+    Ui().PushAnswer(ui::kIdYes);
+    HeadlessDialogs dialogs;
+    EXPECT_EQ(WarnelWinMain(c.args, c.exe), 0);
+    ASSERT_FALSE(Ui().shown().empty());
+    EXPECT_EQ(Ui().shown().back().text, c.refused + "内のOrdavinをアンインストールできません。");
+    EXPECT_TRUE(dialogs.ran().empty());
+    EXPECT_EQ(FilesBelow(suite), before);
+  }
+}
+
 // A resident product: no options page, its shortcut in the autostart folder only.
 TEST_F(InstallTest, ResidentProductStartsFromTheAutostartFolder) {
   WriteInf("[Warnel]\nTitle=Ordavin\nFolder=Ordavin\nTSR=1\n1=prog\n");
@@ -408,8 +485,21 @@ TEST_F(InstallTest, FolderPageChecks) {
        "relative/x"},
       {"/etc/ordavin", "/etc/ordavin/にはインストールできません。", fallback + "/"},
       {"/opt/Ordavin", "管理者権限がないため、/opt/Ordavin/は指定できません", "/opt/Ordavin"},
-      {Home() + "file.txt/sub", Home() + "file.txt/sub/を作成できませんでした。", Home() + "file.txt/sub"},
+      {Home() + "file.txt/sub", Home() + "file.txt/sub/を作成できませんでした。",
+       Home() + "file.txt/sub"},
+      // The folder the installer runs from and one inside it: the copy would overwrite the
+      // package and its removal would empty it.
+      {root_ / "source", root_ / "source/にはインストールできません。", fallback + "/"},
+      {root_ / "source/share/x", root_ / "source/share/x/にはインストールできません。",
+       fallback + "/"},
+      // Another suite that runs without installation: its data folder and its own folder.
+      {Home() + "build/app/share", Home() + "build/app/share/にはインストールできません。",
+       fallback + "/"},
+      {Home() + "build/app", Home() + "build/app/にはインストールできません。", fallback + "/"},
   };
+  std::filesystem::create_directories(Home() + "build/app/share");
+  ASSERT_TRUE(plat::testing::WriteFile(Home() + "build/app/kelvora", "program"));
+  ASSERT_TRUE(plat::testing::WriteFile(Home() + "build/app/share/JW_D_HE2.DAT", "shipped"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Ui().Reset();

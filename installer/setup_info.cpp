@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/folders.h"
 #include "core/messages.h"
 #include "installer/installer_state.h"
 #include "platform/fs/fs.h"
@@ -354,6 +355,30 @@ bool IsSystemRootFolder(std::string_view folder) {
   return IsRefusedFolder(clean) || IsRefusedFolder(ResolvedFolder(clean));
 }
 
+bool IsInsideStagedSuite(std::string_view folder) {
+  const std::string clean = AddTrailingSeparator(folder);
+  for (const std::string& f : {clean, ResolvedFolder(clean)}) {
+    // The folder and every folder above it.
+    for (size_t slash = f.find('/', 1); slash != std::string::npos;
+         slash = f.find('/', slash + 1)) {
+      if (IsStagedSuiteFolder(std::string_view(f).substr(0, slash + 1))) return true;
+    }
+  }
+  return false;
+}
+
+bool IsInstallerOrStagedFolder(std::string_view folder) {
+  if (IsInsideStagedSuite(folder)) return true;
+  const std::string clean = AddTrailingSeparator(folder);
+  const std::string own = AddTrailingSeparator(QxInstaller.InstallerFolder);
+  for (const std::string& f : {clean, ResolvedFolder(clean)}) {
+    for (const std::string& o : {own, ResolvedFolder(own)}) {
+      if (o.size() > 1 && StartsWith(LowerAscii(f), LowerAscii(o))) return true;
+    }
+  }
+  return false;
+}
+
 bool IsSystemWideFolder(std::string_view folder) {
   const std::string lower = LowerAscii(AddTrailingSeparator(folder));
   return (StartsWith(lower, "/opt/") && lower.size() > 5) ||
@@ -419,6 +444,10 @@ int LoadSetupInfo() {
     if (previous.empty() || previous[0] != '/' || IsSystemRootFolder(previous)) {
       QxInstaller.InstallFolder = QxInstaller.DefaultFolder;
     }
+  }
+  // A work folder recorded by a suite run without installation is no installation's.
+  if (IsInstallerOrStagedFolder(QxInstaller.InstallFolder)) {
+    QxInstaller.InstallFolder = QxInstaller.DefaultFolder;
   }
   QxInstaller.FileEntryCount = CountInfEntries("Warnel");
   QxInstaller.GroupEntryCount = CountInfEntries("Group");

@@ -71,6 +71,13 @@ std::string AddTrailingSeparator(std::string_view folder);
 bool IsSystemRootFolder(std::string_view folder);
 // Folders where only the administrator may install: below /opt and /usr/local.
 bool IsSystemWideFolder(std::string_view folder);
+// True when `folder` is, or lies inside, a suite that runs without installation (a folder
+// holding the main program beside its staged data folder: the build's program folder or a
+// copy of it); followed through links. Such a folder is neither installed into nor removed.
+bool IsInsideStagedSuite(std::string_view folder);
+// True for folders the wizard may not install into: the installer's own folder, one inside
+// it, and any folder of a staged suite (IsInsideStagedSuite).
+bool IsInstallerOrStagedFolder(std::string_view folder);
 
 // Creates the missing levels of `folder`; `created` (when given) receives the folders made,
 // outermost first. False (errno set) when a level cannot be made.

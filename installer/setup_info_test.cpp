@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "installer/installer_state.h"
@@ -118,6 +119,19 @@ TEST_F(SetupInfoTest, ProposedFolder) {
                                        "\"" + Home() + "warnel\" /r"));
   ASSERT_EQ(LoadSetupInfo(), 1);
   EXPECT_EQ(QxInstaller.InstallFolder, QxInstaller.DefaultFolder);
+
+  // A work folder that a suite run without installation recorded (its staged data folder),
+  // or the folder the installer runs from, is never proposed.
+  ASSERT_TRUE(plat::sys::RegistryDeleteKey(Hive::kLocalMachine, key));
+  std::filesystem::create_directories(Home() + "build/app/share");
+  ASSERT_TRUE(plat::testing::WriteFile(Home() + "build/app/kelvora", "program"));
+  ASSERT_TRUE(plat::testing::WriteFile(Home() + "build/app/share/JW_D_HE2.DAT", "shipped"));
+  for (const std::string& recorded : {Home() + "build/app/share/", QxInstaller.InstallerFolder}) {
+    SCOPED_TRACE(recorded);
+    ASSERT_TRUE(plat::sys::RegistryWrite(Hive::kCurrentUser, kProfileKey, "WorkDir", recorded));
+    ASSERT_EQ(LoadSetupInfo(), 1);
+    EXPECT_EQ(QxInstaller.InstallFolder, QxInstaller.DefaultFolder);
+  }
 }
 
 TEST(SetupInfo, FolderFromCommandValue) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/outside_programs.h"
 #include "installer/install_steps.h"
 #include "installer/installer_state.h"
 #include "installer/setup_info.h"
@@ -220,7 +221,10 @@ void CSetupWizard::FolderPageNext() {
     InstallerError("「%s」のように、/ で始まる正しいパス名を指定してください。", example.c_str());
     return;
   }
-  if (IsSystemRootFolder(folder)) {
+  // Also never into the folder the installer runs from (or one inside it), nor into a
+  // suite that runs without installation: the copy would overwrite the package and its
+  // removal would empty it.
+  if (IsSystemRootFolder(folder) || IsInstallerOrStagedFolder(folder)) {
     InstallerMessage("%sにはインストールできません。", folder.c_str());
     QxInstaller.InstallFolder = QxInstaller.DefaultFolder;
     SetItemText(kFolderEdit, DisplayText(QxInstaller.InstallFolder));
@@ -321,7 +325,7 @@ void CSetupWizard::Finish() {
     const std::string& rel = open;
     if (rel[0] != '/' && rel.find("..") == std::string::npos &&
         fs::IsFile(QxInstaller.InstallFolder + rel)) {
-      plat::sys::OpenWithDesktop(QxInstaller.InstallFolder + rel);
+      OpenWithDesktopHandler(QxInstaller.InstallFolder + rel);
     }
   }
   EndDialog(ui::kIdOk);

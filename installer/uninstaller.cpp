@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "core/settings_file.h"
@@ -28,18 +29,32 @@ constexpr int kStatus = 1010;
 constexpr int kIcon = 1014;
 constexpr int kQuestion = 1018;
 
-// The suite's programs, its shipped data and the files it makes at run time in its folders.
-constexpr const char* kKnownProductFiles[] = {
-    // programs and what ships with them
-    "kelvora", "pennrow", "taldrin", "warnel", "Warnel.INF", "ReadMe.txt", "ReadMeL.txt",
-    "Kelvora.exe", "KelvoraOld.exe", "Taldrin.exe", "Taldrin.txt", "Warnel.exe", "Install.exe",
-    "Install.inf", "zlib.dll", "common_lib.dll", "Mirk_Hlp.qov", "Kelvora.hlp", "Kelvora.cnt",
-    "KST32B_Qov.dat", "jw_d_hed.dat", "jw_d_he2.dat", "jww_hed.dat", "jww_hed230.dat",
-    "jww_hed300.dat", "jww_hed351.dat", "jww_hed420.dat", "jww_hed420ac.dat", "jww_dim236.dat",
-    // made at run time
-    "ZQ_HED.DAT", "ZQ_HED13.DAT", "ZQ_HED2K.DAT", "ZQ_HED_ST.DAT", "ZQ_HED13_ST.DAT",
-    "ZQ_HED2K_ST.DAT", "MirkInd.QOV", "QovLayP.QOV", "Qov.jwf", "Pennrow.dat", "Taldrin.CFG",
-    "_QOV_.CSV", "QOV_EDIT.JFN", "ds_copy_dat.tmp"};
+// The files the suite makes at run time in its folders, by their exact names: the central
+// file and its companions, the work files of the readers and writers, the files it keeps
+// beside its settings. What it installed is known from the uninstall entry and the file
+// entries; outputs it writes for the user there (Qov.jwf, the property CSV, reports) and
+// every other file are the user's.
+constexpr const char* kRunTimeFiles[] = {
+    // the central file, its lock, the thumbnail copy, the diagnostic log
+    "$QX_DAT$.QOV", "$QX_DAT$.LCK", "$QX_SUM$.TMP", "$QX_LOG$.TXT",
+    // section files and the other work files of a drawing
+    "$QX_STR$.TMP", "$QX_LAY$.TMP", "$QX_LIN$.TMP", "$QX_BRO$.TMP", "$QX_BDA$.TMP", "$QX_ENT$.TMP",
+    "$QX_DIM$.TMP", "$QX_REN$.TMP", "$QX_SUB$.TMP", "$QX_FON$.TMP", "$QX_REF$.TMP", "$QX_LPR$.TMP",
+    "$JW_LAY$.TMP", "$IND_B$.TMP",
+    // the JWC and JWW writers, the symbol catalogue, the PDF writer, the JWW reader's log
+    "$J_HED$.TMP", "$J_LINE$.TMP", "$J_ARC$.TMP", "$J_STR$.TMP", "$J_STR2$.TMP", "$J_POIN$.TMP",
+    "$J_LAY$.TMP", "$J_SOLI$.TMP", "$J_DIME$.TMP", "$QovJwk$.DXF", "JWK_LIST.TMP", "JWK_BRO.TMP",
+    "PdfLine.tmp", "PdfStr.tmp", "PdfZip.tmp", "jww_read.txt",
+    // kept beside the settings: history, layer settings, template clipboard, the DXF header
+    // templates, the version check, the launcher's hand-off
+    "MirkInd.QOV", "QovLayP.QOV", "ds_copy_dat.tmp", "ZQ_HED.DAT", "ZQ_HED13.DAT", "ZQ_HED2K.DAT",
+    "ZQ_HED_ST.DAT", "ZQ_HED13_ST.DAT", "ZQ_HED2K_ST.DAT", "$QovVersion$.qov", "$QovNotices$.qov",
+    "Pennrow.dat", ".Pennrow.lock"};
+// The joined PDF's page files: this prefix, four digits and this extension.
+constexpr const char* kJoinedPagePrefix = "len_";
+constexpr const char* kJoinedPageExtension = ".tmp";
+// Folders the suite makes in its folders; removed when nothing is left in them.
+constexpr const char* kRunTimeFolders[] = {"temp$TFC_i$", "temp$TFC_o$", "JwwBmp"};
 constexpr const char* kProductExtensions[] = {".cfg", ".qov", ".txt", ".tmp", ".dat"};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -55,12 +70,24 @@ bool IsSettingsFile(const std::string& name) {
   return SameName(name, kSettingsFileName) || SameName(name, kTemplateStoreName);
 }
 
-// The work files of a run: "$NAME$" with an extension, and the replacement files' temporary
-// names.
-bool IsWorkFileName(const std::string& name) {
-  fs::PathParts parts = fs::SplitPath(name);
-  if (parts.name.size() >= 3 && parts.name.front() == '$' && parts.name.back() == '$') return true;
-  return name.rfind(fs::kTempFilePrefix, 0) == 0;
+bool IsJoinedPageFile(const std::string& name) {
+  const size_t prefix = std::strlen(kJoinedPagePrefix);
+  const size_t ext = std::strlen(kJoinedPageExtension);
+  if (name.size() != prefix + 4 + ext || name.compare(0, prefix, kJoinedPagePrefix) != 0 ||
+      name.compare(prefix + 4, ext, kJoinedPageExtension) != 0) {
+    return false;
+  }
+  for (size_t i = prefix; i < prefix + 4; ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+  }
+  return true;
+}
+
+bool IsRunTimeFolder(const std::string& name) {
+  for (const char* f : kRunTimeFolders) {
+    if (name == f) return true;
+  }
+  return false;
 }
 
 enum class Kind { kFile, kFolder, kLink, kOther, kMissing };
@@ -79,6 +106,14 @@ Kind KindOf(const std::string& path) {
 // the listing is passed as it is).
 bool RemoveEntry(const std::string& path) { return fs::Remove(path); }
 
+// The temporary files and private folders of the suite's runs in `folder` whose run has
+// ended (one still at work keeps its own, and the folder stays).
+void RemoveEndedRunFiles(const std::string& folder) {
+  std::string native;
+  if (fs::ToNative(folder, &native)) fs::RemoveStaleTempFiles(native);
+  fs::RemoveStalePrivateFolders(folder);
+}
+
 int AskDeleteFile(const std::string& path) {
   CDeleteConfirmDlg dialog(path + Cp932Literal(" - このファイルを削除してもいいですか？"));
   return dialog.DoModal();
@@ -89,13 +124,15 @@ int AskDeleteFile(const std::string& path) {
 int WalkFolder(const std::string& rel, bool* kept) {
   const std::string folder = QxInstaller.InstallFolder + rel;
   const InstallRecord& record = QxInstaller.Record;
+  RemoveEndedRunFiles(folder);
   for (const fs::Entry& e : fs::List(folder, "*.*")) {
     const std::string path = folder + e.name;
     const std::string rel_path = rel + e.name;
     const Kind kind = KindOf(path);
     if (kind == Kind::kFolder) {
       if (record.folders.count(rel_path + "/") == 0) {
-        *kept = true;  // the user's folder
+        // The suite's own work folder goes when it is empty; any other is the user's.
+        if (!IsRunTimeFolder(e.name) || !fs::RemoveFolder(path)) *kept = true;
         continue;
       }
       if (WalkFolder(rel_path + "/", kept) < 0) return -1;
@@ -110,7 +147,7 @@ int WalkFolder(const std::string& rel, bool* kept) {
       remove = true;
     } else if (IsSettingsFile(e.name)) {
       remove = !QxInstaller.KeepSettings;
-    } else if (IsKnownProductFile(e.name) == 0 || IsWorkFileName(e.name)) {
+    } else if (IsKnownProductFile(e.name) == 0) {
       remove = true;
     } else if (HasProductExtension(e.name)) {
       int answer = QxInstaller.DeleteAll ? ui::kIdYes : AskDeleteFile(path);
@@ -157,10 +194,10 @@ void DeleteRegEntries() {
 }  // namespace
 
 int IsKnownProductFile(const std::string& name) {
-  for (const char* known : kKnownProductFiles) {
+  for (const char* known : kRunTimeFiles) {
     if (SameName(name, known)) return 0;
   }
-  return -1;
+  return IsJoinedPageFile(name) ? 0 : -1;
 }
 
 bool HasProductExtension(const std::string& name) {
@@ -182,7 +219,10 @@ int DeleteInstalledFile(const std::string& path) {
 
 int DeleteFolderTree(const std::string& folder) {
   QxInstaller.InstallFolder = AddTrailingSeparator(folder);
-  if (IsSystemRootFolder(QxInstaller.InstallFolder)) return 0;
+  if (IsSystemRootFolder(QxInstaller.InstallFolder) ||
+      IsInsideStagedSuite(QxInstaller.InstallFolder)) {
+    return 0;
+  }
   bool kept = false;
   if (WalkFolder("", &kept) < 0) return 0;
   if (QxInstaller.Record.folders.count("./")) fs::RemoveFolder(QxInstaller.InstallFolder);
@@ -297,7 +337,8 @@ int RunUninstall(const std::string& installer_path) {
   if (!LoadSetupInfo()) return 0;
   QxInstaller.InstallFolder = QxInstaller.InstallerFolder;
   QxInstaller.FileEntryCount = CountInfEntries("Warnel");
-  if (IsSystemRootFolder(QxInstaller.InstallFolder)) {
+  if (IsSystemRootFolder(QxInstaller.InstallFolder) ||
+      IsInsideStagedSuite(QxInstaller.InstallFolder)) {
     InstallerMessage("%s内のOrdavinをアンインストールできません。", QxInstaller.InstallFolder.c_str());
     return 0;
   }
@@ -311,7 +352,9 @@ int StartUninstall(const std::string& installer_path) {
   QxInstaller.InstallerFolder = AddTrailingSeparator(parts.folder);
   QxInstaller.InstallerName = parts.name + parts.ext;
   if (!LoadSetupInfo()) return 0;
-  if (IsSystemRootFolder(QxInstaller.InstallerFolder)) {
+  // A suite that runs without installation (the build's program folder) is no installation.
+  if (IsSystemRootFolder(QxInstaller.InstallerFolder) ||
+      IsInsideStagedSuite(QxInstaller.InstallerFolder)) {
     InstallerMessage("%s内のOrdavinをアンインストールできません。", QxInstaller.InstallerFolder.c_str());
     return 0;
   }

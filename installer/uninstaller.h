@@ -3,9 +3,10 @@
 //
 // It removes the registry keys the information file names, the files and folders the
 // installation made (as its uninstall entry records them, and the file entries of its
-// information file), the files the suite makes at run time in those folders, the uninstall
-// entry and the shortcuts. Files of the user's are never deleted: a file the suite does not
-// know stays where it is, and so does every folder the installation did not make. A
+// information file), the files the suite makes at run time in those folders (by their exact
+// names), the uninstall entry and the shortcuts. Files of the user's are never deleted: a
+// file the suite did not install or make stays where it is (one of the suite's kinds of
+// file only when the user says so), and so does every folder the installation did not make. A
 // program's file can be deleted on this system while it runs, so the installer removes
 // itself with the rest; what cannot be removed is reported at once.
 #pragma once
@@ -18,8 +19,8 @@
 // Deletes one file (or link); 1 when it is gone or was never there, else 0 after the
 // error box.
 int DeleteInstalledFile(const std::string& path);
-// 0 for a file the suite makes (its programs and data, and the work files of its run),
-// -1 otherwise.
+// 0 for a file the suite makes at run time in its folders (by its exact name), -1
+// otherwise. The files an installation copied are known from its record and file entries.
 int IsKnownProductFile(const std::string& name);
 // Whether a file of this name may be the suite's: such files are deleted only when the user
 // says so in the confirmation dialog.

@@ -1,6 +1,7 @@
 #include "jwcad/catalogue_symbols.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +14,16 @@
 #include "dxf/writer_output.h"
 #include "jwcad/jwc_format.h"
 #include "jwcad/jww_reader.h"
+#include "jwcad/layer_map.h"
 #include "jwcad/symbol_catalogue.h"
 #include "platform/fs/fs.h"
 #include "platform/fs/regular_file.h"
 #include "store/drawing_reader.h"
 #include "store/entity_record.h"
+#include "store/jw_read_options.h"
+#include "store/jww_colour_flag.h"
+#include "store/record_buffers.h"
+#include "store/store_state.h"
 
 namespace {
 
@@ -71,6 +77,56 @@ bool AppendBox(const Box& box, double k, double x0, double y0, std::string* boxe
   boxes->append(reinterpret_cast<const char*>(&r), sizeof r);
   return true;
 }
+
+// The drawing that is open while the symbols are read through the JWW reader: the symbols'
+// central file and work files go into a private folder of the run's own (removed at the
+// end), so the open drawing's stay as they were, and the process-wide state the reader
+// sets about the drawing it loaded is given back.
+class KeepOpenDrawing {
+ public:
+  KeepOpenDrawing()
+      : buffers_(QxRecordBuffers),
+        layer_map_(QxJwLayerMap),
+        jw_read_(QxJwRead),
+        jww_colour_(QxJwwColour),
+        extents_(QxReadingExtents),
+        mode_(QxDrawingMode) {
+    std::memcpy(run_folder_, QxFolders.RunFolder, kMaxPath);
+    // Room for the longest work file name behind the folder.
+    if (folder_.Make(QxFolders.WorkFolder) && folder_.path().size() + 16 < kMaxPath) {
+      std::snprintf(QxFolders.RunFolder, kMaxPath, "%s", folder_.path().c_str());
+    } else {
+      if (errno == 0) errno = ENAMETOOLONG;
+      error_ = errno;
+      folder_.Remove();
+    }
+  }
+  ~KeepOpenDrawing() {
+    std::memcpy(QxFolders.RunFolder, run_folder_, kMaxPath);
+    folder_.Remove();
+    QxRecordBuffers = buffers_;
+    QxJwLayerMap = layer_map_;
+    QxJwRead = jw_read_;
+    QxJwwColour = jww_colour_;
+    QxReadingExtents = extents_;
+    QxDrawingMode = mode_;
+  }
+  KeepOpenDrawing(const KeepOpenDrawing&) = delete;
+  KeepOpenDrawing& operator=(const KeepOpenDrawing&) = delete;
+  // 0, or the error that kept the private folder from being made.
+  int error() const { return error_; }
+
+ private:
+  fs::PrivateFolder folder_;
+  char run_folder_[kMaxPath];
+  int error_ = 0;
+  const RecordBufferState buffers_;
+  const JwLayerMapState layer_map_;
+  const JwReadOptionsState jw_read_;
+  const JwwColourState jww_colour_;
+  const ReadingExtentsState extents_;
+  const DrawingModeState mode_;
+};
 
 bool WriteBoxFile(const std::string& boxes) {
   fs::ReplacementFile file;
@@ -575,21 +631,29 @@ int ReadJwsSymbols(int pass, std::string* dxf) {
     return -1;
   }
   std::string boxes;
-  for (const std::string& path : paths) {
-    // The JWW reader puts the symbol into the central drawing file. A symbol it refuses
-    // (after its message) keeps its cell with an empty block.
-    char buffer[kMaxPath];
-    std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    const bool read = set_jww(buffer) == 0;
-    double x0, y0, k;
-    ReadJwsFrame(path, &x0, &y0, &k);
-    if (pass == 0) BlockHead(dxf, path);
-    Box box;
-    if (read && !TranslateJwsSymbol(pass, x0, y0, k, &box, dxf)) return -1;
-    if (pass == 0) {
-      *dxf += "0\nENDBLK\n";
-    } else {
-      AppendBox(box, k, x0, y0, &boxes);
+  {
+    const KeepOpenDrawing keep;
+    if (keep.error() != 0) {
+      ShowErrorBox("作業フォルダに作業ファイルを作成できません\n(%s: %s)", QxFolders.WorkFolder,
+                   std::strerror(keep.error()));
+      return -1;
+    }
+    for (const std::string& path : paths) {
+      // The JWW reader puts the symbol into the (private) central drawing file. A symbol it
+      // refuses (after its message) keeps its cell with an empty block.
+      char buffer[kMaxPath];
+      std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
+      const bool read = set_jww(buffer) == 0;
+      double x0, y0, k;
+      ReadJwsFrame(path, &x0, &y0, &k);
+      if (pass == 0) BlockHead(dxf, path);
+      Box box;
+      if (read && !TranslateJwsSymbol(pass, x0, y0, k, &box, dxf)) return -1;
+      if (pass == 0) {
+        *dxf += "0\nENDBLK\n";
+      } else {
+        AppendBox(box, k, x0, y0, &boxes);
+      }
     }
   }
   if (pass == 1 && !WriteBoxFile(boxes)) {

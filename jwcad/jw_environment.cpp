@@ -12,6 +12,7 @@
 #include "core/colour_tables.h"
 #include "core/folders.h"
 #include "core/messages.h"
+#include "core/outside_programs.h"
 #include "core/settings.h"
 #include "core/settings_jw_environment.h"
 #include "core/text_lines.h"
@@ -540,5 +541,5 @@ void OpenInNotepad(const char* file_name) {
     ShowInfoBox("%sが\n見つかりません。", path.c_str());
     return;
   }
-  plat::sys::OpenWithDesktop(path);
+  OpenWithDesktopHandler(path);
 }

@@ -217,15 +217,6 @@ TEST_F(JwEnvironmentTest, PenLinesApplyOnlyFromAFileReadWhole) {
   EXPECT_TRUE(dialogs.problems().empty());
 }
 
-// Waits (at most ten seconds) for a file a started program writes.
-std::string AwaitFile(const std::string& path) {
-  for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return plat::testing::ReadFileOrEmpty(path);
-}
-
 TEST_F(JwEnvironmentTest, JwCadsFolderAndItsEnvironmentFile) {
   using plat::sys::Hive;
   const std::string key = "Software\\Jw_cad\\jw_win\\Folder";
@@ -263,7 +254,7 @@ TEST_F(JwEnvironmentTest, JwCadsFolderAndItsEnvironmentFile) {
   setenv("PATH", bin.path().c_str(), 1);
   OpenInNotepad("Jw_win.jwf");
   setenv("PATH", saved_path.c_str(), 1);
-  EXPECT_EQ(AwaitFile(bin / "opened"), "1|" + work_ / "Jw_win.jwf");
+  EXPECT_EQ(plat::testing::AwaitFile(bin / "opened"), "1|" + work_ / "Jw_win.jwf");
   OpenInNotepad("Sample.JWF");
   EXPECT_EQ(Shown().back(), work_ / "Sample.JWF" + "が\n見つかりません。");
 }

@@ -1,5 +1,7 @@
 #include "jwcad/jw_text_strip.h"
 
+#include "core/caret_codes.h"
+#include "jwcad/text_code.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -59,4 +61,37 @@ int StripJwTextCodes(std::string* text) {
     return s[i + 1] == '^' || s[i + 1] == '*' ? 2 : 0;
   });
   return star ? 1 : 0;
+}
+
+namespace {
+
+// Whether Jw_cad's reading gives the text back as it is, as a text without codes.
+bool ReadsBackAsIs(const std::string& text) {
+  std::string copy = text;
+  if (StripJwTextCodes(&copy) != 0 || copy != text) return false;
+  return JwTextCode(&copy) == kJwTextPlain && copy == text;
+}
+
+}  // namespace
+
+std::string LiteralJwText(const std::string& text) {
+  if (ReadsBackAsIs(text)) return text;
+  std::string out;
+  // "^*" marks a text without codes; a first caret brings its own.
+  const bool caret_first = text.size() >= 2 && text[0] == '^' && text[1] != '$';
+  if (!caret_first) out = "^*";
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = CharacterLength(text, i);
+    if (n == 1 && text[i] == '^') {
+      // A removed group keeps the byte after it as it is: "^*" that caret; before '$', a
+      // "^$" with a blank, which the first removal takes.
+      out += i + 1 < text.size() && text[i + 1] == '$' ? "^$ ^" : "^*^";
+    } else {
+      out.append(text, i, n);
+    }
+    i += n;
+  }
+  // A final "^m" would go; a "^*" after it goes instead.
+  if (EndsInCaretM(out)) out += "^*";
+  return out;
 }

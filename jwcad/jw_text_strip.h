@@ -8,3 +8,10 @@
 // final "^m"; every "^^" and "^*". The byte after a removed group is kept as it is. Returns
 // 1 when the text held "^*", else 0.
 int StripJwTextCodes(std::string* text);
+
+// The text as a JWW file holds it so that Jw_cad's reading (the removal above and the code
+// analysis) gives it back unchanged, as a text without codes: the text itself when it reads
+// back so; else marked "^*" (no codes), each caret of its own kept behind a group the
+// removal takes ("^*^", or "^$ ^" before a '$'), and a final "^m" followed by "^*". A
+// caret that is the second byte of a double-byte character is left alone.
+std::string LiteralJwText(const std::string& text);

@@ -21,19 +21,16 @@ JwTextTypeDialogState QxJwTextTypeDialog;
 
 void ResetJwTextTypeDialogState() { QxJwTextTypeDialog = JwTextTypeDialogState{}; }
 
+int16_t TextTypeTenths(double mm) {
+  return static_cast<int16_t>(std::trunc(mm * 10.0 + (mm >= 0 ? 1e-9 : -1e-9)));
+}
+
 namespace {
 
 namespace ui = plat::ui;
 using plat::text::Cp932Literal;
 
-// Sizes are kept in tenths of a millimetre in 16 bits: at most 3276.7 mm.
-constexpr double kLargestSize = 3276.7;
-constexpr double kSmallestSize = -3276.8;
-
 int16_t* Table(JwTextTypeRow row) { return ProgramSettings.JwTextTypeTable[row]; }
-
-// Millimetres to the table's tenths, truncated toward zero.
-int16_t Tenths(double mm) { return static_cast<int16_t>(std::trunc(mm * 10.0 + (mm >= 0 ? 1e-9 : -1e-9))); }
 
 constexpr int kRowIds[kTextTypeRows][7] = {
     {1537, 1538, 1539, 1542, 1540, 1541, 1605}, {1543, 1544, 1545, 1548, 1546, 1547, 1606},
@@ -144,12 +141,12 @@ void CJwTextTypeDlg::DoDataExchange(ui::DataExchange& dx) {
   for (int n = 1; n <= kTextTypeRows; ++n) {
     const TextTypeRowIds id = TextTypeRow(n);
     Row& r = rows_[n];
-    ui::DdxDouble(dx, id.width, r.width, kSmallestSize, kLargestSize);
-    ui::DdxDouble(dx, id.height, r.height, kSmallestSize, kLargestSize);
-    ui::DdxDouble(dx, id.spacing, r.spacing, kSmallestSize, kLargestSize);
+    ui::DdxDouble(dx, id.width, r.width, kTextTypeSmallestMm, kTextTypeLargestMm);
+    ui::DdxDouble(dx, id.height, r.height, kTextTypeSmallestMm, kTextTypeLargestMm);
+    ui::DdxDouble(dx, id.spacing, r.spacing, kTextTypeSmallestMm, kTextTypeLargestMm);
     ui::DdxInt(dx, id.colour, r.colour, 0, 32767);
     ui::DdxDouble(dx, id.lower, r.lower);
-    ui::DdxDouble(dx, id.upper, r.upper, kSmallestSize, kLargestSize);
+    ui::DdxDouble(dx, id.upper, r.upper, kTextTypeSmallestMm, kTextTypeLargestMm);
   }
   ui::DdxCheck(dx, kTextTypeOutputCheck, output_check_);
   ui::DdxDouble(dx, kTextTypeScaleEdit, scale_);
@@ -187,10 +184,10 @@ bool CJwTextTypeDlg::StoreToTable() {
   for (int n = 1; n <= kTextTypeRows; ++n) {
     const Row& r = rows_[n];
     Table(kJwTextPen)[n] = static_cast<int16_t>(r.colour);
-    Table(kJwTextHeight)[n] = Tenths(r.height);
-    Table(kJwTextSpacing)[n] = Tenths(r.spacing);
-    Table(kJwTextWidth)[n] = Tenths(r.width);
-    Table(kJwTextReadSize)[n] = Tenths(r.upper);
+    Table(kJwTextHeight)[n] = TextTypeTenths(r.height);
+    Table(kJwTextSpacing)[n] = TextTypeTenths(r.spacing);
+    Table(kJwTextWidth)[n] = TextTypeTenths(r.width);
+    Table(kJwTextReadSize)[n] = TextTypeTenths(r.upper);
   }
   return true;
 }
@@ -215,9 +212,9 @@ void CJwTextTypeDlg::OnEditChange(int id) {
 void CJwTextTypeDlg::TakeUpperBound(int n) {
   double mm = 0;
   if (!ui::ParseDouble(ItemText(TextTypeRow(n).upper), &mm)) return;
-  if (mm < kSmallestSize || mm > kLargestSize) return;
+  if (mm < kTextTypeSmallestMm || mm > kTextTypeLargestMm) return;
   rows_[n].upper = mm;
-  Table(kJwTextReadSize)[n] = Tenths(mm);
+  Table(kJwTextReadSize)[n] = TextTypeTenths(mm);
   rows_[n + 1].lower = Table(kJwTextReadSize)[n] / 10.0 + 0.01;
   SetItemText(TextTypeRow(n + 1).lower, ui::FormatDouble(rows_[n + 1].lower));
 }

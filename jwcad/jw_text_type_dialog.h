@@ -24,6 +24,12 @@ void ResetJwTextTypeDialogState();
 // JWK files), the mode restored afterwards; the dialog's result.
 int RunJwkTextTypeDialog();
 
+// Sizes of the text type table are tenths of a millimetre in 16 bits.
+inline constexpr double kTextTypeLargestMm = 3276.7;
+inline constexpr double kTextTypeSmallestMm = -3276.8;
+// Millimetres (within the two above) to the table's tenths, truncated toward zero.
+int16_t TextTypeTenths(double mm);
+
 inline constexpr int kTextTypeRows = 10;
 // The controls of row n (1-10).
 struct TextTypeRowIds {

@@ -174,9 +174,11 @@ bool ParseDrawing(std::string_view bytes, JwcFileContents* c, JwcFault* fault) {
     }
   }
   for (int g = 0; g < 16; ++g) {
-    c->group_scales[g] =
-        float_scales ? Load<float>(bytes, kJwcGroupScalesAt + 4 * static_cast<size_t>(g))
-                     : Load<int16_t>(bytes, kJwcGroupScalesAt + 2 * static_cast<size_t>(g));
+    double& scale = c->group_scales[g];
+    scale = float_scales ? Load<float>(bytes, kJwcGroupScalesAt + 4 * static_cast<size_t>(g))
+                         : Load<int16_t>(bytes, kJwcGroupScalesAt + 2 * static_cast<size_t>(g));
+    // A float scale that is no number or far out is damage: read as "no scale" (0).
+    if (!(std::fabs(scale) <= kJwcMaxScale)) scale = 0;
   }
   const size_t states_at = header - kJwcLayerStatesSize;
   std::memcpy(c->states, bytes.data() + states_at, kJwcLayerStatesSize);

@@ -10,6 +10,9 @@
 
 #include "jwcad/jwc_format.h"
 
+// A scale beyond 1:10,000,000 (the paper code's own ceiling) is taken for damage.
+inline constexpr double kJwcMaxScale = 1e7;
+
 // A whole JWC file is read into memory; files beyond this are refused (a drawing of the
 // DOS generation of Jw_cad is a few hundred kilobytes at most).
 inline constexpr int64_t kMaxJwcFileBytes = int64_t{256} << 20;
@@ -50,7 +53,7 @@ struct JwcFileContents {
   int64_t units_across = kJwcDefaultUnitsAcross;  // field 31
   int64_t text_area_size = 0;  // bytes of the text characters
   int16_t text_types[kJwcTextTypeRows][kJwcTextTypeCount] = {};
-  double group_scales[16] = {};  // as stored (int16 or float32)
+  double group_scales[16] = {};  // as stored (int16 or float32); damaged ones 0
   uint8_t states[kJwcLayerStatesSize] = {};
   std::vector<JwcLineRecord> lines;
   std::vector<JwcArcRecord> arcs;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
+#include "core/write_failure.h"
 #include "dxf/string_pool.h"
 #include "jwcad/jwc_format.h"
 #include "jwcad/jwc_parse.h"
@@ -25,6 +27,7 @@
 #include "store/layer_record.h"
 #include "store/paper.h"
 #include "store/record_buffers.h"
+#include "store/record_numbers.h"
 #include "store/section_files.h"
 #include "store/store_state.h"
 
@@ -234,6 +237,7 @@ class SlotTable {
 struct SectionOutput {
   plat::fs::File lay, ent;
   QxExtents drawn = {1e300, 1e300, -1e300, -1e300};  // of the records written
+  int dropped = 0;  // records left out for numbers that are no numbers or far out
   bool done = false;
   ~SectionOutput() {
     if (done) return;
@@ -311,7 +315,12 @@ void Extend(QxExtents* x, double px, double py) {
   x->max_y = std::max(x->max_y, py);
 }
 
+// Writes one record; a record with unusable numbers is left out and counted.
 bool WriteEntity(SectionOutput* out, const QxEntityRecord& e) {
+  if (!EntityNumbersUsable(e)) {
+    ++out->dropped;
+    return true;
+  }
   ++H().entity_count;
   if (e.type == kEntCircle) {
     Extend(&out->drawn, e.x1 - e.radius, e.y1 - e.radius);
@@ -343,6 +352,10 @@ bool WriteRecords(const JwcFileContents& c, const JwcConversion& conv, SectionOu
   for (const JwcText& t : c.texts) {
     std::string chars;
     QxEntityRecord e = ConvertJwcText(conv, t, &chars);
+    if (!EntityNumbersUsable(e)) {
+      ++out->dropped;
+      continue;
+    }
     const int32_t offset = AppendToStringPool(chars);
     if (offset < 0) return false;
     e.text_offset = offset;
@@ -366,6 +379,10 @@ int ConvertAndAssemble(const char* path, const JwcFileContents& c) {
   std::vector<QxLayerRecord> layers;
   if (symbol) {
     if (scale < 0.001) scale = 100;
+    if (scale > kJwcMaxScale) {
+      ShowDamaged(path, {"drawing scale beyond 1:10000000", kJwcBlock1At});
+      return -1;
+    }
     for (double& g : h.jw_group_scale) g = scale;
     conv.s = 1;
     // The records of a symbol file name no layer: they all go on one.
@@ -383,6 +400,10 @@ int ConvertAndAssemble(const char* path, const JwcFileContents& c) {
     if (scale == 0) scale = c.group_scales[slots.CurrentSlot() / 16];
     if (!(scale > 0) || !std::isfinite(scale)) {
       ShowDamaged(path, {"drawing scale is not a positive number", kJwcBlock1At});
+      return -1;
+    }
+    if (scale > kJwcMaxScale) {
+      ShowDamaged(path, {"drawing scale beyond 1:10000000", kJwcBlock1At});
       return -1;
     }
     const JwcPaper& paper = JwcPaperOfCode(static_cast<int>(c.paper_code));
@@ -419,14 +440,25 @@ int ConvertAndAssemble(const char* path, const JwcFileContents& c) {
     ShowErrorBox("ファイルを開けない(write_tmp)");
     return -1;
   }
-  bool written = std::fwrite(layers.data(), sizeof(QxLayerRecord), layers.size(),
-                             out.lay.get()) == layers.size();
-  written = written && WriteRecords(c, conv, &out);
-  written = out.lay.Close() == 0 && written;
-  written = out.ent.Close() == 0 && written;
-  written = CloseStringPool() == 0 && written;
+  // The first failure's reason and file are reported.
+  int err = 0;
+  QxSection failed = QxSection::kEnt;
+  auto note = [&err, &failed](bool ok, QxSection section) {
+    if (!ok && err == 0) {
+      err = errno != 0 ? errno : EIO;
+      failed = section;
+    }
+    return ok;
+  };
+  bool written = note(std::fwrite(layers.data(), sizeof(QxLayerRecord), layers.size(),
+                                  out.lay.get()) == layers.size(),
+                      QxSection::kLay);
+  written = written && note(WriteRecords(c, conv, &out), QxSection::kEnt);
+  written = note(out.lay.Close() == 0, QxSection::kLay) && written;
+  written = note(out.ent.Close() == 0, QxSection::kEnt) && written;
+  written = note(CloseStringPool() == 0, QxSection::kStr) && written;
   if (!written) {
-    ShowErrorBox("%s を作成できない", SectionFilePath(QxSection::kEnt).c_str());
+    ShowWorkFileWriteFailure(path, SectionFilePath(failed).c_str(), err, true);
     return -1;
   }
   if (symbol) SetSymbolPaper(out.drawn, scale);
@@ -434,6 +466,10 @@ int ConvertAndAssemble(const char* path, const JwcFileContents& c) {
   QxReadingExtents.QxExtentsVarCount = 10;  // the assembly keeps the window set here
   if (AssembleDrawingFile(1) != 0) return -1;
   out.done = true;
+  if (out.dropped > 0) {
+    NoteOnStandardError("%s: %d 個の図形は数値が数でないか±1e18を超えるため省きました", path,
+                        out.dropped);
+  }
   return 0;
 }
 

@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/settings.h"
 #include "dxf/writer.h"
 #include "dxf/writer_ezdxf_support.h"
 #include "jwcad/jwc_test_builder.h"
 #include "jwcad/test_support.h"
+#include "settings/output/template_store.h"
 #include "store/drawing_reader.h"
 #include "store/layer_record.h"
 #include "store/output_target.h"
 #include "store/record_buffers.h"
-#include "settings/output/template_store.h"
 
 namespace {
 
@@ -274,9 +277,13 @@ TEST_F(JwcReaderTest, LayerNamesFollowTheDigitSetting) {
     int slot;
     const char* layer_name;
     const char* expected;
-  } cases[] = {{0, 0x25, "WALL", "2-5WALL"}, {1, 0x25, "WALL", "2-WALL"},
-               {0, 0x25, "", "2-5"},         {1, 0x25, "", "2-5"},
-               {1, 0x25, "2-5", "2-5"}};
+  } cases[] = {{0, 0x25, "WALL", "2-5WALL"},
+               {1, 0x25, "WALL", "2-WALL"},
+               {0, 0x25, "", "2-5"},
+               {1, 0x25, "", "2-5"},
+               {1, 0x25, "2-5", "2-5"},
+               // Regression: a carriage return reached the DXF raw and broke its lines.
+               {0, 0x25, "W\rA\x7fL\t", "2-5W_A_L"}};
   for (const auto& n : cases) {
     SCOPED_TRACE(n.expected);
     ProgramSettings.s6JNY = n.jny;
@@ -380,6 +387,62 @@ TEST_F(JwcReaderTest, SymbolDrawingsKeepTheirRecordsInTheDxf) {
   EXPECT_EQ(r.OfType("CIRCLE").size(), 1u);
 }
 
+// Regression: numbers that are no numbers went through to every writer (a DXF with "10 nan",
+// a PDF page with "nan nan"). A record with a number that is no number or lies beyond
+// 1e18 is left out, with a note; the rest of the drawing is read.
+TEST_F(JwcReaderTest, RecordsWithNumbersThatAreNoNumbersOrFarOutAreLeftOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float huge = 3e38f;  // times the unit and the scale beyond 1e18
+  const struct {
+    const char* what;
+    std::function<void(JwcDrawingSpec*)> damage;
+  } cases[] = {
+      {"line with a NaN", [&](JwcDrawingSpec* d) { d->lines.push_back(Line(nan, 0, 1, 1, 0)); }},
+      {"arc of infinite radius",
+       [&](JwcDrawingSpec* d) { d->arcs.push_back(Arc(0, 0, inf, 10000, 0, 360, 0, 0)); }},
+      {"arc far out",
+       [&](JwcDrawingSpec* d) { d->arcs.push_back(Arc(huge, 0, 1, 5000, 0, 90, 0, 0)); }},
+      {"text placed at no number",
+       [&](JwcDrawingSpec* d) { d->texts.push_back(Text(nan, 0, 1, 0, 1, 0, "T")); }},
+      {"point with a NaN", [&](JwcDrawingSpec* d) { d->points.push_back(Point(1, nan, 0)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetMessageLog();
+    JwcDrawingSpec d = SmallDrawing();
+    d.lines.push_back(Line(1, 2, 3, 4, 0));
+    c.damage(&d);
+    SetCounts(&d);
+    ASSERT_EQ(Read(d.Build()), 0);
+    EXPECT_TRUE(Shown().empty());
+    const Central central = ReadCentral();
+    ASSERT_EQ(central.entities.size(), 1u);
+    EXPECT_EQ(central.entities[0].type, kEntLine);
+    EXPECT_NE(
+        QxMessages.MessageLog.find(Sj("1 個の図形は数値が数でないか±1e18を超えるため省きました")),
+        std::string::npos)
+        << QxMessages.MessageLog;
+  }
+}
+
+// A damaged float group scale is no scale (0), never a NaN in the header that the JWW and
+// JWC writers would write out again.
+TEST_F(JwcReaderTest, GroupScalesThatAreNoNumbersAreNoScale) {
+  JwcDrawingSpec d = SmallDrawing();
+  d.float_scales = true;
+  for (double& g : d.group_scales) g = 100;
+  d.group_scales[3] = std::numeric_limits<double>::quiet_NaN();
+  d.group_scales[4] = 1e30;
+  d.lines.push_back(Line(1, 2, 3, 4, 0));
+  SetCounts(&d);
+  ASSERT_EQ(Read(d.Build()), 0);
+  const QxDrawingHeader h = ReadCentral().header;
+  EXPECT_EQ(h.jw_group_scale[3], 0);
+  EXPECT_EQ(h.jw_group_scale[4], 0);
+  EXPECT_EQ(h.jw_group_scale[5], 100);
+}
+
 // Damaged files are refused with the reader's message; the previous drawing stays.
 TEST_F(JwcReaderTest, DamagedFilesAreRefusedAndKeepThePreviousDrawing) {
   JwcDrawingSpec good = SmallDrawing();
@@ -406,6 +469,12 @@ TEST_F(JwcReaderTest, DamagedFilesAreRefusedAndKeepThePreviousDrawing) {
   JwcDrawingSpec no_scale = good;
   no_scale.block1 = jwcad_test::Block1Text(1, 0, 1, 0, "0", 0, 3);
   for (double& g : no_scale.group_scales) g = 0;
+  JwcDrawingSpec absurd_scale = good;
+  absurd_scale.block1 = jwcad_test::Block1Text(1, 0, 1, 0, "1e300", 0, 3);
+  JwcDrawingSpec nan_group_scale = good;
+  nan_group_scale.float_scales = true;
+  nan_group_scale.block1 = jwcad_test::Block1Text(1, 0, 1, 0, "0", 0, 3);
+  for (double& g : nan_group_scale.group_scales) g = std::numeric_limits<double>::quiet_NaN();
 
   const struct {
     const char* what;
@@ -421,6 +490,9 @@ TEST_F(JwcReaderTest, DamagedFilesAreRefusedAndKeepThePreviousDrawing) {
       {"a text without its end", unterminated.Build(), "text without its end"},
       {"a text area that ends before it starts", backwards.Build(), "text area ends before"},
       {"no usable scale", no_scale.Build(), "drawing scale is not a positive number"},
+      {"a scale far out", absurd_scale.Build(), "drawing scale beyond 1:10000000"},
+      {"group scales that are no numbers", nan_group_scale.Build(),
+       "drawing scale is not a positive number"},
       {"no JWC file", "jw_cad(c)dat" + std::string(3000, ' '), "ＪＷ_ＣＡＤのファイルではない"},
   };
   for (const auto& c : cases) {

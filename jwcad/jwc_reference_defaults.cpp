@@ -37,7 +37,7 @@ JwcReferenceHeader MakeDefaultJwcReferenceHeader() {
   }
   h.text_segment = kTextSegment;
   for (int group = 0; group < 5; ++group) h.view[group * 3 + 2] = 1;
-  for (float& g : h.group_scales) g = 1;
+  for (int g = 0; g < 16; ++g) h.group_scales[g] = 1;  // by index: the field lies unaligned
   for (size_t i = 0; i < kJwcWriteLayerAt; ++i) h.states[i] = 1;
   QxJwcReference.header = h;
   h = CurrentJwcReferenceHeader();

@@ -58,7 +58,7 @@ constexpr int kTextTypeRows[kJwcTextTypeRows] = {kJwTextPen, kJwTextWidth, kJwTe
 
 void SettingsIntoHeader(JwcReferenceHeader* h) {
   const ProgramSettingsState& s = ProgramSettings;
-  auto put = [](uint32_t* block, const BlockSetting& b, bool real) {
+  auto put = [](void* block, const BlockSetting& b, bool real) {
     SetJwcBlockValue(block, b.field, real, b.real ? ProgramSettings.*b.real
                                                   : ProgramSettings.*b.integer);
   };
@@ -83,7 +83,7 @@ void SettingsIntoHeader(JwcReferenceHeader* h) {
 // The settings from a header; the dust box (74UT) only when `with_dust_box`.
 void HeaderIntoSettings(const JwcReferenceHeader& h, bool with_dust_box) {
   ProgramSettingsState& s = ProgramSettings;
-  auto take = [](const uint32_t* block, const BlockSetting& b, bool real) {
+  auto take = [](const void* block, const BlockSetting& b, bool real) {
     const double v = JwcBlockValue(block, b.field, real);
     if (b.real) {
       ProgramSettings.*b.real = static_cast<float>(v);
@@ -140,8 +140,11 @@ bool JwcBlock2IsReal(int number) {
          (number >= 20 && number <= 28);
 }
 
-double JwcBlockValue(const uint32_t* block, int number, bool real) {
-  const uint32_t raw = block[number - 1];
+// The blocks lie unaligned inside the packed header: their values are copied, never
+// accessed in place.
+double JwcBlockValue(const void* block, int number, bool real) {
+  uint32_t raw;
+  std::memcpy(&raw, static_cast<const char*>(block) + 4 * (number - 1), sizeof raw);
   if (real) {
     float f;
     std::memcpy(&f, &raw, sizeof f);
@@ -150,7 +153,7 @@ double JwcBlockValue(const uint32_t* block, int number, bool real) {
   return static_cast<int32_t>(raw);
 }
 
-void SetJwcBlockValue(uint32_t* block, int number, bool real, double value) {
+void SetJwcBlockValue(void* block, int number, bool real, double value) {
   uint32_t raw;
   if (real) {
     const auto f = static_cast<float>(value);
@@ -158,7 +161,7 @@ void SetJwcBlockValue(uint32_t* block, int number, bool real, double value) {
   } else {
     raw = static_cast<uint32_t>(static_cast<int32_t>(value));
   }
-  block[number - 1] = raw;
+  std::memcpy(static_cast<char*>(block) + 4 * (number - 1), &raw, sizeof raw);
 }
 
 JwcReferenceHeader CurrentJwcReferenceHeader() {
@@ -286,8 +289,9 @@ int LoadJwcReferenceHeader() {
   if (QxJwOutputOptions.JwcTextTypesUnscaled == 0) {
     const double factor = QxDrawingMode.QxTextSizeFactor;
     for (int row = 1; row < kJwcTextTypeRows; ++row) {
-      for (int16_t& v : h.text_types[row]) {
-        v = static_cast<int16_t>(static_cast<int32_t>(v * factor + 0.5));
+      for (int k = 0; k < kJwcTextTypeCount; ++k) {
+        const int16_t v = h.text_types[row][k];  // a copy: the field lies unaligned
+        h.text_types[row][k] = static_cast<int16_t>(static_cast<int32_t>(v * factor + 0.5));
       }
     }
   }

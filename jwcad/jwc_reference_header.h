@@ -64,9 +64,10 @@ static_assert(offsetof(JwcReferenceHeader, states) == 1469);
 // Whether field `number` (1-based) of block 1 / block 2 is kept as a float32.
 bool JwcBlock1IsReal(int number);
 bool JwcBlock2IsReal(int number);
-// Field `number` of a block as a number, by its kind; and set from a number.
-double JwcBlockValue(const uint32_t* block, int number, bool real);
-void SetJwcBlockValue(uint32_t* block, int number, bool real, double value);
+// Field `number` of a block (block1 or block2 of a header, unaligned) as a number, by its
+// kind; and set from a number.
+double JwcBlockValue(const void* block, int number, bool real);
+void SetJwcBlockValue(void* block, int number, bool real, double value);
 
 // The reference header in memory. Its settings-backed values live in ProgramSettings; the
 // blocks here hold the rest and are brought in line with the settings by every save.

@@ -1,5 +1,6 @@
 // The header, the name table and the joining of a JWC write.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "jwcad/jwc_format.h"
 #include "jwcad/jwc_reference_header.h"
 #include "jwcad/jwc_writer.h"
@@ -175,7 +177,11 @@ std::string LayerStates() {
 }
 
 bool WriteWork(int file, const std::string& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), W().files[file].get()) == bytes.size();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), W().files[file].get()) == bytes.size()) {
+    return true;
+  }
+  NoteJwcWorkFileFailure();
+  return false;
 }
 
 // A name cut to its field on a character boundary; a double-byte character the field cannot
@@ -229,12 +235,19 @@ bool WriteJwcLayerNames() {
 int JoinJwcFiles() {
   JwcWriterState& w = W();
   for (plat::fs::File& f : w.files) {
-    if (f.Close() != 0) w.write_failed = true;
+    if (f.Close() != 0) NoteJwcWorkFileFailure();
   }
   const char* output = QxOutputTarget.QxOutputPath;
+  if (w.write_failed) {
+    // A work file that lost bytes on its close would make a damaged drawing.
+    char path[kMaxPath];
+    RunFilePath(path, JwcWorkFileName(0));
+    ShowWorkFileWriteFailure(output, path, w.write_errno, false);
+    return -1;
+  }
   plat::fs::ReplacementFile out;
   if (!out.Open(output, "wb")) {
-    ShowErrorBox("%s を作成できない", output);
+    ShowOutputWriteFailure(output, errno);
     return -1;
   }
   for (int i = 0; i < kJwcWorkFileCount; ++i) {
@@ -242,13 +255,14 @@ int JoinJwcFiles() {
     RunFilePath(path, JwcWorkFileName(i));
     plat::fs::File in = plat::fs::File::Open(path, "rb");
     if (!in || !plat::fs::CopyStreamBytes(in.get(), out.get(), -1)) {
+      const int err = errno;
       out.Discard();
-      ShowErrorBox("%s を作成できない", output);
+      ShowOutputWriteFailure(output, err);
       return -1;
     }
   }
   if (out.Commit() != 0) {
-    ShowErrorBox("%s を作成できない", output);
+    ShowOutputWriteFailure(output, errno);
     return -1;
   }
   return 0;

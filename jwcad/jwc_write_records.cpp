@@ -27,7 +27,7 @@ JwcWriterState& W() {
 template <typename R>
 void Append(int file, const R& record) {
   if (std::fwrite(&record, sizeof record, 1, W().files[file].get()) != 1) {
-    W().write_failed = true;
+    NoteJwcWorkFileFailure();
   }
 }
 
@@ -220,7 +220,7 @@ int WriteJwcText(int code, double height, double angle, double x, double y,
   Append(kJwcTextFile, r);
   if (std::fwrite(text.c_str(), 1, text.size() + 1, w.files[kJwcCharsFile].get()) !=
       text.size() + 1) {
-    w.write_failed = true;
+    NoteJwcWorkFileFailure();
   }
   w.text_offset += static_cast<int64_t>(text.size()) + 1;
   return static_cast<int>(std::min<int64_t>(w.text_offset, INT32_MAX));

@@ -1,6 +1,7 @@
 #include "jwcad/jwc_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "core/geometry.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/write_failure.h"
 #include "jwcad/jw_environment.h"
 #include "jwcad/jwc_format.h"
 #include "jwcad/jwc_reference_header.h"
@@ -73,6 +75,7 @@ void InitJwcWrite() {
   W().lines = W().arcs = W().texts = W().points = 0;
   W().text_offset = 0;
   W().text_area_full = W().write_failed = false;
+  W().write_errno = 0;
   QxDrawingHeader& h = QxRecordBuffers.header;
   int code = FitPaperAndScale(1);
   double scale = h.scale;
@@ -94,14 +97,31 @@ void CloseWorkFiles() {
   for (plat::fs::File& f : W().files) f.Close();
 }
 
+// Closes the work files and removes them: a write leaves none behind.
+void RemoveWorkFiles() {
+  CloseWorkFiles();
+  for (const char* name : kWorkFileNames) {
+    char path[kMaxPath];
+    RunFilePath(path, name);
+    plat::fs::Remove(path);
+  }
+}
+
+// The message of a work file that could not be written.
+void ReportWorkFileFailure(int err) {
+  char path[kMaxPath];
+  RunFilePath(path, kWorkFileNames[0]);
+  ShowWorkFileWriteFailure(QxOutputTarget.QxOutputPath, path, err, false);
+}
+
 bool OpenWorkFiles() {
   for (int i = 0; i < kJwcWorkFileCount; ++i) {
     char path[kMaxPath];
     RunFilePath(path, kWorkFileNames[i]);
     W().files[i] = plat::fs::File::Open(path, "wb");
     if (!W().files[i]) {
-      ShowErrorBox("ファイルオープンに失敗しました(WriteJwc)");
-      CloseWorkFiles();
+      ReportWorkFileFailure(errno);
+      RemoveWorkFiles();
       return false;
     }
   }
@@ -110,7 +130,7 @@ bool OpenWorkFiles() {
   QxDrawingHeader h;
   if (f.Open(central, "rb", &h) != DrawingFile::kOk) {
     ShowErrorBox("%s をオープンできない(str_fp)", central.c_str());
-    CloseWorkFiles();
+    RemoveWorkFiles();
     return false;
   }
   return true;
@@ -206,6 +226,11 @@ void RestoreTextTypes() {
 
 }  // namespace
 
+void NoteJwcWorkFileFailure() {
+  if (!W().write_failed) W().write_errno = errno;
+  W().write_failed = true;
+}
+
 const char* JwcWorkFileName(int file) {
   return kWorkFileNames[file];
 }
@@ -247,10 +272,7 @@ int WriteJwc(int flag) {
   }
   ShiftBack shift_back;
   InitJwcWrite();
-  if (!OpenWorkFiles()) {
-    ShowErrorBox("open error");
-    return -1;
-  }
+  if (!OpenWorkFiles()) return -1;
 
   LoadJwcReferenceHeader();
   QxJwLayerMap.JwLongLayerNames = 0;  // JWC names are 8 bytes
@@ -276,13 +298,13 @@ int WriteJwc(int flag) {
         QxOutputTarget.QxOutputPath);
     result = -1;
   } else if (!WriteJwcHeader() || !WriteJwcLayerNames() || W().write_failed) {
-    CloseWorkFiles();
-    ShowErrorBox("ファイルオープンに失敗しました(WriteJwc)");
+    if (!W().write_failed) NoteJwcWorkFileFailure();
+    ReportWorkFileFailure(W().write_errno);
     result = -1;
   } else {
     result = JoinJwcFiles();
   }
-  CloseWorkFiles();
+  RemoveWorkFiles();
   if (own_text_types) RestoreTextTypes();
   if (result == 0 && flag != 0) {
     ShowInfoBox("%sの名前で保存しました", QxOutputTarget.QxOutputPath);

@@ -37,14 +37,18 @@ struct JwcWriterState {
   int64_t text_offset = 0;  // running offset in the text area
   bool text_area_full = false;  // a text would pass kJwcMaxTextArea
   bool write_failed = false;    // a work file could not be written
+  int write_errno = 0;          // the system's reason of the first failed write
   plat::fs::File files[kJwcWorkFileCount];
 };
 extern JwcWriterState QxJwcWriter;
 void ResetJwcWriter();
+// Marks a work-file write failed (write_failed), keeping the reason of the first failure.
+void NoteJwcWorkFileFailure();
 
-// Writes the JWC file. flag not 0 reports "%sの名前で保存しました". 0, or -1 after the
-// messages ("open error" when a file cannot be opened); a failed write leaves an existing
-// output file as it was. The drawing shift of the output is undone on every way out.
+// Writes the JWC file. flag not 0 reports "%sの名前で保存しました". 0, or -1 after one
+// message; a failed write leaves an existing output file as it was and names the output
+// and the reason. The drawing shift of the output is undone on every way out; the work
+// files are removed.
 int WriteJwc(int flag);
 
 // The walk's primitives of output mode 1, on the current record (QxRecordBuffers.entity,
@@ -78,5 +82,5 @@ int JwcTextTypeOf(double height);
 bool WriteJwcHeader();
 bool WriteJwcLayerNames();
 // Joins the work files into QxOutputPath, put in place only when complete. 0, or -1 after
-// "%s を作成できない" with the path that failed.
+// the message of the failed write.
 int JoinJwcFiles();

@@ -307,12 +307,14 @@ TEST_F(JwcWriterTest, AFailedWriteKeepsTheDrawingAndTheOutput) {
   QxRecordBuffers.header.place_dx = 50;
   HedRewrite();
 
-  // A work file that cannot be created: the write stops and the shift is undone.
+  // A work file that cannot be created: the write stops and the shift is undone; one
+  // message names the output and the reason.
   ASSERT_TRUE(plat::fs::MakeFolder(work_ / "$J_ARC$.TMP"));
   EXPECT_EQ(WriteJwc(1), -1);
-  ASSERT_EQ(Shown().size(), 2u);
-  EXPECT_EQ(Shown()[0], "ファイルオープンに失敗しました(WriteJwc)");
-  EXPECT_EQ(Shown()[1], "open error");
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], std::string(QxOutputTarget.QxOutputPath) +
+                            "\nを保存できませんでした。\n作業フォルダ " + work_.path() +
+                            " に書き込めません: 通常のファイルではありません。");
   EXPECT_EQ(store_test::ReadBack<QxEntityRecord>(QxSection::kEnt, 0).x1, 1000)
       << "the shift was not undone";
   ASSERT_TRUE(plat::fs::RemoveFolder(work_ / "$J_ARC$.TMP"));
@@ -322,7 +324,8 @@ TEST_F(JwcWriterTest, AFailedWriteKeepsTheDrawingAndTheOutput) {
   std::snprintf(QxOutputTarget.QxOutputPath, kMaxPath, "%s", (work_ / "no/such/out.jwc").c_str());
   EXPECT_EQ(WriteJwc(1), -1);
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_NE(Shown()[0].find("を作成できない"), std::string::npos) << Shown()[0];
+  EXPECT_EQ(Shown()[0], work_ / "no/such/out.jwc" +
+                            "\nを保存できませんでした。\n保存先のフォルダがありません。");
   EXPECT_EQ(store_test::ReadBack<QxEntityRecord>(QxSection::kEnt, 0).x1, 1000);
 
   // Texts beyond what the text area's "%04X:%04X" pointers can describe: the write is

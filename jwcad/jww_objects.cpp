@@ -12,6 +12,7 @@
 #include "jwcad/jww_dimensions.h"
 #include "store/jw_read_options.h"
 #include "store/record_buffers.h"
+#include "store/record_numbers.h"
 
 namespace {
 
@@ -70,25 +71,6 @@ bool ReadOwnColour(QxEntityRecord* e) {
   if (!S().in.Read(rgb, sizeof rgb)) return false;
   e->align_v = rgb[0] | rgb[1] << 8 | rgb[2] << 16;
   e->colour = RgbToAci(rgb[0], rgb[1], rgb[2]);
-  return true;
-}
-
-bool AllFinite(const QxEntityRecord& e) {
-  const double values[] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4,
-                           e.radius, e.angle, e.start_angle, e.end_angle, e.width_factor};
-  for (double v : values) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
-}
-
-bool AllFinite(const QxDimRecord& d) {
-  const double values[] = {d.dim_x1, d.dim_x2, d.dim_y1, d.dim_y2, d.ext_x1, d.ext_y1,
-                           d.ext_x2, d.ext_y2, d.text_x, d.text_y, d.text_angle,
-                           d.text_height, d.text_spacing};
-  for (double v : values) {
-    if (!std::isfinite(v)) return false;
-  }
   return true;
 }
 
@@ -178,7 +160,7 @@ void ConvertJwwPoint(const JwwHead& h, double* x, double* y) {
 int WriteJwwRecord() {
   JwwReaderState& s = S();
   const bool dimension = IsDimensionType(E().type);
-  if (dimension ? !AllFinite(QxRecordBuffers.dim) : !AllFinite(E())) {
+  if (dimension ? !DimNumbersUsable(QxRecordBuffers.dim) : !EntityNumbersUsable(E())) {
     ++s.non_finite_objects;
     return 0;
   }

@@ -57,7 +57,7 @@ int ExtractJwwImages() {
   if (!in.Peek(count_at, &count, sizeof count) || count == 0) return 0;
   s.picture_count = count;
   char folder[kMaxPath];
-  WorkFolderPath(folder, kJwwPictureFolder);
+  RunFilePath(folder, kJwwPictureFolder);
   if (!plat::fs::IsFolder(folder)) plat::fs::MakeFolder(folder);
   const std::string base = std::string(folder) + "/";
   in.Seek(count_at + 4);

@@ -1,7 +1,8 @@
 // The pictures a version-700 JWW file carries after its block definitions: an int32 count,
 // then per picture its file name (a string ending in ".gz"), an int32 size and that many
-// bytes of gzip data. They are unpacked into the folder "JwwBmp" of the work folder, where
-// the picture texts of the drawing name them.
+// bytes of gzip data. They are unpacked into the run's folder "JwwBmp" (RunFilePath: in the
+// work folder, or in the private folder of a run beside another, so that runs at once never
+// take each other's pictures), where the picture texts of the drawing name them.
 #pragma once
 
 inline constexpr const char* kJwwPictureFolder = "JwwBmp";

@@ -6,6 +6,7 @@
 
 #include "core/folders.h"
 #include "core/messages.h"
+#include "core/write_failure.h"
 #include "dxf/reader_names.h"
 #include "dxf/reader_records.h"
 #include "dxf/reader_state.h"
@@ -96,6 +97,7 @@ void BeginRead(const char* path) {
   QxJwwColour.JwwAciColourFlag = 0;
   QxDxfReader.write_failed = 0;
   QxDxfReader.write_failed_path.clear();
+  QxDxfReader.write_failed_errno = 0;
 }
 
 // Step 2: the section files. 0, or -1 after the message naming the file that failed.
@@ -372,7 +374,8 @@ int set_jww(const char* path) {
   h.jww_version = s.version;
   CloseFiles();
   if (QxDxfReader.write_failed != 0) {
-    ShowErrorBox("%s を作成できない", QxDxfReader.write_failed_path.c_str());
+    ShowWorkFileWriteFailure(path, QxDxfReader.write_failed_path.c_str(),
+                             QxDxfReader.write_failed_errno, true);
     return refuse();
   }
   WriteStandardLinetypes();

@@ -123,14 +123,22 @@ bool FindJwwObjectList() {
     }
     at += static_cast<int64_t>(n - kIntroductionProbe + 1);
   }
-  // No class at all: an empty drawing has its count word 0 right after the header.
-  unsigned char count[2];
-  if (s.is_jws == 0 && in.Peek(s.search_start + kHeaderTail, count, 2) && Word(count) == 0) {
-    s.list_start = s.search_start + kHeaderTail;
-    s.object_count_plus_one = 1;
-    return true;
+  // No class at all: an empty drawing has its count 0 right after the header, as a word or
+  // in the long form (0xFFFF and a 32-bit 0, as this system's writer writes every count),
+  // whose last word is then read as the short form's.
+  unsigned char count[6];
+  const int64_t at = s.search_start + kHeaderTail;
+  if (s.is_jws != 0 || !in.Peek(at, count, 2)) return false;
+  if (Word(count) == 0) {
+    s.list_start = at;
+  } else if (Word(count) == jww::kListDwordCount && in.Peek(at, count, 6) &&
+             Word(count + 2) == 0 && Word(count + 4) == 0) {
+    s.list_start = at + 4;
+  } else {
+    return false;
   }
-  return false;
+  s.object_count_plus_one = 1;
+  return true;
 }
 
 int ReadJwwObjectTag() {

@@ -93,13 +93,7 @@ double ParseNumber(std::string_view text) {
 std::string SafePictureName(const std::string& name) {
   std::string last = Components(name).back();
   if (last.empty() || last == "." || last == "..") return "";
-  for (size_t i = 0; i < last.size(); ++i) {
-    if (plat::text::IsLeadByte(last[i]) && i + 1 < last.size()) {
-      ++i;
-    } else if (static_cast<unsigned char>(last[i]) < 0x20 || last[i] == 0x7F) {
-      last[i] = '_';
-    }
-  }
+  ReplaceControlBytes(last.data(), last.size());
   return last;
 }
 
@@ -122,7 +116,7 @@ bool ParseJwwPictureText(const JwwHead& head, std::string* text) {
   if (embedded) {
     // A picture stored in the file: unpacked into the picture folder, under its bare name.
     char folder[kMaxPath];
-    WorkFolderPath(folder, kJwwPictureFolder);
+    RunFilePath(folder, kJwwPictureFolder);
     path = std::string(folder) + "/" + SafePictureName(name);
   } else if ((!name.empty() && (name[0] == '\\' || name[0] == '/')) ||
              (name.size() >= 2 && name[1] == ':')) {
@@ -173,7 +167,8 @@ int ReadJwwText(int mode) {
   const int star = StripJwTextCodes(&text);
   double width = data.width;
   int squeeze = 0;
-  const int code = JwTextCode(&text, &squeeze);
+  // "^*" marks a text without codes: a final caret and digit are its own characters too.
+  const int code = star != 0 ? kJwTextPlain : JwTextCode(&text, &squeeze);
   if (code == kJwTextSqueezedEnd) {
     const size_t len = text.size();
     if (squeeze > 0 && static_cast<size_t>(squeeze) < len) {

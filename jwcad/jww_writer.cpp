@@ -1,6 +1,7 @@
 #include "jwcad/jww_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/text_utils.h"
+#include "core/write_failure.h"
 #include "jwcad/jw_environment.h"
+#include "jwcad/jw_text_strip.h"
 #include "jwcad/jwc_writer.h"
 #include "jwcad/jww_templates.h"
 #include "jwcad/layer_map.h"
@@ -44,6 +47,8 @@ void ResetJwwWriter() {
   w.object_count = 0;
   w.count_position = 0;
   w.write_failed = false;
+  w.write_errno = 0;
+  w.work_file_failed = false;
   w.dimension_tail.clear();
   w.out_buffer.clear();
   for (jww::ArchiveSink& b : w.class_buffers) b.clear();
@@ -209,6 +214,17 @@ std::string CutText(const std::string& text) {
   return text.substr(0, plat::text::SafeCutLength(text, kJwwTextCut));
 }
 
+// The text as Jw_cad reads it back unchanged; a text that grows by that stays below the
+// length of the texts that are cut (cut on a character boundary as far as it needs).
+std::string WrittenLiteralText(std::string text) {
+  std::string written = LiteralJwText(text);
+  while (written != text && written.size() >= kJwwLongText && !text.empty()) {
+    text.resize(plat::text::SafeCutLength(text, text.size() - 1));
+    written = LiteralJwText(text);
+  }
+  return written;
+}
+
 bool SingleByteOnly(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -304,6 +320,10 @@ TextFields TextOfRecord(int type, int16_t* pen) {
   if (!stored && !from_dim && e.text_kind % 10 != 0 && SingleByteOnly(text)) {
     t.spacing = t.height;
   }
+  // A text without Jw_cad's codes is written so that they are not read into it ("^u" of a
+  // DXF text raised the letter after it); texts with codes or spread fillers keep them.
+  const int special = QxTextDraw.record_kind / 10 % 10;
+  if (from_dim || (special != 1 && special != 2)) t.text = WrittenLiteralText(text);
   return t;
 }
 
@@ -413,16 +433,45 @@ int ClassOfType(int type) {
   }
 }
 
+// Marks the write failed, keeping the reason and place of its first failure.
+void NoteWriteFailure(bool work_file) {
+  JwwWriterState& w = W();
+  if (!w.write_failed) {
+    w.write_errno = errno;
+    w.work_file_failed = work_file;
+  }
+  w.write_failed = true;
+}
+
+// The one message of a failed write: the output, and the reason of the first failure.
+void ReportWriteFailure() {
+  const JwwWriterState& w = W();
+  const char* output = QxOutputTarget.QxOutputPath;
+  if (w.work_file_failed) {
+    char work[kMaxPath];
+    RunFilePath(work, kWorkFileNames[0]);
+    ShowWorkFileWriteFailure(output, work, w.write_errno, false);
+  } else {
+    ShowOutputWriteFailure(output, w.write_errno);
+  }
+}
+
 bool FlushSink(jww::ArchiveSink* sink, FILE* f) {
   if (sink->size() == 0) return true;
   const bool ok = f != nullptr && std::fwrite(sink->bytes().data(), 1, sink->size(), f) == sink->size();
   sink->clear();
-  if (!ok) W().write_failed = true;
+  if (!ok) NoteWriteFailure(f != W().output.get());
   return ok;
 }
 
-void CloseClassFiles() {
-  for (plat::fs::File& f : W().class_files) f.Close();
+// Closes the class work files and removes them: a write leaves none behind.
+void RemoveClassFiles() {
+  for (int i = 0; i < kJwwWriteClassCount; ++i) {
+    W().class_files[i].Close();
+    char path[kMaxPath];
+    RunFilePath(path, kWorkFileNames[i]);
+    plat::fs::Remove(path);
+  }
 }
 
 // Reads a shipped file of the program folder whole; false after "%s をオープンできない".
@@ -528,7 +577,7 @@ int WriteJww() {
   const char* output = QxOutputTarget.QxOutputPath;
   w.output = plat::fs::ReplacementFile();
   if (!w.output.Open(output, "w+b")) {
-    ShowErrorBox("%s をオープンできない", output);
+    ShowOutputWriteFailure(output, errno);
     return -1;
   }
   const std::string central = DrawingFilePath();
@@ -546,8 +595,8 @@ int WriteJww() {
     RunFilePath(path, kWorkFileNames[i]);
     w.class_files[i] = plat::fs::File::Open(path, "wb");
     if (!w.class_files[i]) {
-      ShowErrorBox("ファイルオープンに失敗しました(WriteJww)");
-      CloseClassFiles();
+      ShowWorkFileWriteFailure(output, path, errno, false);
+      RemoveClassFiles();
       w.output.Discard();
       return -1;
     }
@@ -692,11 +741,14 @@ int SaveAsJww(int report) {
   w.version = JwwVersionOfChoice(w.choice);
   if (WriteJww() != 0) return -1;
   auto fail = [&w] {
-    CloseClassFiles();
+    RemoveClassFiles();
     w.output.Discard();
     return -1;
   };
-  if (WriteJwwHeader() != 0) return fail();
+  if (WriteJwwHeader() != 0) {
+    if (w.write_failed) ReportWriteFailure();
+    return fail();
+  }
   w.running_index = -1;
   std::fill(std::begin(w.class_objects), std::end(w.class_objects), 0);
   std::fill(std::begin(w.class_tag), std::end(w.class_tag), 0);
@@ -712,14 +764,18 @@ int SaveAsJww(int report) {
   // The class files joined behind the introductions, then the empty block list.
   for (int c = 0; c < kJwwWriteClassCount; ++c) {
     FlushSink(&w.class_buffers[c], w.class_files[c].get());
-    if (w.class_files[c].Close() != 0) w.write_failed = true;
+    if (w.class_files[c].Close() != 0) NoteWriteFailure(true);
   }
   const char* output = QxOutputTarget.QxOutputPath;
   for (int c = 0; c < kJwwWriteClassCount && !w.write_failed; ++c) {
     char path[kMaxPath];
     RunFilePath(path, kWorkFileNames[c]);
     plat::fs::File in = plat::fs::File::Open(path, "rb");
-    if (!in || !plat::fs::CopyStreamBytes(in.get(), w.output.get(), -1)) w.write_failed = true;
+    if (!in) {
+      NoteWriteFailure(true);
+    } else if (!plat::fs::CopyStreamBytes(in.get(), w.output.get(), -1)) {
+      NoteWriteFailure(false);
+    }
   }
   const uint16_t no_blocks = 0;
   const uint16_t long_count = jww::kListDwordCount;
@@ -729,13 +785,16 @@ int SaveAsJww(int report) {
       std::fseek(out, static_cast<long>(w.count_position), SEEK_SET) != 0 ||
       std::fwrite(&long_count, 2, 1, out) != 1 || std::fwrite(&count, 4, 1, out) != 1 ||
       std::fflush(out) != 0) {
-    ShowErrorBox("%s を作成できない", output);
+    if (!w.write_failed) NoteWriteFailure(false);
+    ReportWriteFailure();
     return fail();
   }
   if (w.output.Commit() != 0) {
-    ShowErrorBox("%s を作成できない", output);
+    NoteWriteFailure(false);
+    ReportWriteFailure();
     return fail();
   }
+  RemoveClassFiles();
   if (report != 0) ShowInfoBox("%sの名前で保存しました", output);
   lay_jwf(report);
   QxDrawingMode.QxDisplayMode = 0;

@@ -46,6 +46,8 @@ struct JwwWriterState {
   int64_t object_count = 0;
   int64_t count_position = 0;  // where the object count goes in the output
   bool write_failed = false;
+  int write_errno = 0;            // the system's reason of the first failed write
+  bool work_file_failed = false;  // it failed on a class work file, not on the output
   std::string dimension_tail;  // jww_dim236.dat
   plat::fs::ReplacementFile output;
   plat::fs::File class_files[kJwwWriteClassCount];

@@ -407,6 +407,47 @@ TEST_F(JwwWriterTest, TextLengthsTakeTheArchiveFormsTheyNeed) {
   EXPECT_NE(b.find(std::string("\xFD") + "x" + kanji.substr(0, 252)), std::string::npos);
 }
 
+// A text without Jw_cad's codes reads back as the same characters, also where its carets
+// look like codes ("^u" raised the letter after it, "^^" and "^*" went, a final "^5" cut
+// the text); a text of kind 10 keeps its codes. A long text stays within the length that
+// is not cut.
+TEST_F(JwwWriterTest, TextsReadBackWithTheirOwnCaretsAndCodedTextsWithTheirCodes) {
+  const struct {
+    std::string text;
+    int16_t kind;
+  } cases[] = {
+      {"x^by", 0},      {"a^u2 b^d3", 0}, {"^c center", 0}, {"p^^q", 0},
+      {"m^*n", 0},      {"z^$w", 0},      {"^$$", 0},       {"^$", 0},
+      {"end^m", 0},     {"ends^5", 0},    {"dots" + Sj("・"), 0},
+      {Sj("漢") + "^o" + Sj("字"), 0},    {Sj("タ") + "u", 0},  // 0x5E as a trail byte
+      {"plain", 0},     {"m^u2", 10},     {std::string(200, '^') + "x", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetJwwWriter();
+    view_test::WalkDrawing d = Drawing();
+    d.layers = {UsedLayer("A", 7)};
+    AddText(&d, 3000, 3000, 500, c.text, 1);
+    d.entities.back().text_kind = c.kind;
+    ASSERT_EQ(d.Write(), 0);
+    ASSERT_EQ(SaveAsJww(0), 0);
+    ASSERT_EQ(set_jww(output_.c_str()), 0);
+    Central central;
+    Load(&central);
+    ASSERT_EQ(central.OfType(kEntText).size(), 1u);
+    const QxEntityRecord& e = *central.OfType(kEntText)[0];
+    EXPECT_EQ(e.text_kind, c.kind);
+    const std::string back = central.Text(e);
+    if (c.text.size() < 200) {
+      EXPECT_EQ(back, c.text);
+    } else {
+      // Cut where the written form reaches the texts that are cut, on whole carets.
+      EXPECT_GT(back.size(), 80u);
+      EXPECT_EQ(back, std::string(back.size(), '^'));
+    }
+  }
+}
+
 TEST_F(JwwWriterTest, AFailedWriteLeavesThePreviousFileWhole) {
   view_test::WalkDrawing d = Drawing();
   d.layers = {UsedLayer("A", 7)};
@@ -433,7 +474,8 @@ TEST_F(JwwWriterTest, AFailedWriteLeavesThePreviousFileWhole) {
   ASSERT_TRUE(plat::testing::WriteFile(program_ / "jww_hed420.dat", MakeJwwHeaderTemplate(420, false)));
   SetOutput(work_ / "none/out.jww");
   EXPECT_EQ(SaveAsJww(0), -1);
-  EXPECT_EQ(Shown().back(), work_ / "none/out.jww をオープンできない");
+  EXPECT_EQ(Shown().back(),
+            work_ / "none/out.jww" + "\nを保存できませんでした。\n保存先のフォルダがありません。");
   EXPECT_FALSE(plat::fs::Exists(work_ / "none/out.jww"));
 }
 
@@ -448,7 +490,9 @@ TEST(JwwTemplates, SizesAndPatchedOffsetsOfEveryVersion) {
     SCOPED_TRACE(c.version);
     const std::string t = MakeJwwHeaderTemplate(c.version, c.ac);
     const JwwTemplateLayout l = JwwTemplateLayoutOf(c.version, c.ac);
-    if (c.size != 0) EXPECT_EQ(t.size(), c.size);
+    if (c.size != 0) {
+      EXPECT_EQ(t.size(), c.size);
+    }
     EXPECT_EQ(static_cast<size_t>(l.size), t.size());
     // The screen pens begin with the white background, the printer pens with pen 1.
     EXPECT_EQ(At<uint32_t>(t, static_cast<size_t>(l.screen_pens)), 0xFFFFFFu);
@@ -457,7 +501,9 @@ TEST(JwwTemplates, SizesAndPatchedOffsetsOfEveryVersion) {
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.printer_pens) + 8), 0.2);
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.printer_pens) + 8 * 16 + 8), 1.0) << "pen 9";
     // The point radius flag sits among the eleven flags; text types 380 bytes before the end.
-    if (c.version >= 300) EXPECT_EQ(l.points_in_mm, 1000);
+    if (c.version >= 300) {
+      EXPECT_EQ(l.points_in_mm, 1000);
+    }
     EXPECT_EQ(l.text_types, l.size - 380);
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.text_types)), 2.0);
     EXPECT_EQ(At<double>(t, static_cast<size_t>(l.text_types) + 28 * 9 + 8), 10.0);

@@ -31,6 +31,8 @@ constexpr double kFrameEdge = 15;
 constexpr int kFrameRows = 5;
 constexpr double kSheetWidth = 420;
 constexpr double kSheetHeight = 297;
+// Symbol files whose path is too long are named in the notice up to this many.
+constexpr size_t kNamedLongPaths = 10;
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -111,10 +113,24 @@ int ListSymbolFiles(SymbolKind kind, const std::string& chosen) {
   const std::string folder = WithSlash(chosen);
   const char* pattern = kind == kSymbolJwk ? "*.JWK" : "*.JWS";
   std::vector<std::string> paths;
+  std::vector<std::string> too_long;  // paths the list's 260-byte records cannot hold
   for (const fs::Entry& e : fs::List(folder, pattern)) {
-    if (!e.is_folder && folder.size() + e.name.size() < kSymbolPathSize) {
+    if (e.is_folder) continue;
+    if (folder.size() + e.name.size() < kSymbolPathSize) {
       paths.push_back(folder + e.name);
+    } else {
+      too_long.push_back(e.name);
     }
+  }
+  if (!too_long.empty()) {
+    std::string names;
+    for (size_t i = 0; i < too_long.size() && i < kNamedLongPaths; ++i) names += "\n" + too_long[i];
+    if (too_long.size() > kNamedLongPaths) {
+      names += plat::text::Cp932Literal("\nほか ") +
+               std::to_string(too_long.size() - kNamedLongPaths) + plat::text::Cp932Literal("個");
+    }
+    ShowInfoBox("パス名が260バイト以上になるため、次の%d個のファイルは読み込みません。%s",
+                static_cast<int>(too_long.size()), names.c_str());
   }
   std::string list(kSymbolListHeadSize + kSymbolPathSize * paths.size(), '\0');
   const int32_t count = static_cast<int32_t>(paths.size());

@@ -17,10 +17,12 @@
 #include "dxf/writer_ezdxf_support.h"
 #include "jwcad/catalogue_symbols.h"
 #include "jwcad/jwc_format.h"
+#include "jwcad/jww_reader.h"
 #include "jwcad/jww_reader_state.h"
 #include "jwcad/jww_test_file.h"
 #include "jwcad/test_support.h"
 #include "platform/testing/testing.h"
+#include "store/record_buffers.h"
 
 namespace jwcad_test {
 namespace {
@@ -285,6 +287,60 @@ TEST_F(SymbolCatalogueTest, JwsSymbolsAreMovedIntoTheirOwnFrame) {
   const double s = std::min(39 / 20.0 * 0.8, 44 / 5.0 * 0.8);
   EXPECT_NEAR(inserts[0].n[2], s / 2, 1e-6);
   EXPECT_NEAR(inserts[0].n[0] + 20 * inserts[0].n[2], 34.5, 1e-3);  // centre x 20 -> 40 in the block
+}
+
+// A JWS build reads each symbol through the JWW reader; the drawing that was open stays in
+// the central file, with its header, whether the build fails or succeeds (the view then
+// replaces it by the catalogue).
+TEST_F(SymbolCatalogueTest, JwsBuildKeepsTheOpenDrawing) {
+  jww_test::JwwFile open_drawing(600);
+  for (int i = 0; i < 5; ++i) open_drawing.Line(jww_test::Head(), 0, i * 10.0, 100, i * 10.0);
+  ASSERT_TRUE(plat::testing::WriteFile(symbols_ / "open.jww", open_drawing.Bytes()));
+  ASSERT_EQ(set_jww((symbols_ / "open.jww").c_str()), 0);
+  const std::string central = CentralBytes();
+  const QxDrawingHeader header = QxRecordBuffers.header;
+  ASSERT_EQ(header.entity_count, 5);
+
+  const std::string folder = Folder("jws");
+  jww_test::JwwFile sym(351, /*jws=*/true);
+  sym.Line(jww_test::Head(), 10, 20, 30, 20);
+  ASSERT_TRUE(plat::testing::WriteFile(folder + "chair.JWS", sym.Bytes()));
+  // The catalogue cannot be written: a folder stands under its name.
+  ASSERT_EQ(mkdir(CataloguePath().c_str(), 0700), 0);
+  EXPECT_EQ(BuildSymbolCatalogue(kSymbolJws, folder), -1);
+  EXPECT_EQ(Shown().back(), "オープンできない\n(" + CataloguePath() + ")");
+  EXPECT_EQ(CentralBytes(), central) << "the open drawing was replaced by a symbol";
+  EXPECT_EQ(std::memcmp(&QxRecordBuffers.header, &header, sizeof header), 0);
+
+  ASSERT_EQ(rmdir(CataloguePath().c_str()), 0);
+  ASSERT_EQ(BuildSymbolCatalogue(kSymbolJws, folder), 0) << Shown().back();
+  EXPECT_EQ(CentralBytes(), central);
+  EXPECT_EQ(std::memcmp(&QxRecordBuffers.header, &header, sizeof header), 0);
+  EXPECT_TRUE(Judge().load_error.empty());
+  // Nothing of the symbols' reading is left in the work folder.
+  for (const auto& e : std::filesystem::directory_iterator(work_.path())) {
+    EXPECT_NE(e.path().filename().string().rfind(".~ordavin-run-", 0), 0u) << e.path();
+  }
+}
+
+// A symbol whose path does not fit the list's 260-byte record is left out, and said so.
+TEST_F(SymbolCatalogueTest, SymbolPathsTooLongForTheListAreNamed) {
+  const std::string folder = Folder(std::string(200 - symbols_.path().size(), 's'));
+  JwkFile sym;
+  sym.Line(0, 0, 10, 10);
+  const std::string fits = "door.jwk";
+  const std::string too_long = std::string(260 - folder.size(), 'w') + ".jwk";
+  ASSERT_EQ(folder.size() + too_long.size(), 264u);
+  ASSERT_TRUE(plat::testing::WriteFile(folder + fits, sym.Bytes()));
+  ASSERT_TRUE(plat::testing::WriteFile(folder + too_long, sym.Bytes()));
+  ASSERT_EQ(ListSymbolFiles(kSymbolJwk, folder), 0);
+  EXPECT_EQ(QxCatalogue.SymbolCount, 1);
+  EXPECT_EQ(Shown(), std::vector<std::string>{
+                         "パス名が260バイト以上になるため、次の1個のファイルは読み込みません。\n" +
+                         too_long});
+  std::vector<std::string> listed;
+  ASSERT_TRUE(ReadSymbolList(&listed));
+  EXPECT_EQ(listed, std::vector<std::string>{folder + fits});
 }
 
 }  // namespace

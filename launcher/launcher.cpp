@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 
+#include "core/oda_detection.h"
+#include "core/settings.h"
 #include "platform/fs/fs.h"
 #include "platform/sys/sys.h"
 #include "platform/text/cp932.h"
@@ -23,7 +26,6 @@ using plat::text::Cp932Literal;
 using plat::text::DisplayText;
 
 constexpr char kReadMeName[] = "ReadMeL.txt";
-constexpr char kConverterName[] = "EveryDWG.exe";
 constexpr char kWebPage[] = "https://www.ordavin.example/Pennrow/Pennrow.html";
 // Copies of a same-named drawing in the documents folder: plan.jww, plan(2).jww, ...
 constexpr int kMaxCopyNames = 999;
@@ -35,6 +37,19 @@ constexpr int kPdfCheck = 1004;
 constexpr int kMonochromeCheck = 1005;
 constexpr int kReadMeEdit = 1007;
 constexpr int kWebButton = 1009;
+
+// The DWG converter the suite works with, found where Kelvora finds it; nothing is asked
+// and no setting is kept (the launcher writes no settings).
+bool OdaConverterInstalled() {
+  ProgramSettingsState& s = ProgramSettings;
+  const int32_t notices = std::exchange(s.sNTFF, 0);
+  const int32_t route = s.sNEDW;
+  DetectOdaFileConverterEverywhere();
+  s.sNTFF = notices;
+  s.sNEDW = route;
+  const int32_t mode = QxOdaDetection.OdaConverterMode;
+  return mode == kOdaOldOnly || mode == kOdaOldForRuntime || mode == kOdaNew;
+}
 
 std::string WithoutSlash(std::string folder) {
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -214,12 +229,12 @@ int Launcher::WriteRecord(bool request) {
 void Launcher::Prepare() {
   if (!fs::IsFile(RecordPath())) CreateRecordFile();
   ReadRecordFile();
-  record_.converter_present = fs::IsFile(places_.start_folder + kConverterName) ? 1 : 0;
+  record_.converter_present = OdaConverterInstalled() ? 1 : 0;
   SetLaunchText(record_.documents_folder, WithoutSlash(places_.documents_folder));
   SetLaunchText(record_.notice,
                 converter_present()
                     ? std::string()
-                    : Cp932Literal("EveryDWGが無いのでDWGファイルを読込みできません"));
+                    : Cp932Literal("ODAFileConverterが無いのでDWGファイルを読込みできません"));
 }
 
 int Launcher::HandOver(const std::string& chosen) {
@@ -301,8 +316,9 @@ void CDwgopen::OnCommand(int id) {
     case kDwgAdvice:
       LauncherMessage(
           "Pennrow(Ordavin)にはDWGファイルを直接読込みする機能がありません。\n\n"
-          "別途「EveryDWG」をPennrowが収納されているフォルダにセットしてください。\n\n"
-          "「EveryDWG」入手方法は右隣りボタン「Pennrowについて」を参照ください。");
+          "DWGファイルはKelvoraがODAFileConverterで変換して読込みます。\n\n"
+          "別途「ODAFileConverter」をインストールしてください。\n\n"
+          "「ODAFileConverter」入手方法は右隣りボタン「Pennrowについて」を参照ください。");
       return;
     case kAboutButton: {
       CAbout about(launcher_->places(), this);

@@ -12,7 +12,7 @@
 
 // Where the launcher works. Folders are CP932 paths with a trailing '/'.
 struct LauncherPlaces {
-  std::string start_folder;      // the launcher's own folder: Pennrow.dat, Kelvora, EveryDWG.exe
+  std::string start_folder;      // the launcher's own folder: Pennrow.dat, Kelvora
   std::string documents_folder;  // the user's documents folder
   std::string kelvora;           // the program to start
   std::string web_page;          // the address button 1009 of the about box opens

@@ -14,9 +14,12 @@
 
 #include "app/launcher_link.h"
 #include "core/folders.h"
+#include "core/oda_detection.h"
+#include "core/settings.h"
 #include "core/startup_state.h"
 #include "platform/fs/fs.h"
 #include "platform/headless/headless_dialogs.h"
+#include "platform/sys/sys_test_env.h"
 #include "platform/testing/testing.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui.h"
@@ -56,16 +59,13 @@ class LauncherTest : public ::testing::Test {
   void TearDown() override {
     ResetStartupState();
     ResetFolderState();
+    ResetOdaDetectionState();
   }
 
   // What the stand-in recorded, once it has run (empty when it was not started).
   std::string Started(bool expect) {
     const std::string path = root_ + "program/started";
-    std::string bytes;
-    for (int i = 0; expect && i < 200 && !plat::testing::ReadFile(path, &bytes); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ReadFileOrEmpty(path);
+    return expect ? plat::testing::AwaitFile(path) : ReadFileOrEmpty(path);
   }
   LaunchRecord RecordOnDisk() {
     LaunchRecord r;
@@ -81,6 +81,10 @@ class LauncherTest : public ::testing::Test {
 };
 
 TEST_F(LauncherTest, PrepareCreatesTheRecordAndTellsOfTheMissingConverter) {
+  // The converter is looked for in the test's own places only.
+  ASSERT_EQ(mkdir((root_ + "opt").c_str(), 0755), 0);
+  QxOdaDetection.OdaSearchFolders = {root_ + "opt/"};
+  plat::sys::ScopedEnv path("PATH", (root_ + "opt").c_str());
   Launcher launcher(places_);
   launcher.Prepare();
   const LaunchRecord r = RecordOnDisk();
@@ -90,15 +94,23 @@ TEST_F(LauncherTest, PrepareCreatesTheRecordAndTellsOfTheMissingConverter) {
   EXPECT_EQ(std::string(r.drawing_path), "");
   EXPECT_FALSE(launcher.converter_present());
   EXPECT_EQ(plat::text::DisplayText(launcher.record().notice),
-            "EveryDWGが無いのでDWGファイルを読込みできません");
+            "ODAFileConverterが無いのでDWGファイルを読込みできません");
   EXPECT_EQ(std::string(launcher.record().documents_folder) + "/", places_.documents_folder);
   EXPECT_TRUE(plat::testing::Ui().shown().empty());
 
-  ASSERT_TRUE(WriteFile(root_ + "program/EveryDWG.exe", ""));
+  // The converter the suite supports (Pennrow named another one), found where Kelvora
+  // finds it; nothing is asked.
+  const std::string converter = root_ + "opt/ODAFileConverter_25.6.0.0/ODAFileConverter";
+  ASSERT_EQ(mkdir((root_ + "opt/ODAFileConverter_25.6.0.0").c_str(), 0755), 0);
+  ASSERT_TRUE(WriteFile(converter, "#!/bin/sh\n"));
+  ASSERT_EQ(chmod(converter.c_str(), 0755), 0);
+  ProgramSettings.sNTFF = 1;
   Launcher with_converter(places_);
   with_converter.Prepare();
   EXPECT_TRUE(with_converter.converter_present());
   EXPECT_EQ(std::string(with_converter.record().notice), "");
+  EXPECT_TRUE(plat::testing::Ui().shown().empty());
+  EXPECT_EQ(ProgramSettings.sNTFF, 1);
 }
 
 TEST_F(LauncherTest, ARecordOfWrongSignatureIsReportedAndRewrittenSound) {

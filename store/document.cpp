@@ -20,10 +20,8 @@ CQxDoc::~CQxDoc() {
 }
 
 void CQxDoc::UpdateTitleFromSource() {
-  if (QxDrawingMode.QxFreshDrawing != 0) {
-    SetTitle(plat::text::Cp932Literal("Ordavinについて"));
-    return;
-  }
+  // The title names the drawing at every moment, also while a new one is on its way (a
+  // box of a load or a save is up): the header buffer still holds a drawing's own name.
   const QxDrawingHeader& h = QxRecordBuffers.header;
   std::string source(h.source_path, strnlen(h.source_path, sizeof h.source_path));
   if (!source.empty()) {

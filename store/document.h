@@ -24,8 +24,7 @@ class CQxDoc {
   virtual void SetTitle(const std::string& title) { title_ = title; }
   const std::string& GetTitle() const { return title_; }
 
-  // Before every drawing: "Ordavinについて" while QxFreshDrawing is set, else the file name
-  // of the header's source_path, else "無題".
+  // Before every drawing: the file name of the header's source_path, else "無題".
   void UpdateTitleFromSource();
 
  private:

@@ -21,7 +21,8 @@ TEST_F(DocumentTest, TitleFollowsTheDrawing) {
     const char* source;
     const char* title;
   } cases[] = {
-      {1, "/d/plan.jww", "Ordavinについて"},
+      // A drawing on its way (a box of a save is up) keeps the drawing's name.
+      {1, "/d/plan.jww", "plan.jww"},
       {0, "/d/plan.jww", "plan.jww"},
       {0, "", "無題"},
   };

@@ -35,7 +35,7 @@ std::string DrawingFilePath(const char* name) {
   if (QxFolders.RunFolder[0] != '\0') {
     RunFilePath(path, name);
   } else {
-    ProgramFolderPath(path, name);
+    DrawingFolderPath(path, name);
   }
   return path;
 }

@@ -52,8 +52,9 @@ struct DrawingFileFault {
 bool MapSections(const QxDrawingHeader& header, int64_t file_size, SectionMap* map,
                  DrawingFileFault* fault);
 
-// The path of "$QX_DAT$.QOV" (or, by name, its thumbnail copy) in the program folder, or in
-// the run folder of a run that works apart (core/folders.h).
+// The path of "$QX_DAT$.QOV" (or, by name, its thumbnail copy) in the drawing folder (the
+// program folder, or the user's own folder of a run without installation), or in the run
+// folder of a run that works apart (core/folders.h).
 std::string DrawingFilePath(const char* name = kDrawingFileName);
 
 // Reads of a file opened read-only go through pages of the file kept in memory: page p

@@ -6,6 +6,7 @@
 // then read the record into the dimension buffer (record_buffers.h).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +36,11 @@ enum QxEntityType : int32_t {
   kEntDropped = 999,  // every consumer skips it
   kEntSkip = 9999,    // transient skip mark in the buffer; never stored
 };
+
+// The width factor a text is drawn with: one outside 0.1-10 is taken as 1.0.
+inline double UsableWidthFactor(double width_factor) {
+  return width_factor < 0.1 || width_factor > 10 || std::isnan(width_factor) ? 1.0 : width_factor;
+}
 
 // True for the types stored in the QxDimRecord layout.
 constexpr bool IsDimensionType(int32_t type) {

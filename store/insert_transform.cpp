@@ -1,5 +1,6 @@
 #include "store/insert_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/geometry.h"
@@ -39,6 +40,59 @@ double EndWithinOneTurn(double start, double end) {
 }
 
 }  // namespace
+
+void ComposeInsertTransform(double& sx, double& sy, double& angle, double own_sx, double own_sy,
+                            double own_angle) {
+  const double plain_sx = sx * own_sx;
+  const double plain_sy = sy * own_sy;
+  const double plain_angle = angle + own_angle;
+  // The product R(angle) S(sx, sy) R(own_angle) S(own_sx, own_sy), column by column.
+  const double c = std::cos(angle * kInsertDegToRad), s = std::sin(angle * kInsertDegToRad);
+  const double oc = std::cos(own_angle * kInsertDegToRad);
+  const double os = std::sin(own_angle * kInsertDegToRad);
+  const double ux = sx * oc * own_sx, uy = sy * os * own_sx;     // first column, unturned
+  const double vx = -sx * os * own_sy, vy = sy * oc * own_sy;    // second column, unturned
+  const double m00 = c * ux - s * uy, m10 = s * ux + c * uy;
+  const double m01 = c * vx - s * vy, m11 = s * vx + c * vy;
+  // The multiplied scales and added angles, as a matrix.
+  const double pc = std::cos(plain_angle * kInsertDegToRad);
+  const double ps = std::sin(plain_angle * kInsertDegToRad);
+  const double n00 = pc * plain_sx, n10 = ps * plain_sx, n01 = -ps * plain_sy, n11 = pc * plain_sy;
+  const double size = std::max({std::fabs(n00), std::fabs(n10), std::fabs(n01), std::fabs(n11)});
+  const double apart = std::max({std::fabs(m00 - n00), std::fabs(m10 - n10), std::fabs(m01 - n01),
+                                 std::fabs(m11 - n11)});
+  const double length = std::hypot(m00, m10);
+  if (!(apart > 1e-9 * size) || !(length > 0) || !std::isfinite(length)) {
+    sx = plain_sx;
+    sy = plain_sy;
+    angle = plain_angle;
+    return;
+  }
+  DecomposeLinearMap(m00, m01, m10, m11, plain_sx < 0, sx, sy, angle);
+}
+
+void DecomposeLinearMap(double m00, double m01, double m10, double m11, bool negative_x,
+                        double& sx, double& sy, double& angle) {
+  // The x axis goes where the first column points (turned half round for a negative x
+  // scale); the y scale is what the second column gives across it.
+  const double k = negative_x ? -1.0 : 1.0;
+  const double a = std::atan2(k * m10, k * m00);
+  sx = k * std::hypot(m00, m10);
+  sy = -m01 * std::sin(a) + m11 * std::cos(a);
+  angle = a / kInsertDegToRad;
+}
+
+int PlaceBlockMember(int64_t position, double bx, double by, double sx, double sy,
+                     double angle) {
+  QxEntityRecord& e = QxRecordBuffers.entity;
+  if (IsDimensionType(e.type)) return TransformDimensionByInsert(position, bx, by, sx, sy, angle);
+  if (e.type == kEntText) {
+    if (sx < 0) e.x1 += e.y2 * QxDrawingMode.QxTextSizeFactor * e.text_len / 2;
+    if (sy < 0) e.y1 += e.y2;
+  }
+  TransformEntityByInsert(bx, by, sx, sy, angle);
+  return 0;
+}
 
 void RotateAboutOrigin(double& x, double& y, double angle) {
   if (x == 0 && y == 0) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "store/test_support.h"
 
@@ -36,6 +37,50 @@ TEST_F(InsertTransformTest, RotationKeepsQuadrants) {
     RotateAboutOrigin(x, y, c.angle);
     EXPECT_NEAR(x, c.ex, 1e-6) << c.x << "," << c.y;
     EXPECT_NEAR(y, c.ey, 1e-6) << c.x << "," << c.y;
+  }
+}
+
+// A nested reference was placed by multiplying scales and adding angles, and then by a
+// "mirror normalisation": a mirrored reference around a turned one came out turned half
+// round. Each case is held against the product of the two mappings applied to two points.
+TEST_F(InsertTransformTest, NestedReferencesLandWhereTheProductOfTheirMappingsPutsThem) {
+  struct Case {
+    const char* what;
+    double sx, sy, a, own_sx, own_sy, own_a;
+    bool plain;  // the multiplied scales and added angles stand as they are
+  } cases[] = {
+      {"identity around a turned mirror", 1, 1, 0, 1, -1, 30, true},
+      {"equal scales around a mirror", 2, 2, 20, 1, -1, 30, true},
+      {"mirror in y around a quarter turn", 1, -1, 0, 1, 1, 90, false},
+      {"mirror in x around a quarter turn", -1, 1, 0, 1, 1, 90, false},
+      {"mirror around a turn of -30", 1, -1, 0, 1, 1, -30, false},
+      {"mirror around a half turn", 1, -1, 0, 1, 1, 180, true},
+      {"mirror around a turned mirror", 1, -1, 15, 1, -1, 40, false},
+      {"unequal scales around a quarter turn", 2, 1, 0, 1, 1, 90, false},
+      {"turned outer around an unturned mirror", 3, 3, 45, -1, 1, 0, true},
+  };
+  auto map = [](double sx, double sy, double a, double& x, double& y) {
+    x *= sx;
+    y *= sy;
+    RotateAboutOrigin(x, y, a);
+  };
+  for (const Case& c : cases) {
+    double sx = c.sx, sy = c.sy, a = c.a;
+    ComposeInsertTransform(sx, sy, a, c.own_sx, c.own_sy, c.own_a);
+    if (c.plain) {
+      EXPECT_EQ(sx, c.sx * c.own_sx) << c.what;
+      EXPECT_EQ(sy, c.sy * c.own_sy) << c.what;
+      EXPECT_EQ(a, c.a + c.own_a) << c.what;
+    }
+    for (auto [px, py] : {std::pair{10.0, 0.0}, std::pair{3.0, 7.0}}) {
+      double ex = px, ey = py;
+      map(c.own_sx, c.own_sy, c.own_a, ex, ey);
+      map(c.sx, c.sy, c.a, ex, ey);
+      double x = px, y = py;
+      map(sx, sy, a, x, y);
+      EXPECT_NEAR(x, ex, 1e-6) << c.what;
+      EXPECT_NEAR(y, ey, 1e-6) << c.what;
+    }
   }
 }
 

@@ -20,7 +20,7 @@ std::string LockPathIn(const char* folder) {
 // Both locks, or none.
 bool ClaimShared() {
   RunFilesState& r = QxRunFiles;
-  const std::string program = LockPathIn(QxFolders.ProgramFolder);
+  const std::string program = LockPathIn(DrawingFolder());
   const std::string work = LockPathIn(QxFolders.WorkFolder);
   if (!r.program_lock.TryLock(program)) return false;
   // The same folder under another name holds one lock file only (a second lock on it by

@@ -2,9 +2,11 @@
 //
 // The central file "$QX_DAT$.QOV" and the section and other work files have fixed names in
 // the program and work folders; two runs using them at once would read each other's
-// drawing. A run claims them by an exclusive lock on "$QX_DAT$.LCK" in the program folder
-// (and in the work folder, when that is another folder), held until the run releases them
-// or ends, however it ends. A run that finds them claimed does not wait (the holder may be
+// drawing. A run claims them by an exclusive lock on "$QX_DAT$.LCK" in the folder of the
+// central file (DrawingFolder: the program folder, or the user's own folder of a run
+// without installation) and in the work folder, when that is another folder, held until
+// the run releases them or ends, however it ends. A run that finds them claimed does not
+// wait (the holder may be
 // a window left open): it works in a private folder of its own inside the work folder
 // (QxFolders.RunFolder), which it removes at the end; private folders of runs that were
 // killed are removed by the next claim.

@@ -14,7 +14,10 @@
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/text_utils.h"
+#include "core/write_failure.h"
 #include "platform/text/cp932.h"
+#include "store/drawing_extents.h"
 #include "store/insert_transform.h"
 #include "store/paper.h"
 #include "store/record_buffers.h"
@@ -60,6 +63,32 @@ void DecidePaperAndScale() {
     ApplyReadingPaper();
     SetPaperFromExtents();
   }
+}
+
+// The paper decision of a DXF drawing in the central file being built on `fd`. Header
+// extents the reader did not take are replaced by the extents of what the walk draws (the
+// reader's own covered lines and a few other kinds alone: drawings of circles or texts
+// came out blank). False when the file could not be read.
+bool DecideDxfPaper(int fd) {
+  if (QxReadingExtents.QxExtentsVarCount < 2) {
+    SectionMap map;
+    DrawingFileFault fault;
+    QxExtents drawn;
+    const off_t size = lseek(fd, 0, SEEK_END);
+    if (size < 0 || !MapSections(H(), size, &map, &fault) ||
+        !MeasureDrawnExtents(fd, map, H().block_count, &drawn)) {
+      return false;
+    }
+    QxReadingExtents.QxDrawnExtents = drawn;
+  }
+  QxReadingExtents.QxHeaderExtentsTaken = QxReadingExtents.QxExtentsVarCount >= 2 ? 1 : 0;
+  DecidePaperAndScale();
+  return true;
+}
+
+// The central file could not be written: told as the failure of the drawing being read.
+void ShowCentralWriteFailure(const char* central, int err) {
+  ShowWorkFileWriteFailure(H().source_path, central, err, true);
 }
 
 struct SectionPlan {
@@ -118,8 +147,7 @@ bool EmptyCopiedBlocks(FILE* out, int64_t bro_offset, int32_t block_count) {
 // Appends one section file to `out` at its end and records its offset. Returns 0, 1 when
 // the file is missing (message shown), -1 on any other failure (message shown).
 int AppendSection(FILE* out, const char* central_path, QxSection section, int32_t* offset,
-                  int32_t count, int32_t ceiling, const char* what_utf8,
-                  std::vector<std::string>* copied) {
+                  int32_t count, int32_t ceiling, const char* what_utf8) {
   std::string path = SectionFilePath(section);
   int64_t position = ftello(out);
   plat::fs::File in = plat::fs::File::Open(path, "rb");
@@ -137,41 +165,38 @@ int AppendSection(FILE* out, const char* central_path, QxSection section, int32_
   bytes -= skip;
   if (!SectionFileFits(section, bytes, count, ceiling, what_utf8, path.c_str())) return -1;
   if (position < 0 || position + bytes > kMaxDrawingFileSize) {
-    ShowErrorBox("%s を作成できない", central_path);
+    ShowCentralWriteFailure(central_path, EFBIG);  // beyond what the file's offsets reach
     return -1;
   }
   *offset = static_cast<int32_t>(position);
   if (!plat::fs::CopyStreamBytes(in.get(), out, bytes)) {
-    ShowErrorBox("%s を作成できない", central_path);
+    ShowCentralWriteFailure(central_path, errno);
     return -1;
   }
-  copied->push_back(path);
   return 0;
 }
 
 // Appends the sections of `plan` in its order at the end of `out` (BDA right after BRO),
 // each only when its count is not 0. 0, or -1 after its message.
 template <size_t N>
-int AppendSections(FILE* out, const char* central, const SectionPlan (&plan)[N],
-                   std::vector<std::string>* copied) {
+int AppendSections(FILE* out, const char* central, const SectionPlan (&plan)[N]) {
   for (const SectionPlan& p : plan) {
     if (p.count < 0) {
       ShowErrorBox("%s のレコード数が図面ヘッダと合わない", SectionFilePath(p.section).c_str());
       return -1;
     }
     if (p.count == 0) continue;
-    if (AppendSection(out, central, p.section, p.offset, p.count, p.ceiling, p.what_utf8,
-                      copied) != 0) {
+    if (AppendSection(out, central, p.section, p.offset, p.count, p.ceiling, p.what_utf8) != 0) {
       return -1;
     }
     if (p.section != QxSection::kBro) continue;
-    int bda = AppendSection(out, central, QxSection::kBda, &H().bda_offset, 0, 0, "", copied);
+    int bda = AppendSection(out, central, QxSection::kBda, &H().bda_offset, 0, 0, "");
     if (bda < 0) return -1;
     if (bda == 1) {
       // No block contents: an empty BDA section right after BRO.
       H().bda_offset = static_cast<int32_t>(ftello(out));
       if (!EmptyCopiedBlocks(out, H().bro_offset, H().block_count)) {
-        ShowErrorBox("%s を作成できない", central);
+        ShowCentralWriteFailure(central, errno);
         return -1;
       }
     }
@@ -343,25 +368,85 @@ bool LeaveOutUnusableBlockReferences(int fd, int64_t bro_offset, int32_t block_c
   return true;
 }
 
+// Names go to the writers without control characters: a carriage return in a layer name
+// breaks a DXF's lines. Each control byte of a layer, linetype or block name in the
+// assembled file becomes '_', whatever reader wrote it. False when the file cannot be
+// read or written.
+template <typename Record, size_t Fields>
+bool CleanNames(FILE* out, int64_t offset, int32_t count, const size_t (&at)[Fields],
+                const size_t (&size)[Fields]) {
+  if (offset <= 0) return true;
+  for (int32_t i = 0; i < count; ++i) {
+    Record r;
+    const int64_t where = offset + static_cast<int64_t>(i) * static_cast<int64_t>(sizeof r);
+    if (fseeko(out, where, SEEK_SET) != 0 || fread(&r, sizeof r, 1, out) != 1) return false;
+    int replaced = 0;
+    for (size_t f = 0; f < Fields; ++f) {
+      char* field = reinterpret_cast<char*>(&r) + at[f];
+      replaced += ReplaceControlBytes(field, strnlen(field, size[f]));
+    }
+    if (replaced > 0 && (fseeko(out, where, SEEK_SET) != 0 || fwrite(&r, sizeof r, 1, out) != 1)) {
+      return false;
+    }
+  }
+  return fseeko(out, 0, SEEK_END) == 0;
+}
+
+bool CleanRecordNames(FILE* out) {
+  return CleanNames<QxLayerRecord>(
+             out, H().lay_offset, H().layer_count,
+             {offsetof(QxLayerRecord, name), offsetof(QxLayerRecord, linetype_name)},
+             {sizeof QxLayerRecord::name, sizeof QxLayerRecord::linetype_name}) &&
+         CleanNames<QxLinetypeRecord>(out, H().lin_offset, H().linetype_count,
+                                      {offsetof(QxLinetypeRecord, name)},
+                                      {sizeof QxLinetypeRecord::name}) &&
+         CleanNames<QxBlockRecord>(
+             out, H().bro_offset, H().block_count,
+             {offsetof(QxBlockRecord, name), offsetof(QxBlockRecord, layer_name)},
+             {sizeof QxBlockRecord::name, sizeof QxBlockRecord::layer_name});
+}
+
+// The steps after the sections are in place in the central file being built on `out`,
+// whose BDA section ends at `bda_end`: the block references no reader could expand left
+// out, paper and scale decided (flag 0), the window taken from what is drawn, the names
+// cleaned and the header written at the start. False after its message.
+bool FinishCentralFile(FILE* out, const char* central, int flag, int64_t bda_end) {
+  if (H().block_count > 0 && H().bda_offset > 0 &&
+      !LeaveOutUnusableBlockReferences(fileno(out), H().bro_offset, H().block_count,
+                                       H().bda_offset, (bda_end - H().bda_offset) / kEntityRecordSize)) {
+    ShowCentralWriteFailure(central, errno);
+    return false;
+  }
+  // Paper and scale are decided once the sections are in place, so that a drawing whose
+  // header gave no usable extents is measured by what the walk will draw of it.
+  if (flag == 0 && !DecideDxfPaper(fileno(out))) {
+    ShowCentralWriteFailure(central, errno);
+    return false;
+  }
+  // Without header extents (no decision took them over) the window is what is drawn; a
+  // drawing with nothing drawn keeps the paper's instead of start values.
+  const QxExtents& drawn = QxReadingExtents.QxDrawnExtents;
+  if (QxReadingExtents.QxExtentsVarCount < 2 && HasExtents(drawn)) {
+    H().ext_min_x = drawn.min_x;
+    H().ext_min_y = drawn.min_y;
+    H().ext_max_x = drawn.max_x;
+    H().ext_max_y = drawn.max_y;
+  }
+  if (!CleanRecordNames(out) || fseeko(out, 0, SEEK_SET) != 0 ||
+      fwrite(&H(), kHeaderSize, 1, out) != 1) {
+    ShowCentralWriteFailure(central, errno);
+    return false;
+  }
+  return true;
+}
+
 // The sections of a drawing with entities: the entity section's work file already holds
 // the records behind the room of the header, so it becomes the central file itself, the
 // other sections appended behind the entities in their order (STR, LAY, LIN, BRO with
 // BDA, DIM) and the header written last; the entities are written once, never copied. 0,
 // -1 after its message, or 1 when the work file does not hold exactly the entities (the
 // assembly by copying then tells what is wrong).
-// LeaveOutUnusableBlockReferences on the blocks of the file being assembled, whose BDA
-// section ends at `bda_end`. False after its message when the file cannot be read or written.
-bool LeaveOutUnusableBlockReferences(FILE* out, const char* central, int64_t bda_end) {
-  if (H().block_count <= 0 || H().bda_offset <= 0) return true;
-  if (!LeaveOutUnusableBlockReferences(fileno(out), H().bro_offset, H().block_count,
-                                       H().bda_offset, (bda_end - H().bda_offset) / kEntityRecordSize)) {
-    ShowErrorBox("%s を作成できない", central);
-    return false;
-  }
-  return true;
-}
-
-int AssembleInEntityFile(const char* central) {
+int AssembleInEntityFile(const char* central, int flag) {
   const std::string ent_path = SectionFilePath(QxSection::kEnt);
   plat::fs::File out = plat::fs::File::Open(ent_path, "r+b");
   const int64_t records_end =
@@ -370,8 +455,12 @@ int AssembleInEntityFile(const char* central) {
   // The sections are copied between the descriptors and the headers written whole: no
   // stream buffer needed.
   setvbuf(out.get(), nullptr, _IONBF, 0);
-  if (records_end > kMaxDrawingFileSize || fseeko(out.get(), 0, SEEK_END) != 0) {
-    ShowErrorBox("%s を作成できない", central);
+  if (records_end > kMaxDrawingFileSize) {
+    ShowCentralWriteFailure(central, EFBIG);  // beyond what the file's offsets reach
+    return -1;
+  }
+  if (fseeko(out.get(), 0, SEEK_END) != 0) {
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
   H().ent_offset = static_cast<int32_t>(kHeaderSize);
@@ -382,16 +471,12 @@ int AssembleInEntityFile(const char* central) {
       {QxSection::kBro, &H().bro_offset, H().block_count, kMaxBlocks, "ブロック数"},
       {QxSection::kDim, &H().dim_offset, H().dim_count, kMaxDimRecords, "寸法レコード数"},
   };
-  std::vector<std::string> copied;
-  if (AppendSections(out.get(), central, plan, &copied) != 0) return -1;
+  if (AppendSections(out.get(), central, plan) != 0) return -1;
   // BDA runs to DIM, or to the end.
-  if (!LeaveOutUnusableBlockReferences(out.get(), central,
-                                       H().dim_offset > 0 ? H().dim_offset : ftello(out.get()))) {
-    return -1;
-  }
-  if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||
-      out.Close() != 0) {
-    ShowErrorBox("%s を作成できない", central);
+  const int64_t bda_end = H().dim_offset > 0 ? H().dim_offset : ftello(out.get());
+  if (!FinishCentralFile(out.get(), central, flag, bda_end)) return -1;
+  if (out.Close() != 0) {
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
   if (!plat::fs::PutWorkFileInPlace(ent_path, central)) {
@@ -400,33 +485,23 @@ int AssembleInEntityFile(const char* central) {
     plat::fs::ReplacementFile copy;
     if (!in || !copy.Open(central, "wb") || !plat::fs::CopyStreamBytes(in.get(), copy.get(), -1) ||
         copy.CommitWorkFile() != 0) {
-      ShowErrorBox("%s を作成できない", central);
+      ShowCentralWriteFailure(central, errno);
       return -1;
     }
     in.Close();
     plat::fs::Remove(ent_path);
   }
-  for (const std::string& path : copied) plat::fs::Remove(path);
   return 0;
 }
 
 int AssembleFromSectionFiles(int flag) {
-  if (flag == 0) DecidePaperAndScale();
-
   const std::string central_path = DrawingFilePath();
   const char* central = central_path.c_str();
-  if (QxReadingExtents.QxExtentsVarCount < 2) {
-    const QxExtents& d = QxReadingExtents.QxDrawnExtents;
-    H().ext_min_x = d.min_x;
-    H().ext_min_y = d.min_y;
-    H().ext_max_x = d.max_x;
-    H().ext_max_y = d.max_y;
-  }
   // Offsets of absent sections are 0; the present ones are filled while copying.
   H().pool_offset = H().lay_offset = H().lin_offset = H().bro_offset = 0;
   H().bda_offset = H().ent_offset = H().dim_offset = 0;
   if (H().entity_count > 0) {
-    const int in_place = AssembleInEntityFile(central);
+    const int in_place = AssembleInEntityFile(central, flag);
     if (in_place <= 0) return in_place;
     H().pool_offset = H().lay_offset = H().lin_offset = H().bro_offset = 0;
     H().bda_offset = H().ent_offset = H().dim_offset = 0;
@@ -434,14 +509,14 @@ int AssembleFromSectionFiles(int flag) {
 
   plat::fs::ReplacementFile out;
   if (!out.Open(central, "w+b")) {
-    ShowErrorBox("%s を作成できない", central);
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
   // The sections are copied between the descriptors and the headers written whole: no
   // stream buffer needed.
   setvbuf(out.get(), nullptr, _IONBF, 0);
   if (fwrite(&H(), kHeaderSize, 1, out.get()) != 1) {
-    ShowErrorBox("%s を作成できない", central);
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
 
@@ -453,18 +528,15 @@ int AssembleFromSectionFiles(int flag) {
       {QxSection::kEnt, &H().ent_offset, H().entity_count, 0, ""},
       {QxSection::kDim, &H().dim_offset, H().dim_count, kMaxDimRecords, "寸法レコード数"},
   };
-  std::vector<std::string> copied;
-  if (AppendSections(out.get(), central, plan, &copied) != 0) return -1;
+  if (AppendSections(out.get(), central, plan) != 0) return -1;
   const int64_t bda_end = H().ent_offset > 0   ? H().ent_offset
                           : H().dim_offset > 0 ? H().dim_offset
                                                : ftello(out.get());
-  if (!LeaveOutUnusableBlockReferences(out.get(), central, bda_end)) return -1;
-  if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||
-      out.CommitWorkFile() != 0) {
-    ShowErrorBox("%s を作成できない", central);
+  if (!FinishCentralFile(out.get(), central, flag, bda_end)) return -1;
+  if (out.CommitWorkFile() != 0) {
+    ShowCentralWriteFailure(central, errno);
     return -1;
   }
-  for (const std::string& path : copied) plat::fs::Remove(path);
   return 0;
 }
 
@@ -472,6 +544,8 @@ int AssembleFromSectionFiles(int flag) {
 
 int AssembleDrawingFile(int flag) {
   const int result = AssembleFromSectionFiles(flag);
-  if (result != 0) RemoveSectionFiles();
+  // The central file holds the drawing now (or the previous one stays): no section file,
+  // copied or empty, is needed any more.
+  RemoveSectionFiles();
   return result;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/fs/fs.h"
 #include "store/test_support.h"
 
@@ -77,8 +79,10 @@ TEST_F(AssemblyTest, AbsentSectionsHaveOffsetZero) {
   EXPECT_EQ(h.ent_offset, 0);
   EXPECT_EQ(h.dim_offset, 0);
   EXPECT_EQ(CentralBytes().size(), 1744u + 192 + 68);
-  // Empty sections' files stay until the work files are deleted.
-  EXPECT_TRUE(plat::fs::Exists(SectionFilePath(QxSection::kEnt)));
+  // Regression: the empty sections' files stayed behind after a good run.
+  for (QxSection s : {QxSection::kEnt, QxSection::kBro, QxSection::kBda, QxSection::kDim}) {
+    EXPECT_FALSE(plat::fs::Exists(SectionFilePath(s))) << SectionName(s);
+  }
 }
 
 TEST_F(AssemblyTest, WindowFromDrawnExtentsUnlessTheReaderKeptItsOwn) {
@@ -231,7 +235,11 @@ TEST_F(AssemblyTest, CentralFileThatCannotBeCreated) {
   d.entities = {Entity(kEntLine)};
   EXPECT_EQ(d.Assemble(), -1);
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_NE(Shown()[0].find("missing/$QX_DAT$.QOV を作成できない"), std::string::npos);
+  // Told as the failure of the drawing being read, with the folder and the reason.
+  EXPECT_NE(Shown()[0].find("を読み込めませんでした。\n作業フォルダ " +
+                            program_ / "missing/ に書き込めません: フォルダがありません。"),
+            std::string::npos)
+      << Shown()[0];
   // The section files of a failed assembly used to stay behind (a full disk stayed full).
   for (int i = 0; i < kSectionCount; ++i) {
     EXPECT_FALSE(plat::fs::Exists(SectionFilePath(static_cast<QxSection>(i)))) << i;
@@ -258,7 +266,8 @@ TEST_F(AssemblyTest, DxfReadsDecidePaperAndScale) {
       // Small: the reading paper A2 at the first standard scale that holds the window.
       {"small drawing", 0, 4, {0, 0, 50000, 30000}, 0, "A2", 90, 1},
       // Large: paper from the extents; the reading paper then again (no $DIMSCALE).
-      {"extents beyond 1e18", 0, -30, {0, 0, 100, 100}, 1, "A2", 0.25, 1},
+      {"extents beyond 1e18", 0, -30, {0, 0, 100, 100}, 1, "A2", 0.25, 1, 0,
+       {0, 0, 100, 100}},
       // Header extents left at writers' "not computed" values and $DIMSCALE given: only the
       // limits remained as the window, so an A3 at 1:1 was chosen and the writers' culling
       // dropped everything beyond ten A3 sheets. The paper now holds the drawn extents.
@@ -281,14 +290,75 @@ TEST_F(AssemblyTest, DxfReadsDecidePaperAndScale) {
     QxReadingExtents.QxHeaderExtentsCopy = c.header_window;
     QxReadingExtents.QxExtentsVarCount = c.var_count;
     QxReadingExtents.QxDimScaleGiven = c.dim_scale_given;
-    if (c.drawn.max_x > c.drawn.min_x) QxReadingExtents.QxDrawnExtents = c.drawn;
-    WriteSection(QxSection::kEnt, Bytes(Entity(kEntLine)));
+    // Unusable header extents: the drawing is measured by its records.
+    WriteSection(QxSection::kEnt, Bytes(Entity(kEntLine, c.drawn.min_x, c.drawn.min_y,
+                                               c.drawn.max_x, c.drawn.max_y)));
     ASSERT_EQ(AssembleDrawingFile(0), 0);
     QxDrawingHeader on_disk = HeaderOnDisk();
     EXPECT_STREQ(on_disk.paper_name, c.paper);
     EXPECT_DOUBLE_EQ(on_disk.scale, c.expected_scale);
     EXPECT_EQ(QxReadingExtents.QxZoomAllRequest, c.zoom_all_request);
   }
+}
+
+// Header extents at their start values (or beyond 1e18) with $DIMSCALE given: the window
+// came from the lines read, so a drawing of circles, texts or inserts alone got the start
+// values for its window and came out blank.
+TEST_F(AssemblyTest, DxfWithoutUsableHeaderExtentsIsMeasuredByWhatIsDrawn) {
+  QxEntityRecord circle = Entity(kEntCircle, 300, 200, 1.0);
+  circle.radius = 100;
+  QxEntityRecord text = Entity(kEntText, 1000, 1000, 1, 50);
+  text.text_len = 4;
+  QxEntityRecord insert = Entity(kEntBlock, 2000, 500, 2, 2);
+  insert.block = 1;
+  QxEntityRecord paper = Entity(kEntLine, 0, 0, 420, 297);
+  paper.paper_space = 1;
+  // The reader's state after a header whose extents lay beyond 1e18, with $DIMSCALE.
+  auto assemble_unusable = [](const Drawing& d) {
+    d.WriteFiles();
+    QxDrawingHeader& h = QxRecordBuffers.header;
+    h.source_kind = kSourceDxf;
+    h.scale = 1;
+    h.ext_min_x = h.ext_min_y = 1e18;
+    h.ext_max_x = h.ext_max_y = -1e16;
+    QxReadingExtents = ReadingExtentsState{};
+    QxReadingExtents.QxExtentsVarCount = -28;
+    QxReadingExtents.QxDimScaleGiven = 1;
+    return AssembleDrawingFile(0);
+  };
+  struct Case {
+    const char* what;
+    std::vector<QxEntityRecord> entities;
+    QxExtents window;
+  } cases[] = {
+      {"one circle", {circle}, {200, 100, 400, 300}},
+      {"a text", {text}, {1000, 1000, 1100, 1050}},
+      {"an insert of a block with a line", {insert}, {2000, 500, 2020, 500}},
+      {"a circle and paper space", {circle, paper}, {200, 100, 400, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    d.blocks = {Block("B", 0, 1)};
+    d.contents = {Entity(kEntLine, 0, 0, 10, 0)};
+    d.entities = c.entities;
+    ASSERT_EQ(assemble_unusable(d), 0);
+    const QxDrawingHeader on_disk = HeaderOnDisk();
+    EXPECT_DOUBLE_EQ(on_disk.ext_min_x, c.window.min_x);
+    EXPECT_DOUBLE_EQ(on_disk.ext_min_y, c.window.min_y);
+    EXPECT_DOUBLE_EQ(on_disk.ext_max_x, c.window.max_x);
+    EXPECT_DOUBLE_EQ(on_disk.ext_max_y, c.window.max_y);
+    EXPECT_EQ(QxReadingExtents.QxHeaderExtentsTaken, 0);
+  }
+
+  // Nothing drawn: the window is the paper's, never the start values.
+  Drawing empty;
+  empty.layers = {Layer("0")};
+  ASSERT_EQ(assemble_unusable(empty), 0);
+  const QxDrawingHeader on_disk = HeaderOnDisk();
+  EXPECT_LE(on_disk.ext_min_x, on_disk.ext_max_x);
+  EXPECT_LE(on_disk.ext_min_y, on_disk.ext_max_y);
+  EXPECT_LT(on_disk.ext_max_x, 1e15);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ struct ReadingExtentsState {
   int32_t QxDimScaleGiven = 0;   // the source gave its scale ($DIMSCALE)
   int32_t QxZoomAllRequest = 0;  // the walk runs zoom_all once on its next run
   int32_t QxMoveToOrigin = 0;    // the window was replaced by QxDrawnExtents
+  // 1 when the paper decision took the header's extents for the drawing's (two of them
+  // accepted, forming a box); else the drawing was measured into QxDrawnExtents.
+  int32_t QxHeaderExtentsTaken = 0;
 };
 extern ReadingExtentsState QxReadingExtents;
 void ResetReadingExtents();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -45,7 +46,8 @@ bool SameSectionTable(const QxDrawingHeader& a, const QxDrawingHeader& b) {
 
 int RemoveOdaTempFolders() {
   for (const char* name : {"temp$TFC_i$", "temp$TFC_o$"}) {
-    std::string folder = std::string(QxFolders.ConverterFolder) + name;
+    char folder[kMaxPath];
+    RunFilePath(folder, name);
     // RemoveFolder removes only an empty folder.
     plat::fs::RemoveFolder(folder);
   }
@@ -63,10 +65,17 @@ void DeleteTempFiles() {
     }
   }
   RemoveOdaTempFolders();
-  const std::string pictures = std::string(QxFolders.WorkFolder) + "JwwBmp/";
-  for (const plat::fs::Entry& e : plat::fs::List(pictures, "*.bmp")) {
-    if (!e.is_folder && e.name.size() > 2) plat::fs::Remove(pictures + e.name);
+  // The pictures the JWW reader unpacked (of the kinds a drawing carries), then their folder
+  // when nothing else is in it.
+  char picture_folder[kMaxPath];
+  RunFilePath(picture_folder, "JwwBmp");
+  const std::string pictures = std::string(picture_folder) + "/";
+  for (const char* pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.gif"}) {
+    for (const plat::fs::Entry& e : plat::fs::List(pictures, pattern)) {
+      if (!e.is_folder && e.name.size() > 2) plat::fs::Remove(pictures + e.name);
+    }
   }
+  plat::fs::RemoveFolder(picture_folder);
 }
 
 void make_cur_path() {
@@ -86,7 +95,7 @@ void make_cur_path() {
     char path[kMaxPath];
     WorkFolderPath(path, file_name.c_str());
     std::memset(h.source_path, 0, sizeof h.source_path);
-    std::strncpy(h.source_path, path, sizeof h.source_path - 1);
+    std::snprintf(h.source_path, sizeof h.source_path, "%s", path);
     file.WriteHeader(h);
   }
   file.Close();

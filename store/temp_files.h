@@ -3,11 +3,13 @@
 
 // Deletes the work files of the run (section files, batch list, thumbnail copies, history
 // and font lists, reference work file), removes the outside converters' empty work
-// folders and the pictures the JWW reader extracted into "JwwBmp/". "$QX_DAT$.QOV" stays.
+// folders and the pictures the JWW reader extracted into "JwwBmp/" (BMP, JPG and GIF; the
+// folder too once empty). "$QX_DAT$.QOV" stays.
 // Missing files are ignored; no result, no messages.
 void DeleteTempFiles();
 
-// Removes ConverterFolder + "temp$TFC_i$" and + "temp$TFC_o$" when they are empty.
+// Removes the run's converter folders "temp$TFC_i$" and "temp$TFC_o$" (RunFilePath) when
+// they are empty.
 // Returns 0.
 int RemoveOdaTempFolders();
 

@@ -23,6 +23,7 @@ TEST_F(TempFilesTest, DeletesTheWorkFilesAndKeepsTheDrawing) {
   Touch(program_ / "$QX_DAT$.QOV");
   ASSERT_TRUE(plat::fs::MakeFolder(work_ / "JwwBmp"));
   Touch(work_ / "JwwBmp/pic1.bmp");
+  Touch(work_ / "JwwBmp/photo.jpg");
   Touch(work_ / "JwwBmp/ab");  // not a picture
   ASSERT_TRUE(plat::fs::MakeFolder(work_ / "temp$TFC_i$"));
   ASSERT_TRUE(plat::fs::MakeFolder(work_ / "temp$TFC_o$"));
@@ -32,6 +33,7 @@ TEST_F(TempFilesTest, DeletesTheWorkFilesAndKeepsTheDrawing) {
   for (const char* f : work_files) EXPECT_FALSE(plat::fs::Exists(work_ / f)) << f;
   EXPECT_FALSE(plat::fs::Exists(program_ / "$QX_SUM$.TMP"));
   EXPECT_FALSE(plat::fs::Exists(work_ / "JwwBmp/pic1.bmp"));
+  EXPECT_FALSE(plat::fs::Exists(work_ / "JwwBmp/photo.jpg"));
   EXPECT_TRUE(plat::fs::Exists(work_ / "JwwBmp/ab"));
   EXPECT_TRUE(plat::fs::Exists(program_ / "$QX_DAT$.QOV"));
   EXPECT_TRUE(plat::fs::Exists(work_ / "Mirk.CFG"));

@@ -6,6 +6,7 @@
 
 #include "core/folders.h"
 #include "core/messages.h"
+#include "store/drawing_extents.h"
 #include "store/drawing_reader.h"
 #include "store/insert_transform.h"
 #include "store/paper.h"
@@ -152,54 +153,6 @@ void ScaleEntity(QxEntityRecord& e, double f) {
   }
 }
 
-// The extents measured by zoom_all, and how many block records it may still expand.
-struct Measure {
-  double min_x = 1e7, min_y = 1e7, max_x = -1e7, max_y = -1e7;
-  long long budget = kMaxZoomAllExpansion;
-  void Widen(double x, double y) {
-    min_x = std::min(min_x, x);
-    min_y = std::min(min_y, y);
-    max_x = std::max(max_x, x);
-    max_y = std::max(max_y, y);
-  }
-  void WidenByLine(const QxEntityRecord& e) {
-    Widen(e.x1, e.y1);
-    Widen(e.x2, e.y2);
-  }
-};
-
-bool ValidBlock(int32_t block) {
-  return block >= 1 && block <= H().block_count;
-}
-
-// Expands the insert `insert` (already in drawing coordinates) into the extents.
-void ExpandForExtents(DrawingFile& file, const QxEntityRecord& insert, Measure& m, int depth) {
-  InsertTransformState& st = QxInsertTransform;
-  st.QxInsertScaleX *= insert.x2;
-  st.QxInsertScaleY *= insert.y2;
-  st.QxInsertAngle += insert.angle;
-  if (std::fabs(st.QxInsertScaleX) < 0.00001 || std::fabs(st.QxInsertScaleY) < 0.00001) return;
-  if (depth >= kMaxInsertNesting) return;
-  QxBlockRecord block;
-  if (file.Read(QxSection::kBro, insert.block - 1, &block) != 0 || block.count <= 0) return;
-  const double sx = st.QxInsertScaleX, sy = st.QxInsertScaleY, ang = st.QxInsertAngle;
-  const double bx = insert.x1 - block.base_x * sx;
-  const double by = insert.y1 - block.base_y * sy;
-  for (int64_t i = 0; i < block.count && m.budget > 0; ++i, --m.budget) {
-    QxEntityRecord& e = QxRecordBuffers.entity;
-    if (file.Read(QxSection::kBda, static_cast<int64_t>(block.first) + i, &e) != 0) return;
-    TransformEntityByInsert(bx, by, sx, sy, ang);
-    if (e.type == kEntLine) m.WidenByLine(e);
-    if (e.type == kEntBlock && ValidBlock(e.block)) {
-      const QxEntityRecord nested = e;
-      ExpandForExtents(file, nested, m, depth + 1);
-      st.QxInsertScaleX = sx;
-      st.QxInsertScaleY = sy;
-      st.QxInsertAngle = ang;
-    }
-  }
-}
-
 }  // namespace
 
 int MoveCentralFile(int mode, double dx, double dy) {
@@ -282,32 +235,14 @@ void zoom_all() {
     ShowInfoBox("zoom_allはDWG･DXF読込時のみ利用できます");
     return;
   }
-  QxInsertTransform.QxInsertScaleX = QxInsertTransform.QxInsertScaleY = 1.0;
-  QxInsertTransform.QxInsertAngle = 0;
-  Measure m;
+  QxExtents m;
   {
     DrawingFile file;
     if (file.Open(DrawingFilePath(), "rb", &H()) != DrawingFile::kOk) return;
-    auto measure = [&](const QxEntityRecord& record, int64_t) {
-      QxEntityRecord& e = QxRecordBuffers.entity;
-      e = record;
-      if (e.type == kEntLine) {
-        m.WidenByLine(e);
-      } else if (e.type == kEntBlock && ValidBlock(e.block)) {
-        QxInsertTransform.QxInsertScaleX = QxInsertTransform.QxInsertScaleY = 1.0;
-        QxInsertTransform.QxInsertAngle = 0;
-        const QxEntityRecord insert = e;
-        ExpandForExtents(file, insert, m, 0);
-      }
-      return true;
-    };
-    if (WalkRecordBlocks<QxEntityRecord>(file, QxSection::kEnt, 0, file.records(QxSection::kEnt),
-                                         false, measure) != 0) {
-      return;
-    }
+    if (!MeasureDrawnExtents(fileno(file.get()), file.map(), H().block_count, &m)) return;
   }
-  // No line at all: nothing to measure the drawing by, so it stays as it is.
-  if (m.min_x > m.max_x || m.min_y > m.max_y) return;
+  // Nothing drawn: nothing to measure the drawing by, so it stays as it is.
+  if (!HasExtents(m)) return;
   if (m.min_x != 0 || m.min_y != 0) {
     if (MoveCentralFile(0, -m.min_x, -m.min_y) != 0) return;
   }

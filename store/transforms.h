@@ -4,10 +4,6 @@
 
 #include "store/entity_record.h"
 
-// Most block-content records that one zoom_all expands while it measures the drawing;
-// inserts beyond it are left out of the measurement instead of running without end.
-inline constexpr long long kMaxZoomAllExpansion = 50'000'000;
-
 // Adds (dx, dy) to every ENT record and to the dimension groups in DIM. Mode 0: records
 // in paper space move by (dx / scale, dy / scale); mode 1: they stay. Block contents are
 // never moved (they are relative to their inserts). Types 20 and 21 both move as
@@ -27,7 +23,7 @@ void MoveDimensionMember(QxEntityRecord& e, double dx, double dy);
 // stay. Returns 0, or -1 when the file cannot be opened or rewritten.
 int ScaleCentralFile(double factor);
 
-// DXF and catalogue drawings: measures the drawing by its lines (inserts expanded), moves
-// it to the origin, chooses paper and scale again and centres it on the paper. A drawing
-// without lines is left unchanged.
+// DXF and catalogue drawings: measures what the walk draws of the drawing (every kind,
+// inserts expanded; store/drawing_extents.h), moves it to the origin, chooses paper and
+// scale again and centres it on the paper. A drawing with nothing drawn is left unchanged.
 void zoom_all();

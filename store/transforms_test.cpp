@@ -151,7 +151,10 @@ class ZoomAllTest : public StoreTest {
 
 TEST_F(ZoomAllTest, MovesToOriginFitsAndCentres) {
   Drawing d;
-  d.entities = {Entity(kEntLine, 5, 5, 105, 55), Entity(kEntPoint, 500, 500)};
+  // A paper-space record is placed by the paper: it does not widen the model's extents.
+  QxEntityRecord paper = Entity(kEntPoint, 500, 500);
+  paper.paper_space = 1;
+  d.entities = {Entity(kEntLine, 5, 5, 105, 55), paper};
   ASSERT_EQ(d.Assemble(), 0);
   zoom_all();
   EXPECT_EQ(QxReadingExtents.QxDrawnExtents.max_x, 100);
@@ -203,7 +206,7 @@ TEST_F(ZoomAllTest, SelfInsertingBlockEnds) {
   EXPECT_DOUBLE_EQ(QxReadingExtents.QxDrawnExtents.max_x, 1);
 }
 
-TEST_F(ZoomAllTest, LeavesOtherKindsAndDrawingsWithoutLines) {
+TEST_F(ZoomAllTest, LeavesOtherKindsAndDrawingsWithNothingDrawn) {
   Drawing jww;
   jww.source_kind = kSourceJww;
   jww.entities = {Entity(kEntLine, 5, 5, 6, 6)};
@@ -214,12 +217,61 @@ TEST_F(ZoomAllTest, LeavesOtherKindsAndDrawingsWithoutLines) {
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0], "zoom_allはDWG･DXF読込時のみ利用できます");
 
-  Drawing points;
-  points.entities = {Entity(kEntPoint, 5, 5)};
-  ASSERT_EQ(points.Assemble(), 0);
+  // Construction lines and texts marked invisible draw nothing to measure.
+  Drawing nothing;
+  QxEntityRecord hidden = Entity(kEntText, 5, 5, 1, 10);
+  hidden.flags = 1;
+  hidden.text_len = 3;
+  nothing.entities = {Entity(kEntXline, 5, 5), hidden};
+  ASSERT_EQ(nothing.Assemble(), 0);
   before = CentralBytes();
   zoom_all();
   EXPECT_EQ(CentralBytes(), before);
+}
+
+// zoom_all measured lines alone: a drawing of circles, texts or solids kept its old window
+// (or, without any line, start values) and came out off its page.
+TEST_F(ZoomAllTest, MeasuresEveryKindTheWalkDraws) {
+  struct Case {
+    const char* what;
+    QxEntityRecord record;
+    QxExtents expected;  // before the move to the origin
+  };
+  QxEntityRecord circle = Entity(kEntCircle, 100, 50, 1.0);
+  circle.radius = 10;
+  QxEntityRecord arc = circle;  // 0 to 90 degrees: the quarter up and right
+  arc.end_angle = 90;
+  QxEntityRecord ellipse = Entity(kEntCircle, 100, 50, 0.5);
+  ellipse.radius = 20;
+  ellipse.angle = 90;  // major axis upright
+  ellipse.end_angle = 360;
+  QxEntityRecord text = Entity(kEntText, 10, 20, 1, 8);
+  text.text_len = 5;  // five bytes of half the height
+  text.width_factor = 1;
+  QxEntityRecord solid = Entity(kEntSolid, 1, 2, 30, 2);
+  solid.x3 = 1;
+  solid.y3 = 40;
+  solid.x4 = 30;
+  solid.y4 = 40;
+  const Case cases[] = {
+      {"circle", circle, {90, 40, 110, 60}},
+      {"arc", arc, {100, 50, 110, 60}},
+      {"ellipse", ellipse, {90, 30, 110, 70}},
+      {"text", text, {10, 20, 30, 28}},
+      {"solid", solid, {1, 2, 30, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    d.entities = {c.record};
+    ASSERT_EQ(d.Assemble(), 0);
+    zoom_all();
+    const QxExtents& e = QxReadingExtents.QxDrawnExtents;
+    EXPECT_NEAR(e.max_x, c.expected.max_x - c.expected.min_x, 1e-9);
+    EXPECT_NEAR(e.max_y, c.expected.max_y - c.expected.min_y, 1e-9);
+    EXPECT_NEAR(HeaderOnDisk().place_dx - ReadBack<QxEntityRecord>(QxSection::kEnt, 0).x1,
+                -c.record.x1, 1e-9);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Block insert expansion: every member of the block is read into the entity buffer,
 // mapped into drawing coordinates by the insert, and drawn by the drawer of its kind;
-// nested inserts expand recursively with their scales multiplied and angles added.
+// nested inserts expand recursively, each placed by the product of the references around it.
 #include <cmath>
 #include <cstring>
 
+#include "core/colour_tables.h"
 #include "core/settings.h"
 #include "dxf/block_names.h"
 #include "store/insert_transform.h"
@@ -19,33 +20,6 @@ namespace {
 // Block members one top-level insert may expand, nested ones included: a drawing whose
 // blocks insert each other many times over would otherwise keep the walk busy for ages.
 constexpr int64_t kMaxMembersPerInsert = 50'000'000;
-
-// The three tests of the mirror normalisation, each on what the one before left.
-void NormaliseMirror(double& sx, double& sy, double& a, double own_angle) {
-  auto step = [&](bool applies, bool x_negative_for_positive_a) {
-    if (!applies) return;
-    if (a > 0) {
-      sx = x_negative_for_positive_a ? -std::fabs(sx) : std::fabs(sx);
-      sy = x_negative_for_positive_a ? std::fabs(sy) : -std::fabs(sy);
-    } else if (a < 0) {
-      sx = x_negative_for_positive_a ? std::fabs(sx) : -std::fabs(sx);
-      sy = x_negative_for_positive_a ? -std::fabs(sy) : std::fabs(sy);
-    }
-    if (own_angle < 0 && a < 0) a += 180;
-  };
-  step(sx > sy, true);
-  step(sx < sy, false);
-  if (sx == sy) {
-    if (a > 0) {
-      sx = std::fabs(sx);
-      sy = std::fabs(sy);
-    } else if (a < 0) {
-      sx = -std::fabs(sx);
-      sy = -std::fabs(sy);
-    }
-    if (own_angle < 0 && a < 0) a += 180;
-  }
-}
 
 }  // namespace
 
@@ -65,12 +39,10 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
   // A block that inserts itself, directly or through others, stops here.
   if (QxWalk.insert_depth >= kMaxInsertNesting) return result;
 
-  t.QxInsertScaleX *= e.x2;
-  t.QxInsertScaleY *= e.y2;
-  t.QxInsertAngle += e.angle;
-  if (nesting == 1 && t.QxInsertScaleX != t.QxInsertScaleY && e.angle != 0) {
-    NormaliseMirror(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.angle);
-  }
+  // A nested reference lands where the product of the references puts it, as the DXF
+  // output nests them.
+  ComposeInsertTransform(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.x2, e.y2,
+                         e.angle);
   const double sx = t.QxInsertScaleX;
   const double sy = t.QxInsertScaleY;
   double ang = t.QxInsertAngle;
@@ -96,6 +68,10 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
   if (insert.linetype == 0 || (insert.linetype == 256 && QxWalk.byblock_linetype == 0)) {
     LoadEntityLayer();
   }
+  // What BYBLOCK members, and BYLAYER ones of layer 0, take: the insert's colour and its
+  // layer's (they came out in colour 7).
+  const int32_t layer_colour = QxRecordBuffers.layer.colour;
+  const int32_t reference_colour = ReferenceColour(insert.colour, layer_colour);
   const int32_t saved_dim_mode = QxDrawingMode.QxDimDisplayMode;
   const int32_t saved_75cf = s.s75CF;
   bool block_colour_used = false;
@@ -116,6 +92,17 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
       e.colour = QxRecordBuffers.dim.colour;
     }
     if (h.source_kind == kSourceDxf || h.source_kind == kSourceDwg) e.layer = insert.layer;
+    if (e.colour == 0 || e.colour == 256) {
+      e.colour = BlockMemberColour(e.colour, reference_colour, layer_colour);
+      // A solid is filled in the colour it now has (as the reader fills it), not in the
+      // colour of its layer in the block.
+      if (e.type == kEntSolid || e.type == kEntSolid2) {
+        int pen = 0;
+        uint32_t rgb = 0;
+        AciToPenAndColour(e.colour, &pen, &rgb);
+        e.align_v = static_cast<int32_t>(rgb);
+      }
+    }
     if (e.paper_space != 0) ApplyPaperSpaceScale();
 
     if (QxDimDraw.QxDimensionActive == 0 && block.point_block == 0 &&
@@ -139,15 +126,7 @@ int CQxView::DrawBlockInsert(int32_t nesting, int32_t step) {
     }
     if (QxWalk.QxShowBlockNames == 1 && reserved) SetPenColor(0x505050);
 
-    if (IsDimensionType(e.type)) {
-      TransformDimensionByInsert(QxDrawFiles.bro_position, bx, by, sx, sy, ang);
-    } else {
-      if (e.type == kEntText) {
-        if (sx < 0) e.x1 += e.y2 * QxDrawingMode.QxTextSizeFactor * e.text_len / 2;
-        if (sy < 0) e.y1 += e.y2;
-      }
-      TransformEntityByInsert(bx, by, sx, sy, ang);
-    }
+    PlaceBlockMember(QxDrawFiles.bro_position, bx, by, sx, sy, ang);
     if (e.linetype == 256) e.linetype = QxWalk.byblock_linetype;
 
     switch (e.type) {

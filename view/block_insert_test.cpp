@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 
 #include "view/view_test_support.h"
 
@@ -28,18 +29,72 @@ class BlockInsertTest : public ViewTest {
   }
 };
 
-TEST_F(BlockInsertTest, NestedMirrorIsNormalised) {
-  // Inner insert (1, -1) at 30 degrees inside an outer one at 20: Sx 1 > Sy -1 and A 50
-  // give Sx -1, Sy 1; then Sx < Sy with A > 0 gives Sx 1, Sy -1 again.
-  WalkDrawing d;
-  d.layers = {Layer("0")};
-  d.blocks = {Block("OUTER", 0, 1), Block("INNER", 1, 1)};
-  d.contents = {Insert(2, 0, 0, 1, -1, 30), Entity(kEntLine, 0, 0, 10, 0)};
-  d.entities = {Insert(1, 0, 0, 1, 1, 20)};
-  const std::vector<std::string> lines = JwcLines(d);
-  ASSERT_EQ(lines.size(), 1u);
-  // (10, 0) with sy -1 and 50 degrees: (cos 50, sin 50) x 10.
-  EXPECT_EQ(lines[0].substr(0, 30), "WriteJwcLine 0,0 6.42788,7.660");
+// A mirrored reference around a turned one was drawn turned half round (the scales were
+// multiplied, the angles added and the signs "normalised"); it must land where the DXF
+// output, which nests the references, puts it.
+TEST_F(BlockInsertTest, NestedReferencesLandWhereTheOutputNestsThem) {
+  struct Case {
+    const char* what;
+    double outer_sx, outer_sy, outer_a, inner_sx, inner_sy, inner_a;
+    double x, y;  // where the block's line (0, 0)-(10, 0) ends
+  } cases[] = {
+      {"mirror in y around a quarter turn", 1, -1, 0, 1, 1, 90, 0, -10},
+      {"mirror in x around a quarter turn", -1, 1, 0, 1, 1, 90, 0, 10},
+      {"turned mirror inside a turned insert", 1, 1, 20, 1, -1, 30, 6.427876, 7.660444},
+      {"mirror around a turn of -30", 1, -1, 0, 1, 1, -30, 8.660254, 5},
+  };
+  for (const Case& c : cases) {
+    WalkDrawing d;
+    d.layers = {Layer("0")};
+    d.blocks = {Block("OUTER", 0, 1), Block("INNER", 1, 1)};
+    d.contents = {Insert(2, 0, 0, c.inner_sx, c.inner_sy, c.inner_a),
+                  Entity(kEntLine, 0, 0, 10, 0)};
+    d.entities = {Insert(1, 0, 0, c.outer_sx, c.outer_sy, c.outer_a)};
+    const std::vector<std::string> lines = JwcLines(d);
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    double x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "WriteJwcLine %lf,%lf %lf,%lf", &x1, &y1, &x2, &y2), 4)
+        << lines[0];
+    EXPECT_NEAR(x1, 0, 1e-6) << c.what;
+    EXPECT_NEAR(y1, 0, 1e-6) << c.what;
+    EXPECT_NEAR(x2, c.x, 1e-5) << c.what;
+    EXPECT_NEAR(y2, c.y, 1e-5) << c.what;
+  }
+}
+
+// BYBLOCK members and BYLAYER members (which a DXF block keeps for layer 0) were drawn
+// white: they take the insert's colour and the colour of the insert's layer.
+TEST_F(BlockInsertTest, MembersTakeTheColoursOfTheInsert) {
+  struct Case {
+    const char* what;
+    int32_t insert_colour;
+    int32_t member_colour;
+    int32_t drawn;
+  } cases[] = {
+      {"BYBLOCK member of an insert in colour 5", 5, 0, 5},
+      {"BYLAYER member of an insert in colour 5", 5, 256, 1},
+      {"BYBLOCK member of a BYLAYER insert", 256, 0, 1},
+      {"member in its own colour", 5, 3, 3},
+  };
+  for (const Case& c : cases) {
+    WalkDrawing d;
+    QxLayerRecord red = Layer("RED");
+    red.colour = 1;
+    d.layers = {red};
+    d.blocks = {Block("B", 0, 1)};
+    QxEntityRecord member = Entity(kEntLine, 0, 0, 10, 0);
+    member.colour = c.member_colour;
+    member.layer = 1;
+    d.contents = {member};
+    QxEntityRecord insert = Insert(1, 0, 0, 1, 1, 0);
+    insert.colour = c.insert_colour;
+    d.entities = {insert};
+    const std::vector<std::string> lines = JwcLines(d);
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%06X", AciToRgb(c.drawn));
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 6), colour) << c.what;
+  }
 }
 
 TEST_F(BlockInsertTest, ScalesAndBlocksThatDrawNothing) {

@@ -93,16 +93,15 @@ std::string FormatDebugLogLine(const QxEntityRecord& e, int64_t file_position, i
 
 void OpenDebugLog() {
   CloseDebugLog();
-  // The program folder as the program found it; it is not changed here. Without one there
-  // is no place for the log.
+  // Beside the central file, in the folder as the program found it; it is not changed here.
+  // Without one there is no place for the log.
   char path[kMaxPath];
-  ProgramFolderPath(path, kDebugLogFileName);
-  if (QxFolders.ProgramFolder[0] != '\0') {
+  DrawingFolderPath(path, kDebugLogFileName);
+  if (DrawingFolder()[0] != '\0') {
     QxDebugLog.DebugLogFile = plat::fs::File::Open(path, "wb");
   }
   if (!QxDebugLog.DebugLogFile) {
-    ShowMessageByType(3, "%s%sを作成できませんでした(278)", QxFolders.ProgramFolder,
-                      kDebugLogFileName);
+    ShowMessageByType(3, "%s%sを作成できませんでした(278)", DrawingFolder(), kDebugLogFileName);
     return;
   }
   const std::tm t = plat::sys::LocalTime(plat::sys::Now());

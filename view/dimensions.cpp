@@ -93,9 +93,8 @@ void CQxView::DrawDimension(int32_t step) {
   const double bx = e.x1;
   const double by = e.y1;
   d.QxInDxfDimension = 1;
-  t.QxInsertScaleX *= e.x2;
-  t.QxInsertScaleY *= e.y2;
-  t.QxInsertAngle += e.angle;
+  ComposeInsertTransform(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.x2, e.y2,
+                         e.angle);
   const double sx = t.QxInsertScaleX;
   const double sy = t.QxInsertScaleY;
   const double ang = t.QxInsertAngle;

@@ -2,7 +2,7 @@
 // square grid, drawn by the ordinary walk from a copy of the central file ($QX_SUM$.TMP)
 // whose entity section holds each entity moved into the cell of its layer and a label
 // for each cell; and the frames, state marks and texts over the cells. Layer states
-// changed here go into both files.
+// changed here, and the layer styles taken from the entities, go into both files.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -376,41 +376,6 @@ void CQxView::DrawLayerThumbnailOverlay(int32_t layer) {
   e = saved_entity;
 }
 
-void CQxView::ToggleLayerStateAt(int32_t pass) {
-  plat::gdi::Device* device = window_.device;
-  if (device == nullptr) return;
-  const ThumbnailState& t = QxThumbnails;
-  const QxLayerRecord l = QxRecordBuffers.layer;
-  QxWalk.device = device;
-  QxWalk.client_width = window_.width + 1;
-  QxWalk.client_height = window_.height + 1;
-  device->SetBkMode(plat::gdi::BkMode::kTransparent);
-  device->SetPen(QxPenState.pen);
-
-  ThumbnailCellOrigin(l.out_number - 1);
-  const double d = QxViewWindow.scale > 0.0 ? 1.0 / QxViewWindow.scale : 0.0;
-  const double x0 = t.cell_x;
-  const double y0 = t.cell_y;
-  const double x1 = x0 + t.cell_width;
-  const double y1 = y0 + t.cell_height;
-  SetPenColor(ColorIndexToRgb(l.colour));
-  SelectPenStyle(l.linetype);
-  ScreenSegment(x0 + d, y0, x0 + d, y1);
-  ScreenSegment(x1 - d, y0, x1 - d, y1);
-  ScreenSegment(x0, y0 + d, x1, y0 + d);
-  ScreenSegment(x0, y1 - d, x1, y1 - d);
-  SelectPenStyle(1);
-  if (pass == 0) {
-    SetPenColor(Locked(l) ? QxWalk.QxViewColors.green : QxWalk.QxBackgroundColor);
-    ScreenSegment(x0, y0, x1, y1);
-  } else {
-    SetPenColor(Hidden(l) ? QxWalk.QxViewColors.red : QxWalk.QxBackgroundColor);
-    ScreenSegment(x1, y0, x0, y1);
-  }
-  QxWalk.device = nullptr;
-  QxWalk.client_width = QxWalk.client_height = 0;
-}
-
 void CQxView::ToggleThumbnailStateAt(int32_t x, int32_t y, bool ctrl, bool shift) {
   const int64_t position = ThumbnailCellAtPoint(x, y);
   if (position < 0) return;
@@ -450,6 +415,69 @@ void CQxView::ToggleThumbnailStateAt(int32_t x, int32_t y, bool ctrl, bool shift
   sum.Close();
   central.Close();
   QxRecordBuffers.layer = l;
-  ToggleLayerStateAt(0);
-  ToggleLayerStateAt(1);
+  // The whole display again: repainting only the cell's crosses left its "Hide" and "Lock"
+  // labels telling the state before the click.
+  RedrawAll(0);
+}
+
+void CQxView::ApplyLayerStatesToDrawing() {
+  const std::string central_path = DrawingFilePath(kDrawingFileName);
+  const std::string sum_path = DrawingFilePath(kThumbnailFileName);
+  DrawingFile central;
+  QxDrawingHeader central_header;
+  if (central.Open(central_path, "r+b", &central_header) != DrawingFile::kOk) {
+    ShowErrorBox("%s をオープンできない(fp)", central_path.c_str());
+    RedrawAll(0);
+    return;
+  }
+  DrawingFile sum;
+  QxDrawingHeader sum_header;
+  const bool sum_open = sum.Open(sum_path, "r+b", &sum_header) == DrawingFile::kOk;
+  if (!sum_open) ShowErrorBox("%s をオープンできない(LAY_fp2)", sum_path.c_str());
+
+  // The style each layer takes: its texts first, then its lines and dimensions, so that a
+  // layer ends with the style of its last line, or of its last text when it has none.
+  struct Style {
+    bool changed = false;
+    int32_t colour = 0;
+    int16_t linetype = 0;
+  };
+  std::vector<Style> styles(size_t(std::max<int64_t>(central.records(QxSection::kLay), 0)));
+  // Colours by layer or by block and line types by layer or by block leave the layer's own.
+  auto take = [&](int32_t layer, int32_t colour, int32_t linetype) {
+    if (layer < 1 || size_t(layer) > styles.size()) return;
+    Style& s = styles[size_t(layer - 1)];
+    s.changed = true;
+    if (colour >= 1 && colour <= 255) s.colour = colour;
+    if (linetype >= 1 && linetype <= 9) s.linetype = int16_t(linetype);
+  };
+  const int64_t count = central.records(QxSection::kEnt);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int64_t i = 0; i < count; ++i) {
+      QxEntityRecord e;
+      if (central.Read(QxSection::kEnt, i, &e) != 0) break;
+      if (pass == 0) {
+        if (e.type == kEntText) take(e.layer, e.colour, 1);
+      } else if (e.type == kEntLine) {
+        take(e.layer, e.colour, e.linetype);
+      } else if (IsDimensionType(e.type)) {
+        QxDimRecord d;
+        std::memcpy(&d, &e, sizeof d);
+        take(d.layer, d.colour, 1);
+      }
+    }
+  }
+  for (size_t i = 0; i < styles.size(); ++i) {
+    const Style& s = styles[i];
+    if (!s.changed) continue;
+    QxLayerRecord l;
+    if (central.Read(QxSection::kLay, int64_t(i), &l) != 0) break;
+    if (s.colour != 0) l.colour = s.colour;
+    if (s.linetype != 0) l.linetype = s.linetype;
+    central.Write(QxSection::kLay, int64_t(i), &l);
+    if (sum_open) sum.Write(QxSection::kLay, int64_t(i), &l);
+  }
+  if (sum_open) sum.Close();
+  central.Close();
+  RedrawAll(0);
 }

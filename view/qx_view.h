@@ -188,7 +188,9 @@ class CQxView {
   void WriteThumbnailLabels();
   void PlaceEntitiesInCells(int32_t layer);
   void DrawLayerThumbnailOverlay(int32_t layer);
-  void ToggleLayerStateAt(int32_t pass);
+  // Gives each layer the colour and line type of its entities (its last line or
+  // dimension, else its last text), in the central file and the thumbnail copy.
+  void ApplyLayerStatesToDrawing();
 
   // --- Background, paper frame and screen texts (screen_marks.cpp).
   void FillBackground(ColorRef colour);

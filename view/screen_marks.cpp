@@ -45,6 +45,9 @@ void CQxView::FillBackground(ColorRef colour) {
 void CQxView::DrawPaperFrame() {
   plat::gdi::Device* device = ScreenDevice();
   if (device == nullptr || QxDrawingMode.QxDisplayMode == 1) return;
+  // A walk into a metafile leaves the screen alone: the frame, placed by the metafile's
+  // scale, stayed on the canvas after the EMF was written.
+  if (QxMetafile.QxMetafileTarget == 1) return;
   if (ProgramSettings.sKSWA == 0 && QxViewInput.PlacementMode == 0) return;
   const QxDrawingHeader& h = QxRecordBuffers.header;
   const int32_t left = WorldToScreen(1, 0);

@@ -162,6 +162,7 @@ void CQxView::DrawText(int32_t step) {
 
   // Jw_cad's special kinds mean nothing to the Jw_cad writers, nor in drawings that came
   // from JWC or from a DXF this program wrote.
+  QxTextDraw.record_kind = e.text_kind;
   if (mode == kOutputModeJwc || mode == kOutputModeJww || h.source_kind == kSourceJwc ||
       h.dxf_origin == 2) {
     e.text_kind = static_cast<int16_t>(e.text_kind % 10);
@@ -257,6 +258,7 @@ void CQxView::DrawTextKind1x(int32_t step) {
     return;
   }
   if (QxRecordBuffers.header.dxf_origin == 2 && mode == kOutputModeJww) {
+    QxTextDraw.record_kind = e.text_kind;
     if (ReadWalkText(e.text_offset, e.text_len, &QxTextDraw.text_buffer) && QxWalkOutputs.jww) {
       QxWalkOutputs.jww->WriteJwwEntity(e.type, 0);
     }

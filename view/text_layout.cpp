@@ -28,10 +28,6 @@ TextPoint StrokeTextTopLeft(double x1, double y1, double height, double flip_top
   return {x1 - std::sin(kFixed) * height, flip_top - y1 - std::cos(kFixed) * height};
 }
 
-double UsableWidthFactor(double width_factor) {
-  return width_factor < 0.1 || width_factor > 10 || std::isnan(width_factor) ? 1.0 : width_factor;
-}
-
 FontMeasure VerticalFontMeasure(double height, double width_factor, double x) {
   FontMeasure m;
   m.height = height * width_factor;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/entity_record.h"
 #include "store/insert_transform.h"
 
 // Degrees to radians for texts: the same rounded value as the block inserts.
@@ -28,9 +29,6 @@ TextPoint TextTopLeft(double x1, double y1, double height, double angle, double 
 // angle replaced by a fixed 0.01745329252 taken as radians (about one degree), whatever
 // the text's angle is. The stroke font turns the glyphs itself.
 TextPoint StrokeTextTopLeft(double x1, double y1, double height, double flip_top);
-
-// A width factor outside 0.1-10 is taken as 1.0.
-double UsableWidthFactor(double width_factor);
 
 // Vertical writing ("@" faces): the font is made with height h x w and width factor
 // 1 / w, and the reference x moves so that the column keeps its place.

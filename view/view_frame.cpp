@@ -1,10 +1,13 @@
 // The view frame: the paint entry point with the start-up splash, the redraw command and
 // the view-state operations other parts call.
 #include "core/startup_state.h"
+#include "platform/fs/fs.h"
 #include "platform/text/cp932.h"
+#include "store/drawing_reader.h"
 #include "store/insert_transform.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
+#include "view/instruction_drawing.h"
 #include "view/qx_view.h"
 
 namespace {
@@ -32,9 +35,15 @@ void CQxView::OnDraw(plat::gdi::Device* /*device*/) {
       PaintSplashText(22, 30, 140, "\"" + f.QxStartFileName + "\"" + Cp932Literal("読込み中"));
     }
   }
-  if ((f.QxRedrawOnMouseMove == 0 &&
-       (QxRecordBuffers.header.scale >= 0.0001 || f.paint_count1 == 0)) ||
-      QxStartup.QxCmdBatchFlag != 0) {
+  // A paint of the window while it is being made, before the start-up has a drawing for it
+  // (no central file yet, and the instruction drawing not yet due), shows the splash alone:
+  // a walk would only put the missing file's error box in the way.
+  const bool nothing_yet = QxInstructionDrawing.first_walk_pending == 0 &&
+                           !plat::fs::IsFile(DrawingFilePath(kDrawingFileName));
+  if (((f.QxRedrawOnMouseMove == 0 &&
+        (QxRecordBuffers.header.scale >= 0.0001 || f.paint_count1 == 0)) ||
+       QxStartup.QxCmdBatchFlag != 0) &&
+      !nothing_yet) {
     RedrawAll(0);
   }
   ++f.paint_count1;

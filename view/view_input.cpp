@@ -136,12 +136,17 @@ void CQxView::OnLButtonDown(int32_t x, int32_t y, bool ctrl, bool /*shift*/) {
   if (in.PlacementMode != 0 && QxDrawingMode.QxDisplayMode == 0 && (ctrl || s.sKSBO == 0)) {
     const double wx = ScreenToWorld(1, x);
     const double wy = ScreenToWorld(2, y);
+    int32_t moved_mode = -1;
     switch (in.PlacementMode) {
       case 1:
       case 2: {
-        const int32_t mode = in.PlacementMode == 1 ? 0 : 1;
+        moved_mode = in.PlacementMode == 1 ? 0 : 1;
         in.PlacementMode = 0;
-        if (QxViewInputHooks.MoveDrawingOrigin) QxViewInputHooks.MoveDrawingOrigin(*this, mode, -wx, wy);
+        if (QxViewInputHooks.MoveDrawingOrigin) {
+          QxViewInputHooks.MoveDrawingOrigin(*this, moved_mode, -wx, wy);
+        } else {
+          moved_mode = -1;
+        }
         break;
       }
       case 3:
@@ -156,6 +161,9 @@ void CQxView::OnLButtonDown(int32_t x, int32_t y, bool ctrl, bool /*shift*/) {
       Capture(false);
       QxWalk.QxPaintSuspended = 1;
       if (QxViewInputHooks.OpenPdfOutputDialog) QxViewInputHooks.OpenPdfOutputDialog();
+      // The range moved the drawing for this PDF alone: it goes back where it was, so that
+      // the view and every later output (a DXF too) have it in its own place.
+      if (moved_mode >= 0) QxViewInputHooks.MoveDrawingOrigin(*this, moved_mode, wx, -wy);
       QxWalk.QxPaintSuspended = 0;
       QxDrawingMode.QxFreshDrawing = 1;
       QxDrawingMode.QxFitPending = 1;

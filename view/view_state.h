@@ -306,6 +306,10 @@ struct TextDrawState {
   // The characters of the text being drawn (CP932): the text drawer fills it from the
   // record; for transient texts (type 12) the caller fills it, with the record's text_len.
   std::string text_buffer;
+  // The text kind of the record being drawn before the drawer reduced it to its units digit
+  // for the Jw_cad writers: tens digit 1 or 2, the text carries Jw_cad's caret codes or
+  // spread fillers, which those writers keep as they are.
+  int16_t record_kind = 0;
 };
 extern TextDrawState QxTextDraw;
 void ResetTextDrawState();

@@ -180,6 +180,8 @@ void CTaldrinView::wheelEvent(QWheelEvent* event) {
 // ---- CMainFrame
 
 CMainFrame::CMainFrame() : view_(new CTaldrinView(this)) {
+  // The program's boxes carry its own name.
+  plat::ui::SetApplicationTitle(kTitle);
   setCentralWidget(view_);
   view_->send_command = [this](int id) { RunCommand(id); };
   BuildMenus();
@@ -726,11 +728,16 @@ void CMainFrame::OnFind(bool replace) {
   with->setObjectName("replace");
   auto* match = new QCheckBox(Q("大文字と小文字を区別する(&C)"), d);
   match->setChecked(last_match_case_);
-  grid->addWidget(new QLabel(Q("検索する文字列(&N):"), d), 0, 0);
+  // The labels' mnemonics move to their fields (without a buddy the '&' showed as it is).
+  auto* what_label = new QLabel(Q("検索する文字列(&N):"), d);
+  what_label->setBuddy(what);
+  grid->addWidget(what_label, 0, 0);
   grid->addWidget(what, 0, 1);
   int row = 1;
   if (replace) {
-    grid->addWidget(new QLabel(Q("置換後の文字列(&P):"), d), 1, 0);
+    auto* with_label = new QLabel(Q("置換後の文字列(&P):"), d);
+    with_label->setBuddy(with);
+    grid->addWidget(with_label, 1, 0);
     grid->addWidget(with, 1, 1);
     row = 2;
   } else {

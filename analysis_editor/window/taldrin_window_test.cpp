@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +81,7 @@ TEST_F(TaldrinWindowTest, OpenMarkFindReplaceSaveAndWriteTheDxf) {
   frame.RunCommand(32780);
   ASSERT_EQ(plat::testing::Ui().shown().size(), 1u);
   EXPECT_EQ(plat::testing::Ui().shown()[0].text, "注目位置がセットされていません");
+  EXPECT_EQ(plat::testing::Ui().shown()[0].caption, "Taldrin");  // was Kelvora's "Ordavin"
   QTextCursor c(frame.view()->document()->findBlockByNumber(59));
   c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
   frame.view()->setTextCursor(c);
@@ -95,6 +97,8 @@ TEST_F(TaldrinWindowTest, OpenMarkFindReplaceSaveAndWriteTheDxf) {
   QDialog* replace = OpenFindDialog(frame);
   ASSERT_NE(replace, nullptr);
   // (Qt's key simulation takes Latin letters only: the Japanese words are set.)
+  // The labels' mnemonics lead to their fields ("(&N)" showed with its ampersand).
+  for (QLabel* label : replace->findChildren<QLabel*>()) EXPECT_NE(label->buddy(), nullptr);
   replace->findChild<QLineEdit*>("find")->setText(QString::fromUtf8("図面テキスト"));
   replace->findChild<QLineEdit*>("replace")->setText(QString::fromUtf8("変更した文字"));
   QTest::mouseClick(replace->findChild<QPushButton*>("replaceAll"), Qt::LeftButton);

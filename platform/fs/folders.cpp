@@ -50,6 +50,17 @@ bool IsFolder(std::string_view path) {
   return StatNative(path, &st) && S_ISDIR(st.st_mode);
 }
 
+bool NativeExists(std::string_view native) {
+  struct stat st;
+  return stat(std::string(native).c_str(), &st) == 0;
+}
+
+bool IsLink(std::string_view path) {
+  std::string native;
+  struct stat st;
+  return ToNative(path, &native) && lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool Stat(std::string_view path, Entry* entry) {
   struct stat st;
   if (!StatNative(path, &st)) return false;

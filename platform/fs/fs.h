@@ -27,6 +27,9 @@ bool ToNative(std::string_view path, std::string* native);
 // that converts back to another name (U+301C WAVE DASH and U+FF5E FULLWIDTH TILDE share one
 // CP932 form, Utf8ToCp932Exact): such a name is not taken, so that no other file is reached.
 bool FromNative(std::string_view native, std::string* path);
+// Whether a Linux name exists, also one that has no CP932 path (to tell a user that a file
+// is there but its name cannot be taken).
+bool NativeExists(std::string_view native);
 
 // RAII owner of a stdio stream. Close() reports whether everything written reached the
 // file; the destructor closes quietly.
@@ -235,6 +238,8 @@ struct Entry {
 bool Exists(std::string_view path);
 bool IsFile(std::string_view path);
 bool IsFolder(std::string_view path);
+// True when the path itself is a symbolic link (whether or not it leads anywhere).
+bool IsLink(std::string_view path);
 // Size and last-write time of a file; false when it does not exist.
 bool Stat(std::string_view path, Entry* entry);
 

@@ -453,16 +453,22 @@ bool EmfDevice::DrawImage(const Rect& box, const Image& image) {
 int WriteEmfFile(std::string_view path, const std::vector<uint8_t>& metafile, std::string* error) {
   fs::ReplacementFile out;
   if (!out.Open(path, "wb")) {
-    *error = fs::ErrorText(errno);
+    const int err = errno;
+    *error = fs::ErrorText(err);
+    errno = err;
     return -1;
   }
   if (std::fwrite(metafile.data(), 1, metafile.size(), out.get()) != metafile.size()) {
-    *error = fs::ErrorText(errno);
+    const int err = errno;
+    *error = fs::ErrorText(err);
     out.Discard();
+    errno = err;
     return -1;
   }
   if (out.Commit() != 0) {
-    *error = fs::ErrorText(errno);
+    const int err = errno;
+    *error = fs::ErrorText(err);
+    errno = err;
     return -1;
   }
   return 0;

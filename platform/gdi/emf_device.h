@@ -111,7 +111,7 @@ class EmfDevice : public Device {
 };
 
 // Writes a finished metafile to `path` (CP932) through a replacement file, so an existing
-// file is either fully replaced or left as it was. 0, or -1 with `error` set.
+// file is either fully replaced or left as it was. 0, or -1 with `error` and errno set.
 int WriteEmfFile(std::string_view path, const std::vector<uint8_t>& metafile, std::string* error);
 
 }  // namespace plat::gdi

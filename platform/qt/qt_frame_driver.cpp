@@ -42,6 +42,14 @@ void SendViewKey(ui::FrameWindow* frame, int qt_key, int modifiers) {
   }
 }
 
+void SendViewKeyPress(ui::FrameWindow* frame, int qt_key) {
+  if (QWidget* view = ViewAreaOf(frame)) QTest::keyPress(view, Qt::Key(qt_key));
+}
+
+void SendViewKeyRelease(ui::FrameWindow* frame, int qt_key) {
+  if (QWidget* view = ViewAreaOf(frame)) QTest::keyRelease(view, Qt::Key(qt_key));
+}
+
 void ResizeFrame(ui::FrameWindow* frame, int width, int height) {
   if (QMainWindow* w = MainWindowOf(frame)) {
     w->resize(width, height);

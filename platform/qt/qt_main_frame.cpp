@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -61,10 +63,26 @@ QIcon LabelIcon(const ui::ToolBarButton& b) {
   QFont font = p.font();
   font.setBold(true);
   const QString label = Q(b.label);
-  font.setPixelSize(label.size() <= 1 ? 13 : label.size() == 2 ? 9 : 7);
+  // The largest size at which the whole label fits inside the tile's border; a label still
+  // too wide at the smallest size is narrowed, never cut.
+  constexpr int kInside = kSide - 4;
+  int size = 13;
+  for (; size > 7; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics m(font);
+    if (m.horizontalAdvance(label) <= kInside && m.height() <= kSide) break;
+  }
+  font.setPixelSize(size);
   p.setFont(font);
   p.setPen(tile.lightness() > 150 ? Qt::black : Qt::white);
-  p.drawText(QRect(0, 0, kSide, kSide), Qt::AlignCenter, label);
+  const int width = QFontMetrics(font).horizontalAdvance(label);
+  if (width > kInside) {
+    p.translate(kSide / 2.0, 0);
+    p.scale(double(kInside) / width, 1.0);
+    p.translate(-kSide / 2.0, 0);
+  }
+  const int wide = std::max(width, kSide);
+  p.drawText(QRect((kSide - wide) / 2, 0, wide, kSide), Qt::AlignCenter, label);
   return QIcon(pixmap);
 }
 
@@ -107,11 +125,15 @@ class QtViewArea : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, ui::MouseAction::kMove); }
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   void Mouse(QMouseEvent* e, ui::MouseAction action);
   QtMainFrame* frame_;
   QImage picture_;
+  // The Home key is down: the mouse events carry it (Qt's modifiers do not).
+  bool home_held_ = false;
 };
 
 class QtMainFrame : public QMainWindow, public ui::FrameWindow {
@@ -381,6 +403,7 @@ void QtViewArea::Mouse(QMouseEvent* e, ui::MouseAction action) {
   m.y = at.y();
   m.ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
   m.shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+  m.home = home_held_;
   frame_->Dispatch([&] { frame_->client()->OnViewMouse(m); });
 }
 
@@ -391,12 +414,25 @@ void QtViewArea::wheelEvent(QWheelEvent* e) {
 }
 
 void QtViewArea::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Home) home_held_ = true;
   const int key = KeyCode(e->key());
   if (key == 0) {
     QWidget::keyPressEvent(e);
     return;
   }
   frame_->Dispatch([&] { frame_->client()->OnViewKey(key); });
+}
+
+void QtViewArea::keyReleaseEvent(QKeyEvent* e) {
+  // A held key repeats as releases and presses; only the last release lets it go.
+  if (e->key() == Qt::Key_Home && !e->isAutoRepeat()) home_held_ = false;
+  QWidget::keyReleaseEvent(e);
+}
+
+void QtViewArea::focusOutEvent(QFocusEvent* e) {
+  // The release goes elsewhere once the focus has left.
+  home_held_ = false;
+  QWidget::focusOutEvent(e);
 }
 
 QtFramePlatform::~QtFramePlatform() { DestroyFrame(); }
@@ -415,6 +451,9 @@ ui::FrameWindow* QtFramePlatform::CreateFrame(const ui::FrameDescription& descri
     });
   }
   frame_->show();
+  // A program just started (by the launcher, whose dialog stays open) comes to the front.
+  frame_->raise();
+  frame_->activateWindow();
   QApplication::processEvents();
   if (!frame_->FinishCreate()) {
     DestroyFrame();
@@ -461,6 +500,20 @@ bool SaveFrameShot(ui::FrameWindow* frame, const std::string& png_path) {
     p.drawImage(at, menu->grab().toImage());
   }
   return shot.save(QString::fromStdString(png_path), "PNG");
+}
+
+std::vector<uint32_t> ViewPicturePixels(ui::FrameWindow* frame) {
+  auto* f = dynamic_cast<QtMainFrame*>(frame);
+  if (f == nullptr) return {};
+  QApplication::processEvents();
+  const QImage picture = f->view()->picture().convertToFormat(QImage::Format_RGB32);
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(picture.width()) * static_cast<size_t>(picture.height()));
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+    pixels.insert(pixels.end(), row, row + picture.width());
+  }
+  return pixels;
 }
 
 void CloseContextMenu(ui::FrameWindow* frame) {

@@ -6,7 +6,9 @@
 // returns; a repaint of the window only shows the picture again.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/frame.h"
 
@@ -39,6 +41,8 @@ void SettleFrame(ui::FrameWindow* frame);
 // Writes the frame as it looks (with an open context menu drawn over it) to a PNG;
 // false when the file cannot be written.
 bool SaveFrameShot(ui::FrameWindow* frame, const std::string& png_path);
+// The view's picture as it is on the screen (tests compare it with a fresh redraw).
+std::vector<uint32_t> ViewPicturePixels(ui::FrameWindow* frame);
 // Closes an open context menu without choosing.
 void CloseContextMenu(ui::FrameWindow* frame);
 // Chooses the item `id` of the open context menu; false when it has none.
@@ -53,6 +57,9 @@ void SendViewMouseRelease(ui::FrameWindow* frame, int button, int x, int y, int 
 void SendViewMouseMove(ui::FrameWindow* frame, int x, int y, int buttons = 0);
 void SendViewWheel(ui::FrameWindow* frame, int delta, int x, int y);
 void SendViewKey(ui::FrameWindow* frame, int qt_key, int modifiers = 0);
+// A key pressed and held, and released again.
+void SendViewKeyPress(ui::FrameWindow* frame, int qt_key);
+void SendViewKeyRelease(ui::FrameWindow* frame, int qt_key);
 // Resizes the frame and lets the view take its new size.
 void ResizeFrame(ui::FrameWindow* frame, int width, int height);
 // The menu bar's popup titles and the command ids of its items, in order (tests).

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_ui_app.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdlib>
 
 namespace plat::qt {
@@ -10,6 +12,17 @@ bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+// The toolkit's own texts (the file dialogs' "Look in", "Open", "Cancel", ...) in
+// Japanese, as the rest of the interface is, whatever the user's locale says.
+void InstallJapaneseToolkitTexts(QApplication* app) {
+  auto* translator = new QTranslator(app);
+  if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
 }
 
 }  // namespace
@@ -26,7 +39,9 @@ QApplication* EnsureApplication() {
   static int argc = 1;
   static char name[] = "ordavin";
   static char* argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
+  auto* app = new QApplication(argc, argv);
+  InstallJapaneseToolkitTexts(app);
+  return app;
 }
 
 }  // namespace plat::qt

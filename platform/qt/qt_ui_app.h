@@ -10,6 +10,7 @@ namespace plat::qt {
 // (no DISPLAY and no WAYLAND_DISPLAY) and no platform chosen, the offscreen platform is
 // used, so widgets can be built and rendered anywhere. Returns nullptr when another kind of
 // Qt application object already runs (widgets cannot be made then).
+// Qt's own Japanese texts are loaded with it.
 QApplication* EnsureApplication();
 
 }  // namespace plat::qt

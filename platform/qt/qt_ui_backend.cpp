@@ -136,11 +136,11 @@ class MetafileFileData : public QMimeData {
 
 }  // namespace
 
-int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.default_button;
-  QMessageBox box(BoxIcon(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), ButtonSet(request.buttons),
-                  QApplication::activeWindow());
+void PrepareMessageBox(QMessageBox& box, const ui::MessageBoxRequest& request) {
+  box.setIcon(BoxIcon(request.icon));
+  box.setWindowTitle(QString::fromStdString(request.caption));
+  box.setText(QString::fromStdString(request.text));
+  box.setStandardButtons(ButtonSet(request.buttons));
   QPushButton* first = nullptr;
   for (const ButtonInfo& b : kButtons) {
     auto* button = qobject_cast<QPushButton*>(box.button(b.button));
@@ -151,6 +151,17 @@ int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
   }
   // A default the box does not carry falls back to its first button, as the system does.
   if (!box.defaultButton() && first) box.setDefaultButton(first);
+}
+
+int QtUiBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.default_button;
+  QWidget* owner = QApplication::activeWindow();
+  QMessageBox box(owner);
+  PrepareMessageBox(box, request);
+  // A box of a program that is not in front (one just started by the launcher, whose
+  // dialog stays open) comes above the other programs' windows instead of waiting unseen
+  // behind them.
+  if (owner == nullptr) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.exec();
   QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
   for (const ButtonInfo& b : kButtons) {

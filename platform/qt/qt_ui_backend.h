@@ -4,7 +4,13 @@
 
 #include "platform/ui/ui.h"
 
+class QMessageBox;
+
 namespace plat::qt {
+
+// Gives `box` the request's icon, caption, text, buttons (captioned in Japanese) and
+// default button, as ShowMessageBox shows it.
+void PrepareMessageBox(QMessageBox& box, const ui::MessageBoxRequest& request);
 
 class QtUiBackend : public ui::Backend {
  public:

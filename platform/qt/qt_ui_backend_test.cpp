@@ -61,9 +61,12 @@ TEST_F(QtUiBackendTest, EnterGivesTheDefaultButton) {
 TEST_F(QtUiBackendTest, BoxCarriesIconCaptionAndJapaneseButtons) {
   QString caption, text, yes, no;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool on_top = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
+    // No window of the program is in front: the box comes above the other programs'.
+    on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     caption = box->windowTitle();
     text = box->text();
     icon = box->icon();
@@ -78,6 +81,7 @@ TEST_F(QtUiBackendTest, BoxCarriesIconCaptionAndJapaneseButtons) {
   r.buttons = ui::Buttons::kYesNo;
   r.default_button = ui::kIdNo;
   EXPECT_EQ(backend_.ShowMessageBox(r), ui::kIdYes);
+  EXPECT_TRUE(on_top);
   EXPECT_EQ(caption, QString("Ordavin"));
   EXPECT_EQ(text, QString::fromUtf8("上書きしますか？"));
   EXPECT_EQ(icon, QMessageBox::Critical);

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -103,6 +104,13 @@ QStringList SetUpFileDialog(QFileDialog& dialog, const ui::FileDialogRequest& re
     }
     ui::DialogEvents::Attach(*request.panel, *panel);
   }
+  // Room for the file list beside the panel: with the panel under it, the dialog's own size
+  // left two and a half rows of files.
+  constexpr int kMinWidth = 720;
+  constexpr int kListRoom = 260;
+  const QSize hint = dialog.sizeHint();
+  dialog.resize(std::max(hint.width(), kMinWidth),
+                *panel != nullptr ? std::max(hint.height(), (*panel)->height() + kListRoom + 120) : hint.height());
   return filters;
 }
 
@@ -119,7 +127,6 @@ QImage RenderFileDialog(const ui::FileDialogRequest& request) {
   dialog.setAttribute(Qt::WA_DontShowOnScreen);
   QtDialogWindow* panel = nullptr;
   SetUpFileDialog(dialog, request, &panel);
-  dialog.resize(dialog.sizeHint().expandedTo(QSize(640, 0)));
   dialog.show();
   // The folder's listing fills in over a few turns of the event loop.
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -152,8 +159,12 @@ int QtDialogBackend::RunFileDialog(const ui::FileDialogRequest& request,
 
 bool QtDialogBackend::ChooseFolder(std::string* folder, std::string_view title_utf8) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  // A prompt written for the system's folder chooser may break its line; a window title
+  // shows a line break as a box.
+  QString title = Q(title_utf8);
+  title.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
   QString chosen = QFileDialog::getExistingDirectory(
-      Owner(), Q(title_utf8), NativeName(*folder),
+      Owner(), title, NativeName(*folder),
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (chosen.isEmpty()) return false;
   while (chosen.size() > 1 && chosen.endsWith('/')) chosen.chop(1);

@@ -1,8 +1,11 @@
 #include "platform/qt/qt_ui_dialog_shot.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 
+#include "platform/qt/qt_ui_backend.h"
 #include "platform/qt/qt_ui_dialogs.h"
 
 namespace plat::qt {
@@ -39,6 +42,17 @@ bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
 
 bool SaveFileDialogShot(const ui::FileDialogRequest& request, const std::string& png_path) {
   return SaveWithTitle(RenderFileDialog(request), request.title, png_path);
+}
+
+bool SaveMessageBoxShot(const ui::MessageBoxRequest& request, const std::string& png_path) {
+  QMessageBox box;
+  PrepareMessageBox(box, request);
+  // Laid out as when it is shown.
+  box.show();
+  QApplication::processEvents();
+  const QImage client = box.grab().toImage();
+  box.hide();
+  return SaveWithTitle(client, request.caption, png_path);
 }
 
 }  // namespace plat::qt

@@ -7,6 +7,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/ui.h"
 
 namespace plat::qt {
 
@@ -18,5 +19,8 @@ bool SaveDialogShot(ui::Dialog& dialog, const std::string& png_path,
 // The same for the file dialog of `request` with its option panel; the caption is the
 // request's title.
 bool SaveFileDialogShot(const ui::FileDialogRequest& request, const std::string& png_path);
+
+// The same for the message box of `request`, as the program shows it.
+bool SaveMessageBoxShot(const ui::MessageBoxRequest& request, const std::string& png_path);
 
 }  // namespace plat::qt

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QToolButton>
 
 #include "platform/qt/qt_gdi_device.h"
@@ -39,8 +41,43 @@ void OwnerDrawnArea::mouseMoveEvent(QMouseEvent* e) {
   SendMouse(window_, e, ui::MouseAction::kMove, id_, pos());
 }
 
+GroupFrame::GroupFrame(QWidget* parent) : QWidget(parent) {}
+
+void GroupFrame::SetTitle(const QString& title) {
+  if (title == title_) return;
+  title_ = title;
+  update();
+}
+
+void GroupFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  const int line = metrics.height() / 2;
+  const QColor dark = palette().color(QPalette::Mid);
+  const QColor light = palette().color(QPalette::Light);
+  // An etched frame, as the system draws it.
+  painter.setPen(dark);
+  painter.drawRect(QRect(0, line, width() - 2, height() - line - 2));
+  painter.setPen(light);
+  painter.drawRect(QRect(1, line + 1, width() - 2, height() - line - 2));
+  if (title_.isEmpty()) return;
+  constexpr int kIndent = 7;
+  const int text_width = metrics.horizontalAdvance(title_);
+  const QRect caption(kIndent, 0, std::min(text_width + 4, width() - kIndent - 2), metrics.height());
+  painter.fillRect(caption, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Window));
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title_);
+}
+
+QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  size.setHeight(size.height() + 3);
+  return size;
+}
+
 SimpleCombo::SimpleCombo(QWidget* parent, int edit_height)
     : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListWidget(this)) {
+  list_->setItemDelegate(new ListRowDelegate(list_));
   edit_->move(0, 0);
   list_->move(0, edit_height);
   edit_->setFixedHeight(edit_height);

@@ -2,6 +2,7 @@
 // box (edit field with its list always shown) and the up-down arrows.
 #pragma once
 
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QLineEdit;
@@ -27,6 +28,31 @@ class OwnerDrawnArea : public QWidget {
  private:
   QtDialogWindow& window_;
   int id_;
+};
+
+// A group box drawn as the dialog tables expect it: the caption's text starts at the box's
+// top and the frame's top line runs through the middle of the caption, so the first row of
+// the box (placed a caption's height below the top) stays clear of both. (The toolkit's
+// own group box starts its frame below the caption, across that row.)
+class GroupFrame : public QWidget {
+ public:
+  explicit GroupFrame(QWidget* parent);
+  void SetTitle(const QString& title);
+  const QString& title() const { return title_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString title_;
+};
+
+// Rows of the dialogs' lists a little taller than the face's line: the Japanese faces draw
+// the underscore below their line, where a row of the line's height cut it off.
+class ListRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class SimpleCombo : public QWidget {

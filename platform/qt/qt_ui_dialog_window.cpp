@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +37,16 @@ QString Shown(const std::string& utf8) { return Q(utf8).replace("\r\n", "\n"); }
 std::string Typed(const QString& text) {
   QString t = text;
   return t.replace("\n", "\r\n").toStdString();
+}
+
+// True when a caption carries a mnemonic ("&N"; "&&" is a plain '&').
+bool HasMnemonic(const std::string& utf8) {
+  for (size_t i = 0; i + 1 < utf8.size(); ++i) {
+    if (utf8[i] != '&') continue;
+    if (utf8[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
 }
 
 // A label's caption without its mnemonic marks ("&&" shows one '&').
@@ -104,9 +113,22 @@ QtDialogWindow::QtDialogWindow(ui::Dialog& dialog, QWidget* parent, bool modal)
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(ui::DuToPixelsX(t.width, base_), ui::DuToPixelsY(t.height, base_));
   setWindowTitle(Q(dialog.WindowText()));
+  // A label whose caption has a mnemonic hands the focus to the control that follows it
+  // in the table, as the system's dialogs do; its letter is shown underlined.
+  QLabel* waiting_label = nullptr;
+  std::vector<Entry> labels;
   for (const ui::Control& c : t.controls) {
     QWidget* w = MakeWidget(c);
     if (!w) continue;
+    if (waiting_label != nullptr && c.kind != ControlKind::kStatic && c.kind != ControlKind::kGroupBox &&
+        c.kind != ControlKind::kOwnerDrawn) {
+      waiting_label->setBuddy(w);
+      waiting_label = nullptr;
+    }
+    if (c.kind == ControlKind::kStatic && HasMnemonic(c.caption)) {
+      waiting_label = static_cast<QLabel*>(w);
+      labels.push_back({&c, w});
+    }
     ui::PixelRect r = ui::ToPixels(c.rect, base_);
     if (c.kind == ControlKind::kComboBox && !(c.style & ui::kSimpleCombo)) {
       // The table's height includes the dropped list; the box itself is one line.
@@ -119,6 +141,7 @@ QtDialogWindow::QtDialogWindow(ui::Dialog& dialog, QWidget* parent, bool modal)
     if (c.id != ui::kStaticId) entries_[c.id] = entry;
     Sync(entry);
   }
+  for (const Entry& label : labels) Sync(label);
 }
 
 QtDialogWindow::~QtDialogWindow() = default;
@@ -218,6 +241,7 @@ QWidget* QtDialogWindow::MakeWidget(const ui::Control& c) {
     }
     case ControlKind::kListBox: {
       auto* list = new QListWidget(this);
+      list->setItemDelegate(new ListRowDelegate(list));
       list->setVerticalScrollBarPolicy((c.style & ui::kVScroll) ? Qt::ScrollBarAlwaysOn
                                                                 : Qt::ScrollBarAsNeeded);
       connect(list, &QListWidget::currentRowChanged, this,
@@ -228,7 +252,7 @@ QWidget* QtDialogWindow::MakeWidget(const ui::Control& c) {
       return list;
     }
     case ControlKind::kGroupBox: {
-      auto* box = new QGroupBox(this);
+      auto* box = new GroupFrame(this);
       box->lower();
       return box;
     }
@@ -277,9 +301,11 @@ void QtDialogWindow::Sync(const Entry& entry) {
   const ui::ControlState& s = c.id == ui::kStaticId ? fixed : *dialog_.State(c.id);
   QSignalBlocker block(w);
   switch (c.kind) {
-    case ControlKind::kStatic:
-      static_cast<QLabel*>(w)->setText(LabelText(s.text));
+    case ControlKind::kStatic: {
+      auto* label = static_cast<QLabel*>(w);
+      label->setText(label->buddy() != nullptr ? Shown(s.text) : LabelText(s.text));
       break;
+    }
     case ControlKind::kEdit:
       if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
         if (Typed(edit->toPlainText()) != s.text) edit->setPlainText(Shown(s.text));
@@ -330,10 +356,18 @@ void QtDialogWindow::Sync(const Entry& entry) {
       auto* list = static_cast<QListWidget*>(w);
       SyncItems(list, s.items);
       list->setCurrentRow(s.selection);
+      // Whole rows only, as the system's list boxes size themselves: the last row showed
+      // cut in half.
+      if (list->count() > 0) {
+        const int row = list->sizeHintForRow(0);
+        const int frame = 2 * list->frameWidth();
+        const int height = ui::ToPixels(c.rect, base_).h;
+        if (row > 0 && height > frame + row) list->resize(list->width(), frame + (height - frame) / row * row);
+      }
       break;
     }
     case ControlKind::kGroupBox:
-      static_cast<QGroupBox*>(w)->setTitle(LabelText(s.text));
+      static_cast<GroupFrame*>(w)->SetTitle(LabelText(s.text));
       break;
     case ControlKind::kProgressBar: {
       auto* bar = static_cast<QProgressBar*>(w);

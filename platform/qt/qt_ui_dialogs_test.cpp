@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +98,11 @@ TEST_F(QtDialogsTest, TypedTextAndClicksReachTheMembers) {
     auto* edit = qobject_cast<QLineEdit*>(w.ControlWidget(kCount));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QString("4"));
+    // The label's mnemonic underlines its letter and leads to the field after it.
+    const QList<QLabel*> labels = w.findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front()->text(), QString::fromUtf8("数(&N)"));
+    EXPECT_EQ(labels.front()->buddy(), edit);
     edit->selectAll();
     TypeKeys(edit, "42");
     qobject_cast<QRadioButton*>(w.ControlWidget(kRadio + 1))->click();
@@ -208,6 +214,44 @@ TEST_F(QtDialogsTest, FileDialogCarriesItsPanelAndGivesProgramPaths) {
   ASSERT_EQ(result.paths.size(), 1u);
   EXPECT_EQ(result.paths[0], folder.path() + text::Cp932Literal("文字集計.CSV"));
   EXPECT_EQ(panel.log.back(), "destroy");
+}
+
+// The toolkit's file dialog spoke English amid the Japanese interface.
+TEST_F(QtDialogsTest, FileDialogSpeaksJapanese) {
+  testing::TempFolder folder;
+  ui::FileDialogRequest request;
+  request.title = "開く";
+  request.filter = "DXFﾌｧｲﾙ(*.DXF)|*.DXF||";
+  request.folder = folder.path();
+  QStringList texts;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) texts << button->text();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  ui::FileDialogResult result;
+  EXPECT_EQ(ui::RunFileDialog(request, &result), ui::kIdCancel);
+  ASSERT_FALSE(texts.isEmpty());
+  for (const char* english : {"Look in:", "File &name:", "&Open", "Cancel", "Files of type:"}) {
+    EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+  }
+}
+
+// A prompt with a line break showed a box in the folder dialog's title.
+TEST_F(QtDialogsTest, FolderDialogTitleHasNoLineBreak) {
+  testing::TempFolder folder;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  std::string chosen = folder.path();
+  EXPECT_FALSE(ui::ChooseFolder(&chosen, "ソリッドの面積計算を行なう\nフォルダを指定してください"));
+  EXPECT_EQ(title, QString::fromUtf8("ソリッドの面積計算を行なう フォルダを指定してください"));
 }
 
 TEST_F(QtDialogsTest, JapaneseFamiliesComeFromTheInstalledFonts) {

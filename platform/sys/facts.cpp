@@ -4,6 +4,8 @@
 #include <net/if.h>
 #include <sys/utsname.h>
 
+#include <cstdlib>
+
 #include <utility>
 
 #include "platform/fs/fs.h"
@@ -69,5 +71,13 @@ bool NetworkAlive() {
 }
 
 void SetNetworkStateForTests(std::function<bool()> state) { Network().state = std::move(state); }
+
+bool DisplayKnown() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
 
 }  // namespace plat::sys

@@ -127,10 +127,50 @@ class SpawnRequest {
   posix_spawnattr_t attr_;
 };
 
+// How long OpenWithDesktop watches the desktop's handler for a failure, and the exit code of
+// the intermediate process that reports one (above every errno value).
+constexpr std::chrono::milliseconds kDesktopHandlerWatch(2000);
+constexpr int kWatchedProgramFailed = 250;
+
 // Waits for `pid`; its status, or -1 (errno set).
 int WaitFor(pid_t pid, int* status) {
   while (waitpid(pid, status, 0) < 0) {
     if (errno != EINTR) return -1;
+  }
+  return 0;
+}
+
+// Starts the program from a short-lived intermediate process, so that it belongs to init,
+// which reaps it; the intermediate one is reaped here. With a `watch`, the intermediate
+// process first watches the program for that long: one that ends with a failure in that
+// time (a desktop handler that found nothing to open its target with) is told as ENOENT;
+// one still running has started its work and is left to init. 0, or -1 (errno set).
+int StartThroughIntermediate(SpawnRequest& request, std::chrono::milliseconds watch) {
+  pid_t middle = fork();
+  if (middle < 0) return -1;
+  if (middle == 0) {
+    pid_t pid;
+    if (int rc = request.Spawn(&pid); rc != 0) _exit(rc);  // an errno value, below 256
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + watch;
+    while (Clock::now() < deadline) {
+      int status = 0;
+      const pid_t r = waitpid(pid, &status, WNOHANG);
+      if (r == pid) _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : kWatchedProgramFailed);
+      if (r < 0 && errno != EINTR) _exit(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    _exit(0);
+  }
+  int status = 0;
+  if (WaitFor(middle, &status) != 0) return -1;
+  if (!WIFEXITED(status)) {
+    errno = ECHILD;
+    return -1;
+  }
+  if (int rc = WEXITSTATUS(status); rc != 0) {
+    errno = rc == kWatchedProgramFailed ? ENOENT : rc;
+    return -1;
   }
   return 0;
 }
@@ -157,25 +197,7 @@ int RunAndWait(const std::vector<std::string>& argv, const ProcessOptions& optio
 int Start(const std::vector<std::string>& argv, const ProcessOptions& options) {
   SpawnRequest request;
   if (!request.Prepare(argv, options)) return -1;
-  // The intermediate process starts the program and ends at once; the program then
-  // belongs to init, which reaps it, and we reap the intermediate one here.
-  pid_t middle = fork();
-  if (middle < 0) return -1;
-  if (middle == 0) {
-    pid_t pid;
-    _exit(request.Spawn(&pid));  // 0 or an errno value, all below 256
-  }
-  int status = 0;
-  if (WaitFor(middle, &status) != 0) return -1;
-  if (!WIFEXITED(status)) {
-    errno = ECHILD;
-    return -1;
-  }
-  if (int rc = WEXITSTATUS(status); rc != 0) {
-    errno = rc;
-    return -1;
-  }
-  return 0;
+  return StartThroughIntermediate(request, std::chrono::milliseconds(0));
 }
 
 ChildProcess::~ChildProcess() { Kill(); }
@@ -247,7 +269,9 @@ void ChildProcess::Kill() {
 int OpenWithDesktop(std::string_view target) {
   std::string argument(target);
   if (!argument.empty() && argument[0] == '-') argument.insert(0, "./");
-  return Start({"xdg-open", argument}, {});
+  SpawnRequest request;
+  if (!request.Prepare({"xdg-open", argument}, {})) return -1;
+  return StartThroughIntermediate(request, kDesktopHandlerWatch);
 }
 
 }  // namespace plat::sys

@@ -36,7 +36,8 @@ int RunAndWait(const std::vector<std::string>& argv, const ProcessOptions& optio
 int Start(const std::vector<std::string>& argv, const ProcessOptions& options);
 // Opens a document, folder or URL with the desktop's handler (`xdg-open target`, started
 // as by Start; a target beginning with '-' is passed as "./target" so that it cannot read
-// as an option). 0, or -1 (errno set) when the handler cannot be started.
+// as an option). 0, or -1 (errno set) when the handler cannot be started or, within its
+// first two seconds, ends with a failure (nothing could open the target).
 int OpenWithDesktop(std::string_view target);
 
 // A program started from an argument vector (as RunAndWait starts it) that the caller
@@ -164,6 +165,10 @@ struct SystemVersion {
   std::string name;  // CP932
 };
 SystemVersion CurrentSystemVersion();
+
+// True when windows can be shown: a display is named (DISPLAY or WAYLAND_DISPLAY), or a
+// window platform is chosen outright (QT_QPA_PLATFORM, e.g. offscreen for tests).
+bool DisplayKnown();
 
 // --- Network state: whether an interface other than the loopback one is up with an
 // address. Replaceable so that tests can fix the answer (nullptr restores the real one).

@@ -17,19 +17,11 @@
 namespace plat::sys {
 namespace {
 
+using plat::testing::AwaitFile;
 using plat::testing::ReadFileOrEmpty;
 using plat::testing::TempFolder;
 using plat::testing::WriteFile;
 using plat::text::Cp932Literal;
-
-// Waits (at most ten seconds) for a file that a started program writes (Linux path).
-std::string AwaitFile(const std::string& path) {
-  for (int i = 0; i < 1000 && access(path.c_str(), F_OK) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the writer finish
-  return ReadFileOrEmpty(path);
-}
 
 // Libraries of rare work are loaded when first asked for; what is missing is told.
 TEST(SharedLibrary, FunctionsAreFoundWhenAskedForAndMissingOnesTold) {
@@ -233,6 +225,32 @@ TEST(Process, OpenWithDesktopStartsTheHandlerWithOneArgument) {
   errno = 0;
   EXPECT_EQ(OpenWithDesktop("/tmp/a.pdf"), -1);
   EXPECT_EQ(errno, ENOENT);
+}
+
+// A handler that found nothing to open the target with (no browser) failed silently.
+TEST(Process, OpenWithDesktopTellsAHandlerThatFails) {
+  struct Case {
+    const char* script;
+    int result;
+  };
+  const Case cases[] = {
+      {"#!/bin/sh\necho 'no method available' >&2\nexit 3\n", -1},
+      {"#!/bin/sh\nexit 0\n", 0},
+      // Still running after the watch (a browser that stays in the foreground): started.
+      {"#!/bin/sh\nsleep 4\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    TempFolder t;
+    ASSERT_TRUE(WriteFile(t / "xdg-open", c.script));
+    ASSERT_EQ(chmod((t / "xdg-open").c_str(), 0755), 0);
+    ScopedEnv path("PATH", (t.path() + ":/usr/bin:/bin").c_str());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(OpenWithDesktop("https://www.example.invalid/help.html"), c.result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // no zombie of ours
+  }
 }
 
 TEST(Clock, ReplaceableAndLocal) {

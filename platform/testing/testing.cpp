@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/ui/ui.h"
 
@@ -71,6 +73,16 @@ bool ReadFile(const std::string& path, std::string* bytes) {
 std::string ReadFileOrEmpty(const std::string& path) {
   std::string bytes;
   ReadFile(path, &bytes);
+  return bytes;
+}
+
+std::string AwaitFile(const std::string& path, size_t min_size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  std::string bytes;
+  while (!(ReadFile(path, &bytes) && bytes.size() >= min_size) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,13 @@ class TempFolder {
 bool ReadFile(const std::string& path, std::string* bytes);
 std::string ReadFileOrEmpty(const std::string& path);
 bool WriteFile(const std::string& path, std::string_view bytes);
+
+// Waits for a program the test started without waiting for it (a stand-in of a desktop
+// handler, a launched program) to write the file at `path`: returns its bytes once they
+// are at least `min_size` long. The write is the event waited for; the limit only ends the
+// wait for a program that never writes (a busy machine may take long to start one), and
+// then what the file holds is returned.
+std::string AwaitFile(const std::string& path, size_t min_size = 1);
 
 // While it lives, files of this process (all its threads) cannot grow past `bytes`: a write
 // beyond fails with EFBIG (SIGXFSZ is ignored meanwhile). The destructor puts the limit and

@@ -83,7 +83,8 @@ struct CommandUpdate {
 // Cursors of the view.
 enum class ViewCursor { kArrow, kGesture, kWait };
 
-// A mouse event of the view area, in its client pixels, with the modifier keys held.
+// A mouse event of the view area, in its client pixels, with the modifier keys held and
+// whether the Home key is held (it opens the maintenance entry with a left click).
 struct ViewMouseEvent {
   MouseAction action = MouseAction::kDown;
   MouseButton button = MouseButton::kLeft;
@@ -91,6 +92,7 @@ struct ViewMouseEvent {
   int y = 0;
   bool ctrl = false;
   bool shift = false;
+  bool home = false;
 };
 
 class FrameWindow;

@@ -6,6 +6,7 @@ namespace plat::ui {
 namespace {
 
 Backend* g_backend = nullptr;
+std::string g_title(kApplicationTitle);
 
 Backend& DefaultBackend() {
   static headless::HeadlessUi ui(/*report_on_stderr=*/true);
@@ -18,10 +19,13 @@ Backend& CurrentBackend() { return g_backend ? *g_backend : DefaultBackend(); }
 
 void SetBackend(Backend* backend) { g_backend = backend; }
 
+std::string_view ApplicationTitle() { return g_title; }
+void SetApplicationTitle(std::string_view utf8) { g_title = std::string(utf8); }
+
 int MessageBox(std::string_view text_utf8, Icon icon, Buttons buttons, int default_button) {
   MessageBoxRequest r;
   r.text = std::string(text_utf8);
-  r.caption = std::string(kApplicationTitle);
+  r.caption = g_title;
   r.icon = icon;
   r.buttons = buttons;
   r.default_button = default_button;

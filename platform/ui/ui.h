@@ -67,8 +67,11 @@ Backend& CurrentBackend();
 // Installs `backend` (not owned; nullptr restores the default headless one).
 void SetBackend(Backend* backend);
 
-// The application title shown as every message box caption.
+// The application title shown as every message box caption: the suite's name, unless the
+// program names itself (Taldrin's and Pennrow's boxes carry their own names).
 inline constexpr std::string_view kApplicationTitle = "Ordavin";
+std::string_view ApplicationTitle();
+void SetApplicationTitle(std::string_view utf8);
 
 // Shorthands over the current backend.
 int MessageBox(std::string_view text_utf8, Icon icon, Buttons buttons, int default_button);

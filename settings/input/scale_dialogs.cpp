@@ -183,6 +183,11 @@ void CDrawingScaleDlg::OnOK() {
   const bool ok = UpdateData(true);
   exchanging_ratio_ = false;
   if (!ok) return;
-  ScaleCentralFile(ratio_);
+  // The drawing keeps its size when the central file cannot be scaled: the user may try
+  // again or cancel.
+  if (ScaleCentralFile(ratio_) != 0) {
+    ShowErrorBox("図面の拡大縮小に失敗しました");
+    return;
+  }
   EndDialog(ui::kIdOk);
 }

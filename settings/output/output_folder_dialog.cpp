@@ -89,30 +89,38 @@ bool RowSelected(int row, int rows) {
   }
 }
 
-ui::DialogTemplate OutputFolderTemplate() {
+// The rows the dialog shows stand one under the other from the top, and the dialog ends
+// below the last of them: a batch that shows one row showed it amid an empty dialog.
+ui::DialogTemplate OutputFolderTemplate(int rows) {
   struct Layout {
     int row;
     const char* caption;
-    int top;
   };
-  // The SFC row is never shown; it shares the EMF row's place.
-  const Layout layouts[] = {{kJwcRow, "ＪＷＣファイルを出力するフォルダ", 7},
-                            {kJwwRow, "ＪＷＷファイルを出力するフォルダ", 49},
-                            {kDxfRow, "ＤＸＦ・ＤＷＧファイルを出力するフォルダ", 91},
-                            {kPdfRow, "ＰＤＦファイルを出力するフォルダ", 133},
-                            {kEmfRow, "ＥＭＦファイルを出力するフォルダ", 175},
-                            {kSfcRow, "ＳＦＣファイルを出力するフォルダ", 175}};
+  const Layout layouts[] = {{kJwcRow, "ＪＷＣファイルを出力するフォルダ"},
+                            {kJwwRow, "ＪＷＷファイルを出力するフォルダ"},
+                            {kDxfRow, "ＤＸＦ・ＤＷＧファイルを出力するフォルダ"},
+                            {kPdfRow, "ＰＤＦファイルを出力するフォルダ"},
+                            {kEmfRow, "ＥＭＦファイルを出力するフォルダ"},
+                            {kSfcRow, "ＳＦＣファイルを出力するフォルダ"}};
+  constexpr int kFirstTop = 7;
+  constexpr int kRowStep = 42;
   std::vector<ui::Control> c;
+  int next_top = kFirstTop;
   for (const Layout& l : layouts) {
+    // A row not shown keeps its controls (hidden) at the first row's place.
+    const bool shown = RowSelected(l.row, rows);
+    const int top = shown ? next_top : kFirstTop;
+    if (shown) next_top += kRowStep;
     const FolderRow r = RowOf(l.row);
-    c.push_back(ui::GroupBox(l.caption, {7, l.top, 290, 38}, r.group));
-    c.push_back(ui::CheckBox(r.check, "変換元ファイルと同一フォルダに出力", {15, l.top + 11, 200, 10}));
-    c.push_back(ui::Edit(r.edit, {15, l.top + 22, 226, 12}, ui::kAutoHScroll));
-    c.push_back(ui::Button(r.browse, "参照", {245, l.top + 21, 44, 14}));
+    c.push_back(ui::GroupBox(l.caption, {7, top, 290, 38}, r.group));
+    c.push_back(ui::CheckBox(r.check, "変換元ファイルと同一フォルダに出力", {15, top + 11, 200, 10}));
+    c.push_back(ui::Edit(r.edit, {15, top + 22, 226, 12}, ui::kAutoHScroll));
+    c.push_back(ui::Button(r.browse, "参照", {245, top + 21, 44, 14}));
   }
-  c.push_back(ui::Button(ui::kIdOk, "Ｏ  Ｋ", {173, 220, 60, 15}, ui::kDefaultButton));
-  c.push_back(ui::Button(ui::kIdCancel, "キャンセル", {237, 220, 60, 15}));
-  return {132, "出力するファイルを収納するフォルダ", 304, 242, {"Terminal", 10}, std::move(c)};
+  const int buttons = next_top + 3;
+  c.push_back(ui::Button(ui::kIdOk, "Ｏ  Ｋ", {173, buttons, 60, 15}, ui::kDefaultButton));
+  c.push_back(ui::Button(ui::kIdCancel, "キャンセル", {237, buttons, 60, 15}));
+  return {132, "出力するファイルを収納するフォルダ", 304, buttons + 22, {"Terminal", 10}, std::move(c)};
 }
 
 }  // namespace
@@ -120,7 +128,8 @@ ui::DialogTemplate OutputFolderTemplate() {
 OutputNamingState QxOutputNaming;
 void ResetOutputNaming() { QxOutputNaming = DefaultNamingState(); }
 
-COutputFolderDlg::COutputFolderDlg(ui::Dialog* parent) : Dialog(OutputFolderTemplate(), parent) {}
+COutputFolderDlg::COutputFolderDlg(ui::Dialog* parent)
+    : Dialog(OutputFolderTemplate(QxOutputNaming.QxOutputFolderRows), parent) {}
 
 bool COutputFolderDlg::OnInitDialog() {
   for (int row = 0; row < kRows; ++row) {

@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "core/settings.h"
+#include "jwcad/jw_text_type_dialog.h"
 #include "jwcad/jwc_reference_header.h"
 #include "platform/gdi/device.h"
 #include "platform/text/cp932.h"
@@ -80,7 +81,10 @@ gdi::ColorRef PenColour(int pen) {
 
 int16_t& Cell(int row, int type) { return ProgramSettings.JwTextTypeTable[row][type]; }
 
-int16_t Tenths(double mm) { return static_cast<int16_t>(mm * 10); }
+// The upper bounds of the types, within what the table's 16 bits hold.
+void ExchangeUpperBound(ui::DataExchange& dx, int id, double& value) {
+  ui::DdxDouble(dx, id, value, kTextTypeSmallestMm, kTextTypeLargestMm);
+}
 
 }  // namespace
 
@@ -119,7 +123,7 @@ void CJwcTextDlg::DoDataExchange(ui::DataExchange& dx) {
     ui::DdxDouble(dx, r.height, height_[t], 0.1, 200);
     ui::DdxDouble(dx, r.spacing, spacing_[t], -10, 100);
     ui::DdxDouble(dx, r.lower, lower_[t]);
-    if (r.upper != 0) ui::DdxDouble(dx, r.upper, upper_[t]);
+    if (r.upper != 0) ExchangeUpperBound(dx, r.upper, upper_[t]);
   }
 }
 
@@ -128,9 +132,11 @@ void CJwcTextDlg::OnEditChange(int id) {
     if (kJwcTextRows[t].upper != id) continue;
     double value = 0;
     if (!ui::ParseDouble(ItemText(id), &value)) return;
+    // Out of the table's range: nothing is stored; OK refuses it with the range message.
+    if (value < kTextTypeSmallestMm || value > kTextTypeLargestMm) return;
     // The bound is stored at once; the next type's range starts just above it.
     upper_[t] = value;
-    Cell(kJwTextReadSize, t + 1) = Tenths(value);
+    Cell(kJwTextReadSize, t + 1) = TextTypeTenths(value);
     lower_[t + 1] = Cell(kJwTextReadSize, t + 1) / 10.0 + kLowerStep;
     SetItemText(kJwcTextRows[t + 1].lower, ui::FormatDouble(lower_[t + 1]));
     return;
@@ -182,15 +188,28 @@ void CJwcTextDlg::OnPaint(int id, gdi::Device& device) {
 }
 
 void CJwcTextDlg::OnOK() {
-  // A value out of range has had its message; the values read are taken all the same.
+  // An upper bound the table cannot hold is refused with the range message; the dialog
+  // stays open.
+  {
+    ui::DataExchange bounds(*this, true);
+    for (int t = 0; t + 1 < kJwcTextTypes; ++t) {
+      double value = upper_[t];
+      ExchangeUpperBound(bounds, kJwcTextRows[t].upper, value);
+    }
+    if (bounds.failed()) {
+      SetFocus(bounds.failed_id());
+      return;
+    }
+  }
+  // A size out of range has had its message; the values read are taken all the same.
   UpdateData(true);
   for (int t = 0; t <= kJwcTextTypes; ++t) Cell(kJwTextPen, t) = colours_[t];
   for (int t = 0; t < kJwcTextTypes; ++t) {
-    Cell(kJwTextWidth, t + 1) = Tenths(width_[t]);
-    Cell(kJwTextHeight, t + 1) = Tenths(height_[t]);
-    Cell(kJwTextSpacing, t + 1) = Tenths(spacing_[t]);
+    Cell(kJwTextWidth, t + 1) = TextTypeTenths(width_[t]);
+    Cell(kJwTextHeight, t + 1) = TextTypeTenths(height_[t]);
+    Cell(kJwTextSpacing, t + 1) = TextTypeTenths(spacing_[t]);
   }
-  for (int t = 1; t < kJwcTextTypes; ++t) Cell(kJwTextReadSize, t) = Tenths(upper_[t - 1]);
+  for (int t = 1; t < kJwcTextTypes; ++t) Cell(kJwTextReadSize, t) = TextTypeTenths(upper_[t - 1]);
   SaveJwcReferenceHeader();
   EndDialog(ui::kIdOk);
 }

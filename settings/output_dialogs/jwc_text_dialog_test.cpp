@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -75,6 +76,41 @@ TEST_F(JwcTextDialogTest, AnUpperBoundIsStoredAtOnceAndOkSavesTheTypesAndTheHead
   int16_t width = 0;
   std::memcpy(&width, hed.data() + 1317 + 22 + 2, 2);
   EXPECT_EQ(width, 37);
+}
+
+// Upper bounds past 3276.7 mm wrapped in the table's 16 bits (5000 mm stored as -15536 and
+// shown as -1553.59, 1e10 as 0), stored at once and kept after Cancel.
+TEST_F(JwcTextDialogTest, BoundsTheTableCannotHoldAreRefused) {
+  const int16_t bound = Cell(kJwTextReadSize, 3);
+  const std::string lower = [&] {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", bound / 10.0 + 0.01);
+    return std::string(text);
+  }();
+  for (const char* typed : {"5000", "1e10", "3276.8", "-3276.9"}) {
+    SCOPED_TRACE(typed);
+    plat::testing::Ui().Reset();
+    dialogs_.Expect(166, [&](DialogDriver& d) {
+      d.Type(1066, typed);  // upper bound of type 3
+      EXPECT_EQ(Cell(kJwTextReadSize, 3), bound);
+      EXPECT_EQ(d.dialog().ItemText(1071), lower);
+      d.Click(ui::kIdOk);
+      EXPECT_TRUE(d.open());
+      d.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(CJwcTextDlg().DoModal(), ui::kIdCancel);
+    EXPECT_EQ(Cell(kJwTextReadSize, 3), bound);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "-3276.8 から 3276.7 までの数値を入力してください。");
+  }
+  EXPECT_TRUE(plat::testing::ReadFileOrEmpty(work_ / "JW_D_HED.DAT").empty());
+  // The largest bound the table holds is taken whole.
+  dialogs_.Expect(166, [](DialogDriver& d) {
+    d.Type(1066, "3276.7");
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(CJwcTextDlg().DoModal(), ui::kIdOk);
+  EXPECT_EQ(Cell(kJwTextReadSize, 3), 32767);
 }
 
 TEST_F(JwcTextDialogTest, TheModeDecidesBetweenTheNoticeAndTheLabel) {

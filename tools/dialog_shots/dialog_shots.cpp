@@ -48,6 +48,7 @@
 #include "launcher/launcher.h"
 #include "installer/uninstaller.h"
 #include "platform/headless/dialog_driver.h"
+#include "platform/headless/headless_ui.h"
 #include "platform/qt/qt_ui_app.h"
 #include "platform/qt/qt_ui_dialog_shot.h"
 #include "platform/qt/qt_ui_dialogs.h"
@@ -116,6 +117,25 @@ std::function<bool(const std::string&)> DxfWriteShot(int dwg, int batch, int hov
     QxTemplateStore.DwgOutputMode = 0;
     QxBatchFlags.QxBatchSettingsMode = 0;
     return ok;
+  };
+}
+
+// Dialog D after `gestures` that end in a message box, and that box as <name>_message.png.
+template <typename D>
+std::function<bool(const std::string&)> WithMessage(
+    std::function<void(plat::headless::DialogDriver&)> gestures) {
+  return [gestures](const std::string& path) {
+    D dialog;
+    plat::headless::HeadlessUi boxes;
+    plat::ui::SetBackend(&boxes);
+    const bool ok = plat::qt::SaveDialogShot(dialog, path, [&] {
+      plat::headless::DialogDriver driver(dialog);
+      gestures(driver);
+    });
+    plat::ui::SetBackend(nullptr);
+    if (!ok || boxes.shown().empty()) return false;
+    const std::string box = path.substr(0, path.size() - 4) + "_message.png";
+    return plat::qt::SaveMessageBoxShot(boxes.shown().back(), box);
   };
 }
 
@@ -272,6 +292,16 @@ int main(int argc, char** argv) {
       {"165_paper_size.png", Plain<CPaperSizeDlg>()},
       {"164_scale.png", Plain<CScaleDlg>()},
       {"236_enlarge_reduce.png", Plain<CDrawingScaleDlg>()},
+      {"236_enlarge_reduce_failed.png",
+       WithMessage<CDrawingScaleDlg>([](plat::headless::DialogDriver& d) {
+         // No central file to scale.
+         char program[kMaxPath];
+         std::memcpy(program, QxFolders.ProgramFolder, kMaxPath);
+         std::snprintf(QxFolders.ProgramFolder, kMaxPath, "%s", "/nonexistent/");
+         d.Type(1638, "2");
+         d.Click(plat::ui::kIdOk);
+         std::memcpy(QxFolders.ProgramFolder, program, kMaxPath);
+       })},
       {"186_dwg_open_panel.png", Plain<CDwgOpenSet>()},
       {"187_dxf_open_panel.png", Plain<CDxfOpenSet1>()},
       {"224_read_line_types.png", Plain<CReadLineTypeDlg>()},
@@ -285,8 +315,9 @@ int main(int argc, char** argv) {
       {"130_history.png",
        [&](const std::string& path) {
          if (FILE* f = std::fopen((std::string(scratch) + "/MirkInd.QOV").c_str(), "wb")) {
-           std::fputs(Cp932Literal("2\r\n12/17 10:02 平面図.jww        (/home/user/図面/)\r\n"
-                                   "12/16 18:40 sample.dxf       (/home/user/samples/)\r\n").c_str(), f);
+           std::fputs(Cp932Literal("3\r\n12/17 10:02 平面図.jww        (/home/user/図面/)\r\n"
+                                   "12/16 18:40 sample.dxf       (/home/user/samples/)\r\n"
+                                   "12/15 09:12 plan_1F_v2.dxf   (/home/user/my_work/)\r\n").c_str(), f);
            std::fclose(f);
          }
          CHistoryOpenDlg dialog;
@@ -613,10 +644,20 @@ int main(int argc, char** argv) {
       {"167_dxf_write_settings.png", DxfWriteShot(0, 0, 1020)},
       {"167_dwg_write_settings.png", DxfWriteShot(1, 0, 1134)},
       {"167_dxf_write_settings_batch.png", DxfWriteShot(0, 1, 1006)},
+      {"167_dxf_write_settings_text_shift.png",
+       WithMessage<CDxfWriteSetDlg>([](plat::headless::DialogDriver& d) {
+         d.Type(dxfdlg::kShiftX, "-150");
+         d.FocusOut(dxfdlg::kShiftX);
+       })},
       {"206_dxf_line_type_names.png", Plain<CDxfLineTypeDlg>()},
       {"239_text_style_names.png", Plain<CTextStyleDlg>()},
       {"180_line_pattern.png", Plain<CLinePatternDlg>()},
       {"166_jwc_text_sizes.png", Plain<CJwcTextDlg>()},
+      {"166_jwc_text_sizes_bound_refused.png",
+       WithMessage<CJwcTextDlg>([](plat::headless::DialogDriver& d) {
+         d.Type(kJwcTextRows[2].upper, "5000");
+         d.Click(plat::ui::kIdOk);
+       })},
       {"166_jwc_text_sizes_screen_mode.png",
        [](const std::string& path) {
          QxJwOutputOptions.JwcTextSizeMode = 1;
@@ -660,6 +701,40 @@ int main(int argc, char** argv) {
          request.folder = folder;
          request.panel = &panel;
          return plat::qt::SaveFileDialogShot(request, path);
+       }},
+      // The main program's open dialog for DXF files, its read options below the list, on
+      // a folder of drawings; the save dialog of a report; the batch's one-row output
+      // folders.
+      {"187_dxf_open_dialog.png",
+       [&](const std::string& path) {
+         const std::string folder = std::string(scratch) + "/drawings/";
+         std::filesystem::create_directories(folder);
+         for (const char* name : {"平面図.dxf", "立面図.dxf", "断面図.DXF", "配置図.dxf", "plan_1F.dxf",
+                                  "plan_2F.dxf", "site_v2.dxf"}) {
+           if (FILE* f = std::fopen((folder + name).c_str(), "w")) std::fclose(f);
+         }
+         CDxfOpenSet1 panel;
+         plat::ui::FileDialogRequest request;
+         request.filter = "DXFﾌｧｲﾙ(*.DXF)|*.DXF|全てのﾌｧｲﾙ(*.*)|*.*||";
+         request.folder = Cp932Literal(folder);
+         request.panel = &panel;
+         return plat::qt::SaveFileDialogShot(request, path);
+       }},
+      {"qt_save_dialog.png",
+       [&](const std::string& path) {
+         plat::ui::FileDialogRequest request;
+         request.save = true;
+         request.title = "保存するCSVファイルを入力します";
+         request.filter = "CSVﾌｧｲﾙ(*.CSV)|*.CSV||";
+         request.folder = Cp932Literal(std::string(scratch) + "/drawings/");
+         request.file_name = Cp932Literal("文字集計.CSV");
+         return plat::qt::SaveFileDialogShot(request, path);
+       }},
+      {"132_output_folders_batch.png",
+       [](const std::string& path) {
+         QxOutputNaming.QxOutputFolderRows = kFolderRowsJww;
+         COutputFolderDlg dialog;
+         return plat::qt::SaveDialogShot(dialog, path);
        }},
       {"201_block_tally.png",
        [&](const std::string& path) {

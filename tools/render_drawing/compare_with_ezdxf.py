@@ -127,6 +127,81 @@ def texts(doc, msp):
         (1100, 700))
 
 
+def mtext_codes_and_stacks(doc, msp):
+    # A frame: the paper is fitted to the lines.
+    msp.add_lwpolyline([(-50, -350), (1300, -350), (1300, 350), (-50, 350)], close=True,
+                       dxfattribs={"color": 8})
+    # A colour code without its ';' in braces, caret forms of a line feed and a tab, a
+    # strike-through switch; a stack with two paragraphs after it.
+    msp.add_mtext("Lorem tempor {\\C1invidunt ut} et dolore^Jsecond \\Kline\\k^Iend",
+                  dxfattribs={"char_height": 50}).set_location((0, 250))
+    msp.add_mtext("Line A\\S1^ 2;\\PLine B\\PLine C",
+                  dxfattribs={"char_height": 50}).set_location((0, -50))
+
+
+def aligned_and_fit_texts(doc, msp):
+    from ezdxf.enums import TextEntityAlignment
+    msp.add_lwpolyline([(-50, -50), (1100, -50), (1100, 650), (-50, 650)], close=True,
+                       dxfattribs={"color": 8})
+    spans = [("ALIGNED INTO A SPAN", (0, 0), (1000, 0), TextEntityAlignment.ALIGNED),
+             ("FITTED INTO A SHORT SPAN", (0, 300), (500, 300), TextEntityAlignment.FIT),
+             ("TURNED FIT", (0, 450), (800, 600), TextEntityAlignment.FIT)]
+    for text, p1, p2, align in spans:
+        msp.add_text(text, height=50).set_placement(p1, p2, align=align)
+
+
+# Drawings of faults once found: the paper fitted from lines alone (a header left at its
+# start values), model texts with paper-space viewports and a frame, a mirrored insert
+# around a turned one, entities of tilted extrusions, block members that take the insert's
+# colours.
+
+def circles_without_header_extents(doc, msp):
+    msp.add_circle((3000, 2000), 800)
+    msp.add_arc((5000, 2000), 600, 20, 250)
+    msp.add_ellipse((4000, 3500), major_axis=(900, 300), ratio=0.4)
+
+
+def texts_with_paper_viewports(doc, msp):
+    msp.add_text("MODEL TEXT A", height=120).set_placement((1000, 1000))
+    msp.add_text("MODEL TEXT B", height=120).set_placement((3000, 2000))
+    layout = doc.layout("Layout1")
+    layout.add_viewport(center=(150, 100), size=(250, 180), view_center_point=(2000, 1500),
+                        view_height=3000)
+    layout.add_lwpolyline([(10, 10), (410, 10), (410, 287), (10, 287)], close=True)
+
+
+def mirrored_insert_around_turned_one(doc, msp):
+    arrow = doc.blocks.new("ARROW")
+    arrow.add_line((0, 0), (100, 0))
+    arrow.add_line((100, 0), (80, 10))
+    arrow.add_line((100, 0), (80, -10))
+    turned = doc.blocks.new("TURNED")
+    turned.add_blockref("ARROW", (0, 0), dxfattribs={"rotation": 90})
+    msp.add_blockref("TURNED", (200, 200), dxfattribs={"yscale": -1})
+    msp.add_blockref("TURNED", (400, 200), dxfattribs={"xscale": -1, "rotation": 30})
+    msp.add_line((0, 0), (600, 0))
+
+
+def tilted_extrusions(doc, msp):
+    msp.add_circle((100, 100), 50, dxfattribs={"extrusion": (0.7071, 0, 0.7071)})
+    msp.add_arc((300, 100), 50, 0, 180, dxfattribs={"extrusion": (0, 0.6, 0.8)})
+    msp.add_lwpolyline([(0, 0), (100, 0), (100, 100)], dxfattribs={"extrusion": (0.6, 0, 0.8)})
+    msp.add_solid([(0, 0), (60, 0), (0, 40)], dxfattribs={"extrusion": (0, -0.6, 0.8),
+                                                         "color": 3})
+    msp.add_line((-300, -200), (300, -200))
+
+
+def block_member_colours(doc, msp):
+    doc.layers.add("RED", color=1)
+    doc.layers.add("GREEN", color=3)
+    block = doc.blocks.new("B")
+    block.add_line((0, 0), (100, 0), dxfattribs={"layer": "0", "color": 256})
+    block.add_circle((50, 50), 30, dxfattribs={"layer": "0", "color": 0})
+    msp.add_blockref("B", (0, 0), dxfattribs={"layer": "RED", "color": 5})
+    msp.add_blockref("B", (200, 0), dxfattribs={"layer": "GREEN"})
+    msp.add_line((0, -50), (300, -50))
+
+
 DRAWINGS = [
     # name, builder, floor of peer-in-ours, floor of ours-in-peer. Where a floor is low, the
     # reason is not the walk: the reader keeps DXF points on a hidden layer of their own (so
@@ -142,20 +217,36 @@ DRAWINGS = [
     ("solids_and_hatches", solids_and_hatches, 0.55, 0.95),
     ("block_inserts", block_inserts, 0.85, 0.85),
     ("dimensions_and_leaders", dimensions_and_leaders, 0.5, 0.75),
-    # The texts at x 1100 and beyond lie outside the paper the reader chooses from the texts'
-    # insertion points, so they are outside our window; the peer's face has no Japanese glyphs.
-    ("texts", texts, 0.15, 0.35),
+    # Words a code took, lines printed over each other after a stack, texts that did not
+    # fill their span.
+    ("mtext_codes_and_stacks", mtext_codes_and_stacks, 0.4, 0.4),
+    ("aligned_and_fit_texts", aligned_and_fit_texts, 0.4, 0.4),
+    # The peer's face has no Japanese glyphs. (The texts at x 1100 and beyond once lay outside
+    # our window: the paper was fitted from lines alone.)
+    ("texts", texts, 0.4, 0.4),
+    # Kept with the header extents ezdxf starts with (+-1e20): the window comes from what
+    # is drawn.
+    ("circles_without_header_extents", circles_without_header_extents, 0.95, 0.95),
+    # Texts in other faces; the frame lies in paper space, which the peer does not draw in
+    # the model.
+    ("texts_with_paper_viewports", texts_with_paper_viewports, 0.45, 0.45),
+    ("mirrored_insert_around_turned_one", mirrored_insert_around_turned_one, 0.95, 0.95),
+    ("tilted_extrusions", tilted_extrusions, 0.9, 0.9),
+    ("block_member_colours", block_member_colours, 0.95, 0.95),
 ]
+# Drawings written with the header extents as ezdxf leaves them.
+KEEP_HEADER = {"circles_without_header_extents", "texts_with_paper_viewports"}
 
 
-def write_drawing(builder, path):
+def write_drawing(builder, path, keep_header=False):
     doc = ezdxf.new("R2000", setup=True)
     msp = doc.modelspace()
     builder(doc, msp)
     box = bbox.extents(msp)
-    # The reader takes the union of extents and limits as the drawing's window.
-    msp.reset_extents((box.extmin.x, box.extmin.y, 0), (box.extmax.x, box.extmax.y, 0))
-    msp.reset_limits((box.extmin.x, box.extmin.y), (box.extmax.x, box.extmax.y))
+    if not keep_header:
+        # The reader takes the union of extents and limits as the drawing's window.
+        msp.reset_extents((box.extmin.x, box.extmin.y, 0), (box.extmax.x, box.extmax.y, 0))
+        msp.reset_limits((box.extmin.x, box.extmin.y), (box.extmax.x, box.extmax.y))
     doc.saveas(path, encoding="cp932")
     return doc, (box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
 
@@ -231,7 +322,7 @@ def main():
     failures = []
     for name, builder, floor_peer, floor_ours in DRAWINGS:
         source = os.path.join(work, name + ".dxf")
-        doc, ext = write_drawing(builder, source)
+        doc, ext = write_drawing(builder, source, name in KEEP_HEADER)
         ours_png = os.path.join(work, name + "_ours.png")
         peer_png = os.path.join(work, name + "_peer.png")
         window, paper_centre = render_ours(render_drawing, source, ours_png)

@@ -375,8 +375,157 @@ def case_damaged_numbers():
         sb.close()
 
 
+def case_window_without_display():
+    """Window mode without a display ends at once with a message and a non-zero exit (it
+    ran unseen on the offscreen platform and never ended); conversions are unchanged."""
+    sb = Sandbox()
+    try:
+        sb.env.pop("QT_QPA_PLATFORM", None)
+        src = sb.path("in", "plan.dxf")
+        drawing(src, 7, 3)
+        for args in ([], [src], ["-x"], [src, "D"]):
+            try:
+                rc, err = sb.run(args, timeout=10)
+            except subprocess.TimeoutExpired:
+                check(False, "window mode %r without a display did not end" % (args,))
+                continue
+            check(rc != 0, "window mode %r without a display: exit %d" % (args, rc))
+            check("ディスプレイが必要" in err and "kelvora 入力ファイル D|J|P 出力ファイル" in err,
+                  "window mode %r without a display: message %r" % (args, err))
+        out = sb.path("out", "plan.dxf")
+        rc, err = sb.run([src, "D", out])
+        check(rc == 0 and os.path.exists(out), "conversion without a display: exit %d %r" % (rc, err))
+    finally:
+        sb.close()
+
+
+def in_small_disk(sb, folder, options, args):
+    """Runs kelvora with `folder` (emptied) on a file system of its own (tmpfs with the mount
+    `options`, such as "size=8192" or "ro"), in a mount namespace of the run's own
+    (unshare -rm); None when the system allows none."""
+    probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
+    if probe.returncode != 0:
+        return None
+    p = subprocess.Popen(["unshare", "-rm", sys.executable, os.path.abspath(__file__),
+                          "--in-small-disk", folder, options, KELVORA] + list(args),
+                         env=sb.env, cwd=sb.root, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    out, err = p.communicate(timeout=300)
+    return p.returncode, err.decode("utf-8", "replace")
+
+
+def small_disk_then_exec(argv):
+    """Inside the namespace: the small file system over the folder, then kelvora."""
+    folder, options, program = argv[0], argv[1], argv[2]
+    subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder], check=True)
+    os.execv(program, [program] + argv[3:])
+
+
+def case_write_failures():
+    """A write that fails ends with 1, one message naming the file asked for and the
+    system's reason in Japanese words, and no output. Prints the table of the messages."""
+    import resource
+    sb = Sandbox()
+    try:
+        # The shipped data (templates, reference headers) in the program folder, as installed.
+        share = os.path.join(os.path.dirname(KELVORA), "share")
+        for name in os.listdir(share):
+            if os.path.isfile(os.path.join(share, name)):
+                shutil.copy(os.path.join(share, name), sb.path("program", name))
+        src = sb.path("in", "s.dxf")
+        drawing(src, 5, 3000)
+        big = sb.path("in", "big.dxf")
+        drawing(big, 6, 30000)
+        os.makedirs(sb.path("out", "ro"))
+        os.chmod(sb.path("out", "ro"), 0o555)
+        os.makedirs(sb.path("out", "full"))
+        os.makedirs(sb.path("out", "rofs"))
+        os.symlink(sb.path("out", "gone", "target.dxf"), sb.path("out", "link.dxf"))
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (400000, 400000))
+
+        rows = []
+        for ext, letter in ((".dxf", "D"), (".jww", "J"), (".jwc", "J"), (".pdf", "P")):
+            cases = [
+                ("missing folder", src, sb.path("out", "missing", "o" + ext), None, None,
+                 "保存先のフォルダがありません"),
+                ("read-only folder", src, sb.path("out", "ro", "o" + ext), None, None,
+                 "保存先のフォルダに書き込む権限がありません"),
+                ("file-size limit (ulimit -f)", big, sb.path("out", "limited" + ext), limited,
+                 None, "ファイルの大きさの上限(ulimit -f)を超えます"),
+                ("read-only file system", src, sb.path("out", "rofs", "o" + ext), None,
+                 (sb.path("out", "rofs"), "ro"), "読み取り専用のディスクです"),
+                ("full disk (8 KiB tmpfs)", src, sb.path("out", "full", "o" + ext), None,
+                 (sb.path("out", "full"), "size=8192"), "ディスクの空き容量が足りません"),
+                ("no space for the work files (work folder on a 1 MiB tmpfs)", big,
+                 sb.path("out", "w" + ext), None, (sb.path("program"), "size=1048576"),
+                 "作業フォルダ"),
+            ]
+            if ext == ".dxf":
+                cases.insert(1, ("dangling link", src, sb.path("out", "link.dxf"), None, None,
+                                 "リンク先のフォルダがありません(リンクが切れています)"))
+            for what, source, out, preexec, disk, reason in cases:
+                if what == "read-only folder" and os.geteuid() == 0:
+                    # The superuser passes every permission check.
+                    continue
+                args = [source, letter, out]
+                if disk:
+                    result = in_small_disk(sb, disk[0], disk[1], args)
+                    if result is None:
+                        print("  (no mount namespace: %s left out)" % what)
+                        continue
+                    rc, err = result
+                else:
+                    rc, err = sb.run(args, preexec=preexec)
+                told = [line for line in err.splitlines() if line.strip()]
+                boxes = err.count("を保存できませんでした") + err.count("を読み込めませんでした")
+                check(rc == 1, "%s %s: exit %d %s" % (ext, what, rc, err))
+                check(boxes == 1 and reason in err and (out in err or source in err),
+                      "%s %s: not one message with the file and the reason: %r" % (ext, what, err))
+                if not disk or disk[0] == sb.path("program"):
+                    check(not os.path.exists(out), "%s %s: an output was left" % (ext, what))
+                rows.append((ext, what, " / ".join(told)))
+        print("  write failures:")
+        for ext, what, message in rows:
+            print("  | %s | %s | %s |" % (ext, what, message.replace(sb.root, "…")))
+    finally:
+        os.chmod(sb.path("out", "ro"), 0o755)
+        sb.close()
+
+
+def case_source_names():
+    """A source that is there under a name this program cannot take: exit 1 and what is
+    wrong with the name, never "not found"."""
+    sb = Sandbox()
+    try:
+        src = sb.path("in", "s.dxf")
+        drawing(src, 7, 20)
+        deep = sb.path("in", *(["d" * 60] * 4))
+        os.makedirs(deep)
+        names = (("too long", os.path.join(deep, "s.dxf").encode(), "ファイル名が長すぎます"),
+                 ("no CP932 form", sb.path("in", "s\u00e9\u4e02.dxf").encode(),
+                  "Jw_cadのファイルが扱えない文字"),
+                 ("no UTF-8", sb.path("in").encode() + b"/s\xff\xfe.dxf",
+                  "文字として読めないバイト"))
+        for what, name, text in names:
+            shutil.copy(src, name)
+            p = subprocess.run([KELVORA.encode(), name, b"D", sb.path("out", "o.dxf").encode()],
+                               env=sb.env, cwd=sb.root, capture_output=True, timeout=120)
+            err = p.stderr.decode("utf-8", "replace")
+            check(p.returncode == 1 and text in err and "ファイルが見つかりません" not in err,
+                  "%s: exit %d %r" % (what, p.returncode, err))
+            check(not os.path.exists(sb.path("out", "o.dxf")), "%s: an output was written" % what)
+        rc, err = sb.run([sb.path("in", "gone\u00e9\u4e02.dxf"), "D", sb.path("out", "o.dxf")])
+        check(rc == 2 and "ファイルが見つかりません" in err,
+              "a missing source of such a name: exit %d %r" % (rc, err))
+    finally:
+        sb.close()
+
+
 def main(argv):
     global KELVORA
+    if len(argv) > 1 and argv[1] == "--in-small-disk":
+        small_disk_then_exec(argv[2:])
     KELVORA = os.path.abspath(argv[1])
     cases = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
     chosen = argv[2:] or sorted(cases)

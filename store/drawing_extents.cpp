@@ -1,0 +1,261 @@
+#include "store/drawing_extents.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "store/block_record.h"
+#include "store/insert_transform.h"
+#include "store/record_buffers.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180;
+// ENT records read at once while measuring.
+constexpr int64_t kRecordsPerRead = 1024;
+constexpr int64_t kEntitySize = static_cast<int64_t>(kEntityRecordSize);
+constexpr int64_t kBlockSize = static_cast<int64_t>(kBlockRecordSize);
+
+// The curve of a circle-family record as the walk draws it: centre + p cos t + q sin t for
+// t from t0 over `sweep` radians. A circle (axis ratio 1) has absolute angles; an ellipse
+// turns its parameter with its axis.
+void WidenByCurve(QxExtents& box, const QxEntityRecord& e) {
+  const double r = std::fabs(e.radius);
+  if (!std::isfinite(r) || !std::isfinite(e.x2)) return;
+  const bool circle = e.x2 == 1.0;
+  const double a = circle ? 0 : e.angle * kDegToRad;
+  const double k = circle ? 1 : e.x2;
+  const double px = r * std::cos(a), py = r * std::sin(a);
+  const double qx = -r * k * std::sin(a), qy = r * k * std::cos(a);
+  double start = e.start_angle, end = e.end_angle;
+  if (!circle) {
+    start = std::fmod(start, 360.0);
+    end = std::fmod(end, 360.0);
+  }
+  double sweep = 2 * kPi;
+  if (std::isfinite(start) && std::isfinite(end) && !(circle && start == end)) {
+    double turn = std::fmod(end - start, 360.0);
+    if (turn <= 0) turn += 360;
+    sweep = turn * kDegToRad;
+  }
+  const double t0 = std::isfinite(start) ? start * kDegToRad : 0;
+  auto widen_at = [&](double t) {
+    WidenExtentsByPoint(box, e.x1 + px * std::cos(t) + qx * std::sin(t),
+                        e.y1 + py * std::cos(t) + qy * std::sin(t));
+  };
+  widen_at(t0);
+  widen_at(t0 + sweep);
+  // Where x and where y turn back: t = atan2(q, p) and half a turn further.
+  for (double t : {std::atan2(qx, px), std::atan2(qy, py)}) {
+    for (double u : {t, t + kPi}) {
+      double from_start = std::fmod(u - t0, 2 * kPi);
+      if (from_start < 0) from_start += 2 * kPi;
+      if (from_start <= sweep) widen_at(u);
+    }
+  }
+}
+
+// The box of a text's characters: along its angle, one byte half the height times the
+// width factor wide, one height high.
+void WidenByText(QxExtents& box, const QxEntityRecord& e) {
+  if ((e.flags & 1) != 0) return;  // invisible
+  if (e.type == kEntText && e.text_kind >= 40) return;
+  const double h = std::fabs(e.y2 * QxDrawingMode.QxTextSizeFactor);
+  const double w = std::max<int>(e.text_len, 1) * h / 2 * UsableWidthFactor(e.width_factor);
+  const double c = std::cos(e.angle * kDegToRad), s = std::sin(e.angle * kDegToRad);
+  WidenExtentsByPoint(box, e.x1, e.y1);
+  WidenExtentsByPoint(box, e.x1 + w * c, e.y1 + w * s);
+  WidenExtentsByPoint(box, e.x1 - h * s, e.y1 + h * c);
+  WidenExtentsByPoint(box, e.x1 + w * c - h * s, e.y1 + w * s + h * c);
+}
+
+bool ReadAt(int fd, int64_t offset, size_t bytes, void* out) {
+  return offset >= 0 && pread(fd, out, bytes, offset) == static_cast<ssize_t>(bytes);
+}
+
+// One measurement: the file, the blocks, and how many members may still be expanded.
+class Measurement {
+ public:
+  Measurement(int fd, const SectionMap& map, int32_t block_count, QxExtents* box)
+      : fd_(fd), map_(map), block_count_(block_count), box_(*box) {}
+
+  bool Entities() {
+    const SectionExtent& ent = map_[QxSection::kEnt];
+    std::vector<QxEntityRecord> records;
+    int64_t spline_points = 0;  // point records still to come after a spline's head
+    for (int64_t first = 0; first < ent.records; first += kRecordsPerRead) {
+      const int64_t n = std::min(kRecordsPerRead, ent.records - first);
+      records.resize(static_cast<size_t>(n));
+      if (!ReadAt(fd_, ent.offset + first * kEntitySize, static_cast<size_t>(n * kEntitySize),
+                  records.data())) {
+        return false;
+      }
+      for (const QxEntityRecord& e : records) {
+        if (spline_points > 0) {
+          --spline_points;
+          if (e.paper_space == 0) WidenExtentsByPoint(box_, e.x1, e.y1);
+          continue;
+        }
+        if (e.type == kEntSpline) spline_points = std::max<int64_t>(e.text_len, 1) - 1;
+        if (e.paper_space != 0) continue;
+        if (!Record(e, 0)) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  // A record in drawing coordinates; references are expanded (the insert transform holds
+  // the scales and angle around them).
+  bool Record(const QxEntityRecord& e, int depth) {
+    if (e.type != kEntBlock && e.type != kEntDimBlock) {
+      WidenExtentsByRecord(box_, e);
+      return true;
+    }
+    if (e.block < 1 || e.block > block_count_ || depth >= kMaxInsertNesting) return true;
+    InsertTransformState& t = QxInsertTransform;
+    if (depth == 0) {
+      t.QxInsertScaleX = t.QxInsertScaleY = 1.0;
+      t.QxInsertAngle = 0;
+    }
+    ComposeInsertTransform(t.QxInsertScaleX, t.QxInsertScaleY, t.QxInsertAngle, e.x2, e.y2,
+                           e.angle);
+    const double sx = t.QxInsertScaleX, sy = t.QxInsertScaleY, ang = t.QxInsertAngle;
+    if (std::fabs(sx) < 0.00001 || std::fabs(sy) < 0.00001) return true;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(ang)) return true;
+    QxBlockRecord block;
+    const SectionExtent& bro = map_[QxSection::kBro];
+    if (e.block > bro.records ||
+        !ReadAt(fd_, bro.offset + (e.block - 1) * kBlockSize, kBlockRecordSize, &block)) {
+      return false;
+    }
+    const SectionExtent& bda = map_[QxSection::kBda];
+    if (block.name[0] == '\0' || block.count <= 0 || block.first < 0 ||
+        int64_t{block.first} + block.count > bda.records) {
+      return true;
+    }
+    const double bx = e.x1, by = e.y1;
+    for (int64_t m = 0; m < block.count; ++m) {
+      if (--budget_ < 0) return true;
+      QxEntityRecord& member = QxRecordBuffers.entity;
+      const int64_t at = bda.offset + (int64_t{block.first} + m) * kEntitySize;
+      if (!ReadAt(fd_, at, kEntityRecordSize, &member)) return false;
+      if (member.type == kEntSpline) {
+        // Its points follow it, each mapped like its first one.
+        const int64_t points =
+            std::min<int64_t>(std::max<int64_t>(member.text_len, 1) - 1, block.count - m - 1);
+        for (int64_t k = 0; k <= points; ++k) {
+          if (k > 0 && !ReadAt(fd_, at + k * kEntitySize, kEntityRecordSize, &member)) {
+            return false;
+          }
+          if (member.paper_space != 0) continue;
+          member.type = kEntPoint;
+          TransformEntityByInsert(bx, by, sx, sy, ang);
+          WidenExtentsByPoint(box_, member.x1, member.y1);
+        }
+        m += points;
+        continue;
+      }
+      if (member.paper_space != 0) continue;
+      if (IsDimensionType(member.type)) std::memcpy(&QxRecordBuffers.dim, &member, sizeof member);
+      PlaceBlockMember(0, bx, by, sx, sy, ang);
+      QxEntityRecord placed;
+      std::memcpy(&placed,
+                  IsDimensionType(member.type) ? static_cast<const void*>(&QxRecordBuffers.dim)
+                                               : static_cast<const void*>(&member),
+                  sizeof placed);
+      if (!Record(placed, depth + 1)) return false;
+      t.QxInsertScaleX = sx;
+      t.QxInsertScaleY = sy;
+      t.QxInsertAngle = ang;
+    }
+    return true;
+  }
+
+  int fd_;
+  const SectionMap& map_;
+  int32_t block_count_;
+  QxExtents& box_;
+  int64_t budget_ = kMaxMeasuredMembers;
+};
+
+}  // namespace
+
+QxExtents EmptyExtents() {
+  const double inf = std::numeric_limits<double>::infinity();
+  return {inf, inf, -inf, -inf};
+}
+
+bool HasExtents(const QxExtents& box) {
+  return box.min_x <= box.max_x && box.min_y <= box.max_y;
+}
+
+void WidenExtentsByPoint(QxExtents& box, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  box.min_x = std::min(box.min_x, x);
+  box.min_y = std::min(box.min_y, y);
+  box.max_x = std::max(box.max_x, x);
+  box.max_y = std::max(box.max_y, y);
+}
+
+void WidenExtentsByRecord(QxExtents& box, const QxEntityRecord& e) {
+  switch (e.type) {
+    case kEntLine:
+    case kEntLeader:
+      WidenExtentsByPoint(box, e.x1, e.y1);
+      WidenExtentsByPoint(box, e.x2, e.y2);
+      break;
+    case kEntCircle:
+      WidenByCurve(box, e);
+      break;
+    case kEntPoint:
+    case kEntSpline:
+      WidenExtentsByPoint(box, e.x1, e.y1);
+      break;
+    case kEntText:
+    case kEntLabelLayer:
+    case kEntLabelFrame:
+    case kEntLabelBlock:
+      WidenByText(box, e);
+      break;
+    case kEntSolid:
+    case kEntSolid2:
+      WidenExtentsByPoint(box, e.x1, e.y1);
+      WidenExtentsByPoint(box, e.x2, e.y2);
+      WidenExtentsByPoint(box, e.x3, e.y3);
+      WidenExtentsByPoint(box, e.x4, e.y4);
+      break;
+    case kEntDim:
+    case kEntDim2: {
+      QxDimRecord d;
+      std::memcpy(&d, &e, sizeof d);
+      WidenExtentsByPoint(box, d.dim_x1, d.dim_y1);
+      WidenExtentsByPoint(box, d.dim_x2, d.dim_y2);
+      WidenExtentsByPoint(box, d.ext_x1, d.ext_y1);
+      WidenExtentsByPoint(box, d.ext_x2, d.ext_y2);
+      WidenExtentsByPoint(box, d.text_x, d.text_y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool MeasureDrawnExtents(int fd, const SectionMap& map, int32_t block_count, QxExtents* box) {
+  *box = EmptyExtents();
+  // The expansion works in the record buffers and the insert transform, as the walk does;
+  // what they held is put back.
+  const QxEntityRecord entity = QxRecordBuffers.entity;
+  const QxDimRecord dim = QxRecordBuffers.dim;
+  const InsertTransformState transform = QxInsertTransform;
+  const bool ok = Measurement(fd, map, block_count, box).Entities();
+  QxRecordBuffers.entity = entity;
+  QxRecordBuffers.dim = dim;
+  QxInsertTransform = transform;
+  return ok;
+}
