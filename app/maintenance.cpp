@@ -1,7 +1,7 @@
 #include "app/maintenance.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <cstdio>
 #include <cstring>
@@ -60,11 +60,32 @@ bool FromHex(std::string_view hex, std::vector<unsigned char>* bytes) {
   return true;
 }
 
+// OpenSSL's crypto library, loaded by the first password check rather than at every start;
+// its file carries the interface version of the headers built against.
+template <typename F>
+F CryptoFunction(const char* name) {
+  static const std::string library = "libcrypto.so." + std::to_string(OPENSSL_SHLIB_VERSION);
+  return reinterpret_cast<F>(plat::sys::SharedLibraryFunction(library.c_str(), name));
+}
+
 bool DeriveKey(std::string_view password, const std::vector<unsigned char>& salt, int iterations,
                unsigned char* key) {
+  using Pbkdf2 = int (*)(const char*, int, const unsigned char*, int, int, const EVP_MD*, int,
+                         unsigned char*);
+  using Sha256 = const EVP_MD* (*)();
+  const auto pbkdf2 = CryptoFunction<Pbkdf2>("PKCS5_PBKDF2_HMAC");
+  const auto sha256 = CryptoFunction<Sha256>("EVP_sha256");
+  if (pbkdf2 == nullptr || sha256 == nullptr) return false;
   const std::string lower = Lower(password);
-  return PKCS5_PBKDF2_HMAC(lower.data(), static_cast<int>(lower.size()), salt.data(), static_cast<int>(salt.size()),
-                           iterations, EVP_sha256(), static_cast<int>(kKeyBytes), key) == 1;
+  return pbkdf2(lower.data(), static_cast<int>(lower.size()), salt.data(), static_cast<int>(salt.size()),
+                iterations, sha256(), static_cast<int>(kKeyBytes), key) == 1;
+}
+
+// Whether two keys are equal, in a time that does not depend on where they differ.
+bool SameKey(const unsigned char* a, const unsigned char* b) {
+  using Compare = int (*)(const void*, const void*, size_t);
+  const auto compare = CryptoFunction<Compare>("CRYPTO_memcmp");
+  return compare != nullptr && compare(a, b, kKeyBytes) == 0;
 }
 
 // The version banner as the 128-byte field at the start of a central file.
@@ -147,7 +168,7 @@ bool PasswordMatches(std::string_view entered, std::string_view record) {
     return false;
   }
   unsigned char key[kKeyBytes];
-  return DeriveKey(entered, salt, iterations, key) && CRYPTO_memcmp(key, expected.data(), kKeyBytes) == 0;
+  return DeriveKey(entered, salt, iterations, key) && SameKey(key, expected.data());
 }
 
 CAdminPassDlg::CAdminPassDlg(ui::Dialog* parent) : Dialog(AdminPassTemplate(), parent) {}

@@ -29,6 +29,8 @@ constexpr size_t kRecordFileSize = kHistoryEntries * kHistoryRecordSize;
 constexpr size_t kTimeStampLength = 12;
 
 using Record = std::array<char, kHistoryRecordSize>;
+// Records follow one another in a vector as in the file.
+static_assert(sizeof(Record) == kHistoryRecordSize);
 
 std::string WorkPath(const char* name) {
   char path[kMaxPath];
@@ -55,15 +57,16 @@ Record MakeRecord(std::string_view text) {
   return r;
 }
 
-// Record i of an open record file; bytes beyond a short file read as zero.
-Record ReadRecord(FILE* f, int i) {
-  Record r{};
-  if (std::fseek(f, static_cast<long>(i * kHistoryRecordSize), SEEK_SET) == 0) {
-    const size_t got = std::fread(r.data(), 1, r.size(), f);
+// Records 0 to n - 1 of an open record file, in one read; bytes beyond a short file read
+// as zero.
+std::vector<Record> ReadRecords(FILE* f, int n) {
+  std::vector<Record> records(static_cast<size_t>(std::max(n, 0)));
+  if (!records.empty() && std::fseek(f, 0, SEEK_SET) == 0) {
+    const size_t got = std::fread(records.data(), 1, records.size() * kHistoryRecordSize, f);
     (void)got;
   }
-  r.back() = '\0';
-  return r;
+  for (Record& r : records) r.back() = '\0';
+  return records;
 }
 
 bool WriteRecord(FILE* f, int i, const Record& r) {
@@ -133,8 +136,9 @@ void SaveFileHistory() {
   plat::fs::File records = plat::fs::File::Open(RunPath(kHistoryRecordFileName), "rb");
   const int n = records ? std::clamp(QxHistory.HistoryCount, 0, kHistoryEntries) : 0;
   std::fprintf(out.get(), "%d\r\n", QxHistory.HistoryCount);
+  const std::vector<Record> held = n > 0 ? ReadRecords(records.get(), n) : std::vector<Record>();
   for (int c = n; c >= 1; --c) {
-    const Record r = ReadRecord(records.get(), c - 1);
+    const Record& r = held[static_cast<size_t>(c - 1)];
     std::fprintf(out.get(), "%s\r\n", r.data());
   }
   out.Commit();
@@ -159,9 +163,14 @@ void AddToOpenHistory() {
   int32_t& n = QxHistory.HistoryCount;
   n = std::clamp(n, 0, kHistoryEntries);
   if (n == kHistoryEntries) {
-    // Drop the oldest: every record one place down; the last is overwritten below.
-    for (int j = 0; j + 1 < kHistoryEntries; ++j)
-      WriteRecord(f.get(), j, ReadRecord(f.get(), j + 1));
+    // Drop the oldest: every record one place down, in one read and one write; the last is
+    // overwritten below.
+    const std::vector<Record> held = ReadRecords(f.get(), kHistoryEntries);
+    const size_t bytes = (held.size() - 1) * kHistoryRecordSize;
+    if (std::fseek(f.get(), 0, SEEK_SET) == 0) {
+      const size_t put = std::fwrite(held[1].data(), 1, bytes, f.get());
+      (void)put;
+    }
   } else {
     ++n;
   }

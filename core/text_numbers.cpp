@@ -3,6 +3,7 @@
 #include "core/text_utils.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -60,6 +61,16 @@ constexpr uint64_t kPowersOfTen[] = {1ULL,
 // Above this many decimals mantissa x 5^decimals no longer fits below 2^93.
 constexpr int kMaxUnitDecimals = 17;
 
+// "00", "01", ... "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 }  // namespace
 
 uint64_t PowerOfTen(int n) {
@@ -95,6 +106,51 @@ bool RoundedDecimalUnits(double value, int decimals, uint64_t* units) {
   if (q > UINT64_MAX) return false;
   *units = static_cast<uint64_t>(q);
   return true;
+}
+
+char* PrintFixedDecimals(char* to, double v, int precision) {
+  uint64_t units = 0;
+  if (!RoundedDecimalUnits(v, precision, &units)) return nullptr;
+  if (std::signbit(v)) *to++ = '-';
+  // The digits of units from the last, right-aligned at `end` and zero-padded to one more
+  // than the decimals. The buffer lets 24 bytes be copied from any digit on, so that the
+  // copies below have a fixed size.
+  char digits[72];
+  char* const end = digits + 48;
+  char* p = end;
+  // Eight digits at a time while more remain: the four pairs of a chunk do not wait for one
+  // another, as a chain of divisions by 100 would.
+  while (units >= 100000000) {
+    const uint64_t rest = units / 100000000;
+    const auto chunk = static_cast<uint32_t>(units - rest * 100000000);
+    const uint32_t high = chunk / 10000, low = chunk % 10000;
+    std::memcpy(p - 8, &kDigitPairs[2 * (high / 100)], 2);
+    std::memcpy(p - 6, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(p - 4, &kDigitPairs[2 * (low / 100)], 2);
+    std::memcpy(p - 2, &kDigitPairs[2 * (low % 100)], 2);
+    p -= 8;
+    units = rest;
+  }
+  auto rest = static_cast<uint32_t>(units);
+  while (rest >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (rest % 100)], 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * rest], 2);
+  } else {
+    *--p = static_cast<char>('0' + rest);
+  }
+  while (end - p < precision + 1) *--p = '0';
+  const ptrdiff_t whole = end - p - precision;  // at most 20
+  std::memcpy(to, p, 24);
+  to += whole;
+  if (precision == 0) return to;
+  *to++ = '.';
+  std::memcpy(to, p + whole, 24);
+  return to + precision;
 }
 
 const char* ReadPlainDecimal(const char* first, const char* last, double* value) {

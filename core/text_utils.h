@@ -70,6 +70,15 @@ double RoundToDecimals(int decimals, double value);
 bool RoundedDecimalUnits(double value, int decimals, uint64_t* units);
 // 10^n for n 0-19.
 uint64_t PowerOfTen(int n);
+// Room PrintFixedDecimals may write at its target (sign, 20 digits, point, and a copy of
+// 24 bytes for the decimals, 17 at most).
+inline constexpr size_t kFixedDecimalsRoom = 48;
+// Fixed notation of `v` with `precision` decimals into `to` (sign included), as to_chars
+// and printf print it, from the rounded units of RoundedDecimalUnits: several times faster
+// than to_chars. The end of what was printed, or null for the values RoundedDecimalUnits
+// does not take, which to_chars prints instead. It writes up to kFixedDecimalsRoom bytes
+// at `to`, beyond its end too.
+char* PrintFixedDecimals(char* to, double v, int precision);
 // The number at the start of [first, last) as std::from_chars reads it, for the plain
 // decimals that one division gives exactly ("-1234.5678": a '-', digits, maybe a point and
 // digits; at most 19 digits, which read as a whole number do not pass 2^53; no exponent).

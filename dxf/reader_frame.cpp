@@ -429,7 +429,7 @@ int OpenDxfSectionFiles() {
                           {QxSection::kEnt, &s.ent_file}};
   for (const Opened& o : files) {
     // ENT is by far the largest: it is written behind while the reading goes on.
-    *o.file = o.section == QxSection::kEnt ? plat::fs::OpenWriteBehind(SectionFilePath(o.section))
+    *o.file = o.section == QxSection::kEnt ? OpenEntitySectionBehind()
                                            : OpenSectionFile(o.section, "w+b");
     if (!*o.file) {
       ShowErrorBox("%s をオープンできない*9", SectionFilePath(o.section).c_str());

@@ -1,7 +1,6 @@
 #include "dxf/writer_output.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -223,75 +222,13 @@ void AppendInteger(Sink& out, long long v, const Spec& spec) {
   }
 }
 
-// Fixed notation of `v` with `precision` decimals into `to` (sign included), as to_chars
-// and printf print it, from the rounded units of RoundedDecimalUnits: several times faster
-// than to_chars. The end of what was printed, or null for the values RoundedDecimalUnits
-// does not take, which to_chars prints instead. It writes up to kFastRealRoom bytes at `to`,
-// beyond its end too.
-// Sign, 20 digits, point, and a copy of 24 bytes for the decimals (17 at most).
-constexpr size_t kFastRealRoom = 48;
-// "00", "01", ... "99".
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-char* PrintFixedFast(char* to, double v, int precision) {
-  uint64_t units = 0;
-  if (!RoundedDecimalUnits(v, precision, &units)) return nullptr;
-  if (std::signbit(v)) *to++ = '-';
-  // The digits of units from the last, right-aligned at `end` and zero-padded to one more
-  // than the decimals. The buffer lets 24 bytes be copied from any digit on, so that the
-  // copies below have a fixed size.
-  char digits[72];
-  char* const end = digits + 48;
-  char* p = end;
-  // Eight digits at a time while more remain: the four pairs of a chunk do not wait for one
-  // another, as a chain of divisions by 100 would.
-  while (units >= 100000000) {
-    const uint64_t rest = units / 100000000;
-    const auto chunk = static_cast<uint32_t>(units - rest * 100000000);
-    const uint32_t high = chunk / 10000, low = chunk % 10000;
-    std::memcpy(p - 8, &kDigitPairs[2 * (high / 100)], 2);
-    std::memcpy(p - 6, &kDigitPairs[2 * (high % 100)], 2);
-    std::memcpy(p - 4, &kDigitPairs[2 * (low / 100)], 2);
-    std::memcpy(p - 2, &kDigitPairs[2 * (low % 100)], 2);
-    p -= 8;
-    units = rest;
-  }
-  auto rest = static_cast<uint32_t>(units);
-  while (rest >= 100) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * (rest % 100)], 2);
-    rest /= 100;
-  }
-  if (rest >= 10) {
-    p -= 2;
-    std::memcpy(p, &kDigitPairs[2 * rest], 2);
-  } else {
-    *--p = static_cast<char>('0' + rest);
-  }
-  while (end - p < precision + 1) *--p = '0';
-  const ptrdiff_t whole = end - p - precision;  // at most 20
-  std::memcpy(to, p, 24);
-  to += whole;
-  if (precision == 0) return to;
-  *to++ = '.';
-  std::memcpy(to, p + whole, 24);
-  return to + precision;
-}
-
 void AppendReal(Sink& out, double v, const Spec& spec) {
   char buf[kNumberRoom];
   int precision = spec.precision < 0 ? 6 : spec.precision;
   if (precision > kMaxDecimals) precision = kMaxDecimals;
   // Without width or sign flags (nearly every number) the digits go straight to the sink.
   if (spec.width == 0 && !spec.plus && !spec.blank) {
-    if (const char* end = PrintFixedFast(out.Room(kFastRealRoom), v, precision)) {
+    if (const char* end = PrintFixedDecimals(out.Room(kFixedDecimalsRoom), v, precision)) {
       out.Wrote(end);
       return;
     }
@@ -299,7 +236,7 @@ void AppendReal(Sink& out, double v, const Spec& spec) {
   size_t n = 0;
   // to_chars prints the sign of negatives (and of -0.0) itself, as printf does.
   if (!std::signbit(v)) AppendSign(buf, &n, false, spec);
-  if (const char* end = PrintFixedFast(buf + n, v, precision)) {
+  if (const char* end = PrintFixedDecimals(buf + n, v, precision)) {
     Pad(out, std::string_view(buf, static_cast<size_t>(end - buf)), spec, true);
     return;
   }

@@ -203,8 +203,12 @@ struct Drawing {
       if (e.type == kEntSolid || e.type == kEntSolid2) ++h.solid_count;
     }
     QxReadingExtents.QxExtentsVarCount = 10;  // keep the window as set
+    // As the readers write them (the entity file keeps the header's room in front).
     auto write = [](QxSection s, const std::string& bytes) {
-      ASSERT_TRUE(plat::testing::WriteFile(SectionFilePath(s), bytes));
+      plat::fs::File f = OpenSectionFile(s, "wb");
+      ASSERT_TRUE(f);
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f.get()), bytes.size());
+      ASSERT_EQ(f.Close(), 0);
     };
     write(QxSection::kLay, Bytes(layers));
     write(QxSection::kBro, Bytes(blocks));

@@ -59,6 +59,12 @@ int BeginMetafile(CQxView& view) {
 
   m.device = std::make_unique<plat::gdi::EmfDevice>(ref, m.bounds);
   QxMetafile.device = m.device.get();
+  // A metafile for a file goes there as it is drawn: a large drawing's metafile is never
+  // held in memory. A file that cannot be made is reported when the metafile closes.
+  m.file.Discard();
+  if (ProgramSettings.sVMEF != 0 && m.file.Open(QxOutputTarget.QxOutputPath, "w+b")) {
+    m.device->StreamTo(m.file.get());
+  }
   return 0;
 }
 
@@ -76,15 +82,24 @@ void MetafileToClipboard(CQxView& /*view*/) {
   m.metafile.clear();
   std::string error;
   bool closed = false;
-  if (m.device) closed = m.device->Close(&m.metafile, &error);
+  const bool streamed = m.file.get() != nullptr;
+  int stream_error = 0;
+  if (m.device) {
+    closed = m.device->Close(&m.metafile, &error);
+    stream_error = m.device->stream_error();
+  }
   QxMetafile.device = nullptr;
   m.device.reset();
-  if (!closed) {
+  const char* path = QxOutputTarget.QxOutputPath;
+  if (stream_error != 0) {
+    // The file did not take what was drawn.
+    ShowOutputWriteFailure(path, stream_error);
+  } else if (!closed) {
     ShowErrorBox("%s", plat::text::Cp932Literal("メタファイルを作成できません").c_str());
   } else {
     if (ProgramSettings.sVMEF != 0) {
-      const char* path = QxOutputTarget.QxOutputPath;
-      if (plat::gdi::WriteEmfFile(path, m.metafile, &error) == 0) {
+      if (streamed ? m.file.Commit() == 0
+                   : plat::gdi::WriteEmfFile(path, m.metafile, &error) == 0) {
         m.file_written = 1;
       } else {
         ShowOutputWriteFailure(path, errno);
@@ -94,9 +109,15 @@ void MetafileToClipboard(CQxView& /*view*/) {
     ui.CloseClipboard();
     ClipboardError(ui.OpenClipboard(), "error in OpenClipboard");
     ClipboardError(ui.EmptyClipboard(), "error in EmptyClipboard");
-    ClipboardError(ui.SetClipboardMetafile(m.metafile), "error in SetClipboardData");
+    // A metafile whose file could not be saved has nothing to offer (the failure was told).
+    if (!streamed) {
+      ClipboardError(ui.SetClipboardMetafile(m.metafile), "error in SetClipboardData");
+    } else if (m.file_written != 0) {
+      ClipboardError(ui.SetClipboardMetafileFile(path), "error in SetClipboardData");
+    }
     ClipboardError(ui.CloseClipboard(), "error in CloseClipboard(2)");
   }
+  m.file.Discard();
   QxMetafile.QxMetafileTarget = 0;
   QxMetafile.QxMetafileColor = 0;
   QxPenState.pen_width = 1;
@@ -157,7 +178,9 @@ int OnFileSaveEmf(CQxView& view) {
 }
 
 int SaveEmfForBatch(CQxView& view) {
-  if (!view.HasWindow()) view.RedrawAll(0);
+  // The metafile's scale comes from the view's window: without a window the view is fitted
+  // to the drawing first, as a walk begins.
+  if (!view.HasWindow()) view.PrepareAsWalk();
   const uint8_t running = QxBatchFlags.QxBatchRunning;
   QxBatchFlags.QxBatchRunning = 1;
   const int result = OnFileSaveEmf(view);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/gdi/emf_device.h"
 #include "view/qx_view.h"
 
@@ -22,7 +23,11 @@ struct MetafileOutputState {
   int32_t skip_dialog = 0;
   // The open metafile between BeginMetafile and MetafileToClipboard.
   std::unique_ptr<plat::gdi::EmfDevice> device;
-  // The last closed metafile (what went to the clipboard).
+  // The file of a metafile saved as it is drawn (QxOutputPath, when VMEF is on), from
+  // BeginMetafile to MetafileToClipboard.
+  plat::fs::ReplacementFile file;
+  // The last closed metafile that went to the clipboard from memory (a saved one goes from
+  // its file).
   std::vector<uint8_t> metafile;
   // 1 when the last MetafileToClipboard wrote the file QxOutputPath.
   int32_t file_written = 0;

@@ -62,9 +62,13 @@ std::string FormatSlow(const char* format, va_list args) {
 }
 
 // Appends a number as printf's "%.Nf" writes it in the C locale (both round the exact
-// binary value); to_chars knows no locale and is many times faster.
+// binary value); PrintFixedDecimals and to_chars know no locale and are many times faster.
 void AppendFixed(std::string* out, double value, int decimals) {
   char buffer[400];
+  if (const char* end = PrintFixedDecimals(buffer, value, decimals)) {
+    out->append(buffer, static_cast<size_t>(end - buffer));
+    return;
+  }
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (r.ec == std::errc()) {
@@ -88,8 +92,10 @@ void AppendInteger(std::string* out, long long value, int width, bool zeros) {
 
 // The formats of the writer: "%%", "%s", "%d", "%lld" with an optional width ("%10d",
 // "%010lld") and "%0.Nf" / "%.Nf"; anything else goes to vsnprintf in the C locale.
-std::string FormatC(const char* format, va_list args) {
-  std::string out;
+// Appended to `out`.
+void FormatC(std::string* target, const char* format, va_list args) {
+  std::string& out = *target;
+  const size_t start = out.size();
   va_list copy;
   va_copy(copy, args);
   for (const char* p = format; *p != '\0'; ++p) {
@@ -127,10 +133,11 @@ std::string FormatC(const char* format, va_list args) {
       continue;
     }
     va_end(copy);
-    return FormatSlow(format, args);
+    out.resize(start);
+    out += FormatSlow(format, args);
+    return;
   }
   va_end(copy);
-  return out;
 }
 
 PdfWriterState& W() {
@@ -329,7 +336,8 @@ int Dash(int setting) {
 std::string PdfFormat(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string out = FormatC(format, args);
+  std::string out;
+  FormatC(&out, format, args);
   va_end(args);
   return out;
 }
@@ -337,14 +345,17 @@ std::string PdfFormat(const char* format, ...) {
 void PdfAppend(std::string* out, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  *out += FormatC(format, args);
+  FormatC(out, format, args);
   va_end(args);
 }
 
 void PdfPutLine(FILE* f, const char* format, ...) {
+  // One line at a time, in a buffer that keeps its room from line to line.
+  thread_local std::string line;
+  line.clear();
   va_list args;
   va_start(args, format);
-  std::string line = FormatC(format, args);
+  FormatC(&line, format, args);
   va_end(args);
   line += "\r\n";
   if (f == nullptr || std::fwrite(line.data(), 1, line.size(), f) != line.size()) {

@@ -59,18 +59,15 @@ std::string WorkPath(const char* name) {
   return path;
 }
 
-// The stream buffer of a content work file: the primitives write many short lines.
+// The stream buffer of the text work file: the primitives write many short lines.
 constexpr size_t kWorkFileBuffer = 256 * 1024;
-constexpr const char* kLineWork = "PdfLine.tmp";
 constexpr const char* kTextWork = "PdfStr.tmp";
 constexpr const char* kPackedWork = "PdfZip.tmp";
 
 void RemoveWorkFiles() {
   W().line_file.Close();
   W().text_file.Close();
-  for (const char* name : {kLineWork, kTextWork, kPackedWork}) {
-    plat::fs::Remove(WorkPath(name));
-  }
+  for (const char* name : {kTextWork, kPackedWork}) plat::fs::Remove(WorkPath(name));
 }
 
 // Removes the work files on every way out of a page.
@@ -80,20 +77,28 @@ struct WorkFilesGuard {
 
 // A work file of the page could not be written: told as the failure of the PDF.
 void ReportWorkFileFailure(int err) {
-  ShowWorkFileWriteFailure(QxOutputTarget.QxOutputPath, WorkPath(kLineWork).c_str(), err, false);
+  ShowWorkFileWriteFailure(QxOutputTarget.QxOutputPath, WorkPath(kPackedWork).c_str(), err, false);
 }
 
-// Creates the two content work files of the page.
-bool OpenWorkFiles() {
-  for (auto [file, name] : {std::pair{&W().line_file, kLineWork}, {&W().text_file, kTextWork}}) {
-    const std::string path = WorkPath(name);
-    *file = plat::fs::File::Open(path, "wb");
-    if (!*file) {
-      ReportWorkFileFailure(errno);
-      return false;
-    }
-    std::setvbuf(file->get(), nullptr, _IOFBF, kWorkFileBuffer);
+// Starts the page's content: the graphics are packed into PdfZip.tmp as the walk writes
+// them (they are never held or written out unpacked), the texts gather in their work file
+// until all graphics are written.
+bool OpenWorkFiles(DeflatingFile* packed) {
+  if (!packed->Open(WorkPath(kPackedWork).c_str())) {
+    ReportWorkFileFailure(errno);
+    return false;
   }
+  W().line_file = packed->OpenStream();
+  if (!W().line_file) {
+    ReportWorkFileFailure(errno);
+    return false;
+  }
+  W().text_file = plat::fs::File::Open(WorkPath(kTextWork), "wb");
+  if (!W().text_file) {
+    ReportWorkFileFailure(errno);
+    return false;
+  }
+  std::setvbuf(W().text_file.get(), nullptr, _IOFBF, kWorkFileBuffer);
   return true;
 }
 
@@ -125,21 +130,29 @@ bool SetPageSize(const QxDrawingHeader& h) {
 }
 
 // Appends the texts to the graphics (the texts follow all graphics in the stream) and
-// packs the whole into PdfZip.tmp.
-bool PackContent() {
-  const std::string graphics = WorkPath(kLineWork);
-  {
-    plat::fs::File out = plat::fs::File::Open(graphics, "ab");
-    const std::string texts = WorkPath(kTextWork);
-    plat::fs::File in = plat::fs::File::Open(texts, "rb");
-    if (!out || !in || !CopyWholeFile(in.get(), out.get(), nullptr) || out.Close() != 0) {
+// ends the packed content, PdfZip.tmp.
+bool PackContent(DeflatingFile* packed) {
+  plat::fs::File in = plat::fs::File::Open(WorkPath(kTextWork), "rb");
+  if (!in) {
+    ReportWorkFileFailure(errno);
+    return false;
+  }
+  char block[64 * 1024];
+  for (;;) {
+    const size_t got = std::fread(block, 1, sizeof block, in.get());
+    if (std::ferror(in.get())) {
       ReportWorkFileFailure(errno);
       return false;
     }
+    if (const int r = packed->Append(block, got); r != 0) {
+      if (r == kDeflateTargetFailed) ReportWorkFileFailure(errno);
+      return false;
+    }
+    if (got < sizeof block) break;
   }
-  const int packed = DeflateFile(graphics.c_str(), WorkPath(kPackedWork).c_str());
-  if (packed == kDeflateTargetFailed) ReportWorkFileFailure(errno);
-  return packed == 0;
+  const int r = packed->Finish();
+  if (r == kDeflateTargetFailed) ReportWorkFileFailure(errno);
+  return r == 0;
 }
 
 // Writes the image objects 15 onward and records their positions.
@@ -261,8 +274,9 @@ int PdfWritePage() {
   W().source_kind = h.source_kind;
   if (!SetPageSize(h)) return -1;
 
+  DeflatingFile packed;
   WorkFilesGuard guard;
-  if (!OpenWorkFiles()) return -1;
+  if (!OpenWorkFiles(&packed)) return -1;
   PdfStartPage();
   WalkPage();
   if (W().line_file.Close() != 0 || W().text_file.Close() != 0) NotePdfWriteFailure();
@@ -270,7 +284,7 @@ int PdfWritePage() {
     ReportWorkFileFailure(W().write_errno);
     return -1;
   }
-  if (!PackContent()) return -1;
+  if (!PackContent(&packed)) return -1;
   QxRecordBuffers.header = h;
   return W().QxJoinedPdfMode != 0 ? WriteJoinedPage() : WriteSingleDocument();
 }

@@ -80,7 +80,8 @@ struct PdfWriterState {
   int32_t source_kind = 0;  // of the drawing on the page
   PdfStyleMemory style;
   std::string PdfDashTable[10];  // dash operators by linetype code 1-9
-  // The content work files of the page: graphics, texts.
+  // The content of the page: the graphics (a stream packed into PdfZip.tmp as it is
+  // written) and the texts' work file.
   plat::fs::File line_file, text_file;
   bool write_failed = false;           // a work file or the output could not be written
   int write_errno = 0;                 // the system's reason of the first failed write

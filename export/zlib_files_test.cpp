@@ -17,9 +17,9 @@ using plat::testing::TempFolder;
 using plat::testing::WriteFile;
 
 // `bytes` packed as a gzip member (windowBits 31), or as a zlib stream (15).
-std::string Pack(const std::string& bytes, int window_bits) {
+std::string Pack(const std::string& bytes, int window_bits, int level = 9) {
   z_stream z = {};
-  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY), Z_OK);
   std::string out(deflateBound(&z, bytes.size()) + 32, '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   z.avail_in = static_cast<uInt>(bytes.size());
@@ -87,6 +87,42 @@ TEST_F(ZlibFilesTest, DeflateMakesOneZlibStreamOfTheWholeSource) {
     EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x78);  // deflate, 32 KiB window
     EXPECT_EQ(Inflate(packed), source) << source.size();
   }
+  EXPECT_TRUE(Shown().empty());
+}
+
+// Content written as it comes (a stream, then more bytes after it) is packed in pieces on
+// threads of their own into one zlib stream, which unpacks to the bytes in their order and
+// packs as small as one stream of the same level would (each piece is primed with the
+// window before it).
+TEST_F(ZlibFilesTest, DeflatingFilePacksWhatIsWrittenAsOneStream) {
+  std::string lines;  // page content: many short lines alike
+  for (int i = 0; lines.size() < 3000000; ++i) {
+    lines += std::to_string(i % 9973) + ".125 " + std::to_string(i * 7 % 4096) + ".5 l\r\n";
+  }
+  const std::string texts = "BT /F1 12 Tf <8a9e> Tj ET\r\n" + Noise(20000);
+  for (const std::string& graphics : {std::string(), std::string("0 0 m\r\n"), lines}) {
+    SCOPED_TRACE(graphics.size());
+    DeflatingFile packed;
+    ASSERT_TRUE(packed.Open((dir_ / "out.z").c_str()));
+    {
+      plat::fs::File stream = packed.OpenStream();
+      ASSERT_TRUE(stream);
+      ASSERT_EQ(std::fwrite(graphics.data(), 1, graphics.size(), stream.get()), graphics.size());
+      ASSERT_EQ(stream.Close(), 0);
+    }
+    ASSERT_EQ(packed.Append(texts.data(), texts.size()), 0);
+    ASSERT_EQ(packed.Finish(), 0);
+    const std::string out = ReadFileOrEmpty(dir_ / "out.z");
+    EXPECT_EQ(Inflate(out), graphics + texts);
+    const std::string single = Pack(graphics + texts, 15, kDeflateLevel);
+    EXPECT_LE(out.size(), single.size() + single.size() / 100 + 64);
+  }
+  EXPECT_TRUE(Shown().empty());
+  // A target that cannot be written is left to the caller to tell, with its reason.
+  DeflatingFile missing;
+  errno = 0;
+  EXPECT_FALSE(missing.Open((dir_ / "no/such/out.z").c_str()));
+  EXPECT_EQ(errno, ENOENT);
   EXPECT_TRUE(Shown().empty());
 }
 

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/colour_tables.h"
@@ -133,19 +136,58 @@ bool OpenWorkFiles() {
   return true;
 }
 
-// The text heights (0.1 mm on paper) a pass of make_str meets: step 1 as they are, others
-// rounded down to multiples of the step. Keeps at most ten in the order met (an eleventh
-// and later value takes the tenth place) and returns how many different ones it met.
-int CollectTextHeights(const std::vector<QxEntityRecord>& records, int step,
-                       std::vector<int>* kept) {
+// Text records read at a time by make_str: its memory stays the same whatever the drawing.
+constexpr int64_t kTextHeightChunk = 4096;
+
+// The text heights (0.1 mm on paper, rounded) of a drawing's text records, each once, in
+// the order first met: `with_text` of the texts that hold characters, `all` of every text.
+// Whatever a step makes of the heights, the values it gives meet each other in the order
+// of these lists, as they would in the records themselves.
+struct MetHeights {
+  std::vector<int> with_text, all;
+};
+
+void NoteHeight(int raw, std::vector<int>* met, std::unordered_set<int>* seen) {
+  if (seen->insert(raw).second) met->push_back(raw);
+}
+
+// The heights of the BDA and ENT records of the central file. A section that cannot be
+// read counts as holding no records.
+void ReadTextHeights(DrawingFile& f, MetHeights* out) {
+  std::unordered_set<int> seen_with_text, seen_all;
+  std::vector<QxEntityRecord> chunk;
+  for (QxSection section : {QxSection::kBda, QxSection::kEnt}) {
+    const MetHeights before = *out;
+    const auto seen_before = std::make_pair(seen_with_text, seen_all);
+    const int64_t n = f.records(section);
+    for (int64_t at = 0; at < n; at += kTextHeightChunk) {
+      const int64_t count = std::min(kTextHeightChunk, n - at);
+      chunk.resize(static_cast<size_t>(count));
+      if (f.ReadRecords(section, at, count, chunk.data()) != 0) {
+        *out = before;
+        std::tie(seen_with_text, seen_all) = seen_before;
+        break;
+      }
+      for (const QxEntityRecord& e : chunk) {
+        if (e.type != kEntText || !(e.y2 > 0)) continue;
+        const double raw = std::round(e.y2 * 10 / W().scale);
+        if (!std::isfinite(raw) || std::fabs(raw) > 1e9) continue;
+        const int v = static_cast<int>(raw);
+        if (e.text_len > 0) NoteHeight(v, &out->with_text, &seen_with_text);
+        NoteHeight(v, &out->all, &seen_all);
+      }
+    }
+  }
+}
+
+// The text heights a pass of make_str meets: step 1 as they are, others rounded down to
+// multiples of the step. Keeps at most ten in the order met (an eleventh and later value
+// takes the tenth place) and returns how many different ones it met.
+int CollectTextHeights(const MetHeights& heights, int step, std::vector<int>* kept) {
   kept->clear();
   std::vector<int> met;
   const double factor = QxDrawingMode.QxTextSizeFactor;
-  for (const QxEntityRecord& e : records) {
-    if (e.type != kEntText || !(e.y2 > 0) || (step == 1 && e.text_len <= 0)) continue;
-    const double raw = std::round(e.y2 * 10 / W().scale);
-    if (!std::isfinite(raw) || std::fabs(raw) > 1e9) continue;
-    int v = static_cast<int>(raw);
+  for (int v : step == 1 ? heights.with_text : heights.all) {
     v = v / step * step;
     if (factor != 1) v = static_cast<int>(std::round(v * factor));
     if (v < 1) v = 1;
@@ -202,18 +244,13 @@ void make_str() {
     ShowErrorBox("%s をオープンできない(in make_str)", central.c_str());
     return;
   }
-  std::vector<QxEntityRecord> records;
-  for (QxSection section : {QxSection::kBda, QxSection::kEnt}) {
-    const int64_t n = f.records(section);
-    const size_t at = records.size();
-    records.resize(at + static_cast<size_t>(n));
-    if (n > 0 && f.ReadRecords(section, 0, n, records.data() + at) != 0) records.resize(at);
-  }
+  MetHeights heights;
+  ReadTextHeights(f, &heights);
   std::vector<int> kept;
-  int met = CollectTextHeights(records, 1, &kept);
+  int met = CollectTextHeights(heights, 1, &kept);
   for (int step : {2, 3, 4, 5, 10, 20}) {
     if (met <= 10) break;
-    met = CollectTextHeights(records, step, &kept);
+    met = CollectTextHeights(heights, step, &kept);
   }
   auto& t = ProgramSettings.JwTextTypeTable;
   for (size_t i = 0; i < kept.size(); ++i) {

@@ -103,7 +103,7 @@ void BeginRead(const char* path) {
 // Step 2: the section files. 0, or -1 after the message naming the file that failed.
 int OpenSectionFiles(const char* path) {
   JwwReaderState& s = S();
-  s.ent = plat::fs::OpenWriteBehind(SectionFilePath(QxSection::kEnt));
+  s.ent = OpenEntitySectionBehind();
   if (!s.ent) {
     ShowErrorBox("%s をオープンできない*9", SectionFilePath(QxSection::kEnt).c_str());
     return -1;

@@ -20,6 +20,10 @@ constexpr double kDegToRad = kPi / 180;
 constexpr int64_t kRecordsPerRead = 1024;
 constexpr int64_t kEntitySize = static_cast<int64_t>(kEntityRecordSize);
 constexpr int64_t kBlockSize = static_cast<int64_t>(kBlockRecordSize);
+// Members of a block read at a time while a reference is expanded.
+constexpr int64_t kMembersPerRead = 256;
+static_assert(sizeof(QxBlockRecord) == kBlockRecordSize);
+static_assert(sizeof(QxEntityRecord) == kEntityRecordSize);
 
 // The curve of a circle-family record as the walk draws it: centre + p cos t + q sin t for
 // t from t0 over `sweep` radians. A circle (axis ratio 1) has absolute angles; an ellipse
@@ -128,31 +132,26 @@ class Measurement {
     const double sx = t.QxInsertScaleX, sy = t.QxInsertScaleY, ang = t.QxInsertAngle;
     if (std::fabs(sx) < 0.00001 || std::fabs(sy) < 0.00001) return true;
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(ang)) return true;
-    QxBlockRecord block;
-    const SectionExtent& bro = map_[QxSection::kBro];
-    if (e.block > bro.records ||
-        !ReadAt(fd_, bro.offset + (e.block - 1) * kBlockSize, kBlockRecordSize, &block)) {
-      return false;
-    }
+    const QxBlockRecord* block = Block(e.block);
+    if (block == nullptr) return false;
     const SectionExtent& bda = map_[QxSection::kBda];
-    if (block.name[0] == '\0' || block.count <= 0 || block.first < 0 ||
-        int64_t{block.first} + block.count > bda.records) {
+    if (block->name[0] == '\0' || block->count <= 0 || block->first < 0 ||
+        int64_t{block->first} + block->count > bda.records) {
       return true;
     }
     const double bx = e.x1, by = e.y1;
-    for (int64_t m = 0; m < block.count; ++m) {
+    const int64_t first = block->first, count = block->count;
+    Members members(fd_, bda.offset + first * kEntitySize, count);
+    for (int64_t m = 0; m < count; ++m) {
       if (--budget_ < 0) return true;
       QxEntityRecord& member = QxRecordBuffers.entity;
-      const int64_t at = bda.offset + (int64_t{block.first} + m) * kEntitySize;
-      if (!ReadAt(fd_, at, kEntityRecordSize, &member)) return false;
+      if (!members.Read(m, &member)) return false;
       if (member.type == kEntSpline) {
         // Its points follow it, each mapped like its first one.
         const int64_t points =
-            std::min<int64_t>(std::max<int64_t>(member.text_len, 1) - 1, block.count - m - 1);
+            std::min<int64_t>(std::max<int64_t>(member.text_len, 1) - 1, count - m - 1);
         for (int64_t k = 0; k <= points; ++k) {
-          if (k > 0 && !ReadAt(fd_, at + k * kEntitySize, kEntityRecordSize, &member)) {
-            return false;
-          }
+          if (k > 0 && !members.Read(m + k, &member)) return false;
           if (member.paper_space != 0) continue;
           member.type = kEntPoint;
           TransformEntityByInsert(bx, by, sx, sy, ang);
@@ -177,11 +176,56 @@ class Measurement {
     return true;
   }
 
+  // The members of one block, read a window of records at a time (a reference expanded
+  // reads its block once per window, not once per member).
+  class Members {
+   public:
+    Members(int fd, int64_t offset, int64_t count) : fd_(fd), offset_(offset), count_(count) {}
+
+    // Member `index` (0-based, below the count) into `out`; false when it cannot be read.
+    bool Read(int64_t index, QxEntityRecord* out) {
+      if (index < start_ || index >= start_ + static_cast<int64_t>(window_.size())) {
+        const int64_t n = std::min(kMembersPerRead, count_ - index);
+        window_.resize(static_cast<size_t>(n));
+        start_ = index;
+        if (!ReadAt(fd_, offset_ + index * kEntitySize, static_cast<size_t>(n * kEntitySize),
+                    window_.data())) {
+          window_.clear();
+          return false;
+        }
+      }
+      *out = window_[static_cast<size_t>(index - start_)];
+      return true;
+    }
+
+   private:
+    int fd_;
+    int64_t offset_, count_;
+    int64_t start_ = 0;
+    std::vector<QxEntityRecord> window_;
+  };
+
+  // Block `number` (1-based, at least 1) of the BRO section, all of them read at the first
+  // asked for; null when it cannot be read.
+  const QxBlockRecord* Block(int32_t number) {
+    const SectionExtent& bro = map_[QxSection::kBro];
+    if (number > bro.records) return nullptr;
+    if (blocks_.empty()) {
+      blocks_.resize(static_cast<size_t>(bro.records));
+      if (!ReadAt(fd_, bro.offset, static_cast<size_t>(bro.records * kBlockSize), blocks_.data())) {
+        blocks_.clear();
+        return nullptr;
+      }
+    }
+    return &blocks_[static_cast<size_t>(number - 1)];
+  }
+
   int fd_;
   const SectionMap& map_;
   int32_t block_count_;
   QxExtents& box_;
   int64_t budget_ = kMaxMeasuredMembers;
+  std::vector<QxBlockRecord> blocks_;  // the BRO section, once a reference needs it
 };
 
 }  // namespace

@@ -71,29 +71,30 @@ bool MapSections(const QxDrawingHeader& h, int64_t file_size, SectionMap* map,
       {h.dim_offset, h.dim_count, -1, offsetof(QxDrawingHeader, dim_offset)},
   };
   *map = SectionMap{};
-  int64_t previous_end = static_cast<int64_t>(kHeaderSize);
+  // The present sections in the order they lie in the file (of one offset, in the order of
+  // the slots: an empty BDA before what follows it). Writers put them in different orders.
+  int order[kSectionCount];
+  int present = 0;
   for (int i = 0; i < kSectionCount; ++i) {
+    if (slots[i].count < 0) {
+      return fail(std::string("negative count of ") + kSections[i].name, slots[i].header_field);
+    }
+    if (slots[i].count != 0) order[present++] = i;
+  }
+  std::stable_sort(order, order + present,
+                   [&slots](int a, int b) { return slots[a].offset < slots[b].offset; });
+  int64_t previous_end = static_cast<int64_t>(kHeaderSize);
+  for (int k = 0; k < present; ++k) {
+    const int i = order[k];
     const Slot& s = slots[i];
     const char* name = kSections[i].name;
-    if (s.count < 0) return fail(std::string("negative count of ") + name, s.header_field);
-    if (s.count == 0) continue;
     if (s.offset < previous_end) {
       return fail(std::string(name) + " starts before the end of the previous part",
                   s.header_field);
     }
     int64_t end = file_size;
     if (s.records < 0) {
-      for (int j = i + 1; j < kSectionCount; ++j) {
-        if (slots[j].count != 0) {
-          if (slots[j].offset < s.offset) {
-            return fail(
-                std::string(kSections[j].name) + " starts before the end of the previous part",
-                slots[j].header_field);
-          }
-          end = slots[j].offset;
-          break;
-        }
-      }
+      if (k + 1 < present) end = slots[order[k + 1]].offset;
       if (end > file_size) {
         return fail(std::string(name) + " ends beyond the end of the file", s.header_field);
       }

@@ -44,11 +44,11 @@ struct DrawingFileFault {
   int64_t offset = 0;
 };
 
-// Maps the sections of a file of `file_size` bytes from its header. False with `fault`
-// when a count is negative, a present section starts inside the header or before the end
-// of the section before it, or ends beyond the file. STR ends where the next present
-// section starts; BDA and DIM end where the next present section, or the file, ends, and
-// must hold whole records.
+// Maps the sections of a file of `file_size` bytes from its header, in whatever order they
+// lie. False with `fault` when a count is negative, a present section starts inside the
+// header or before the end of the section before it in the file, or ends beyond the file.
+// STR, BDA and DIM end where the next present section of the file, or the file, ends; BDA
+// and DIM must hold whole records.
 bool MapSections(const QxDrawingHeader& header, int64_t file_size, SectionMap* map,
                  DrawingFileFault* fault);
 

@@ -38,11 +38,13 @@ TEST_F(DrawingReaderTest, DamagedFilesAreRefusedWithTheFault) {
     const char* fault;
   } cases[] = {
       {"short header", 0, 0, 1000, "shorter than its header"},
-      {"entity count beyond the file", 1512, 4, std::string::npos, "ENT ends beyond"},
+      // The entities follow the header, the pool and the layers follow them.
+      {"entity count beyond the next section", 1512, 4, std::string::npos, "STR starts before"},
       {"negative layer count", 1468, -1, std::string::npos, "negative count of LAY"},
       {"layers inside the header", 1444, 100, std::string::npos, "LAY starts before"},
-      {"layers running into the entities", 1444, 1848, std::string::npos, "ENT starts before"},
-      {"file cut inside the entities", 0, 0, bytes_.size() - 1, "ENT ends beyond"},
+      {"layers running into the entities", 1444, 1848, std::string::npos, "LAY starts before"},
+      {"file cut inside the entities", 0, 0, 2000, "ENT ends beyond"},
+      {"file cut inside the layers", 0, 0, bytes_.size() - 1, "LAY ends beyond"},
       {"offset beyond the file", 1460, 0x7fffff00, std::string::npos, "ENT ends beyond"},
   };
   for (const Case& c : cases) {
@@ -65,7 +67,7 @@ TEST_F(DrawingReaderTest, RecordsAndTextsOutsideTheirSectionAreNotRead) {
   EXPECT_EQ(f.Read(QxSection::kEnt, 3, &e), -1);
   EXPECT_EQ(f.Read(QxSection::kEnt, -1, &e), -1);
   EXPECT_EQ(f.Read(QxSection::kBro, 0, &e), -1);  // absent section
-  EXPECT_EQ(f.RecordOffset(QxSection::kLay, 1), 1744 + 4 + 192);
+  EXPECT_EQ(f.RecordOffset(QxSection::kLay, 1), 1744 + 3 * 224 + 4 + 192);
   std::string text;
   EXPECT_EQ(f.ReadText(1, 3, &text), 0);
   EXPECT_EQ(text, "bcd");
@@ -110,6 +112,31 @@ TEST_F(StoreTest, ReadOnlyFilesReadRecordsAndTextsAcrossPageEndsAsTheFileHoldsTh
   EXPECT_EQ(text, d.pool.substr(2990, 10));
   EXPECT_EQ(f.ReadText(0, 3000, &text), 0);
   EXPECT_EQ(text, d.pool);
+}
+
+// Files of the assembly by copying (and of earlier runs) hold the sections in the order
+// STR, LAY, ..., ENT: they are read by their offsets as well.
+TEST_F(DrawingReaderTest, SectionsAreFoundInWhateverOrderTheyLie) {
+  QxDrawingHeader h;
+  std::memcpy(&h, bytes_.data(), sizeof h);
+  const std::string entities = bytes_.substr(h.ent_offset, 3 * 224);
+  const std::string pool = bytes_.substr(h.pool_offset, 4);
+  const std::string layers = bytes_.substr(h.lay_offset, 2 * 192);
+  h.pool_offset = 1744;
+  h.lay_offset = 1744 + 4;
+  h.ent_offset = 1744 + 4 + 2 * 192;
+  ASSERT_TRUE(plat::testing::WriteFile(CentralPath(), Bytes(h) + pool + layers + entities));
+  DrawingFile f;
+  ASSERT_EQ(f.Open(CentralPath(), "rb", &h), DrawingFile::kOk);
+  QxEntityRecord e;
+  EXPECT_EQ(f.Read(QxSection::kEnt, 2, &e), 0);
+  EXPECT_EQ(e.type, kEntText);
+  QxLayerRecord layer;
+  EXPECT_EQ(f.Read(QxSection::kLay, 1, &layer), 0);
+  EXPECT_STREQ(layer.name, "1");
+  std::string text;
+  EXPECT_EQ(f.ReadText(0, 4, &text), 0);
+  EXPECT_EQ(text, "abcd");
 }
 
 TEST_F(DrawingReaderTest, OpenErrorsAreReportedWithTheirTag) {

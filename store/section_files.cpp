@@ -156,10 +156,13 @@ int AppendSection(FILE* out, const char* central_path, QxSection section, int32_
     return 1;
   }
   int64_t bytes = StreamSize(in.get());
-  if (bytes < 0) {
+  // The entity file keeps the room of the central file's header in front of its records.
+  const int64_t skip = section == QxSection::kEnt ? std::min<int64_t>(bytes, kHeaderSize) : 0;
+  if (bytes < 0 || fseeko(in.get(), skip, SEEK_SET) != 0) {
     ShowErrorBox("%s が見つからない", path.c_str());
     return -1;
   }
+  bytes -= skip;
   if (!SectionFileFits(section, bytes, count, ceiling, what_utf8, path.c_str())) return -1;
   if (position < 0 || position + bytes > kMaxDrawingFileSize) {
     ShowCentralWriteFailure(central_path, EFBIG);  // beyond what the file's offsets reach
@@ -169,6 +172,34 @@ int AppendSection(FILE* out, const char* central_path, QxSection section, int32_
   if (!plat::fs::CopyStreamBytes(in.get(), out, bytes)) {
     ShowCentralWriteFailure(central_path, errno);
     return -1;
+  }
+  return 0;
+}
+
+// Appends the sections of `plan` in its order at the end of `out` (BDA right after BRO),
+// each only when its count is not 0. 0, or -1 after its message.
+template <size_t N>
+int AppendSections(FILE* out, const char* central, const SectionPlan (&plan)[N]) {
+  for (const SectionPlan& p : plan) {
+    if (p.count < 0) {
+      ShowErrorBox("%s のレコード数が図面ヘッダと合わない", SectionFilePath(p.section).c_str());
+      return -1;
+    }
+    if (p.count == 0) continue;
+    if (AppendSection(out, central, p.section, p.offset, p.count, p.ceiling, p.what_utf8) != 0) {
+      return -1;
+    }
+    if (p.section != QxSection::kBro) continue;
+    int bda = AppendSection(out, central, QxSection::kBda, &H().bda_offset, 0, 0, "");
+    if (bda < 0) return -1;
+    if (bda == 1) {
+      // No block contents: an empty BDA section right after BRO.
+      H().bda_offset = static_cast<int32_t>(ftello(out));
+      if (!EmptyCopiedBlocks(out, H().bro_offset, H().block_count)) {
+        ShowCentralWriteFailure(central, errno);
+        return -1;
+      }
+    }
   }
   return 0;
 }
@@ -186,7 +217,14 @@ std::string SectionFilePath(QxSection section) {
 }
 
 plat::fs::File OpenSectionFile(QxSection section, const char* mode) {
+  if (section == QxSection::kEnt) {
+    return plat::fs::OpenFromOffset(SectionFilePath(section), mode, kHeaderSize);
+  }
   return plat::fs::File::Open(SectionFilePath(section), mode);
+}
+
+plat::fs::File OpenEntitySectionBehind() {
+  return plat::fs::OpenWriteBehind(SectionFilePath(QxSection::kEnt), kHeaderSize);
 }
 
 void ApplyReadingPaper() {
@@ -368,9 +406,107 @@ bool CleanRecordNames(FILE* out) {
              {sizeof QxBlockRecord::name, sizeof QxBlockRecord::layer_name});
 }
 
+// The steps after the sections are in place in the central file being built on `out`,
+// whose BDA section ends at `bda_end`: the block references no reader could expand left
+// out, paper and scale decided (flag 0), the window taken from what is drawn, the names
+// cleaned and the header written at the start. False after its message.
+bool FinishCentralFile(FILE* out, const char* central, int flag, int64_t bda_end) {
+  if (H().block_count > 0 && H().bda_offset > 0 &&
+      !LeaveOutUnusableBlockReferences(fileno(out), H().bro_offset, H().block_count,
+                                       H().bda_offset, (bda_end - H().bda_offset) / kEntityRecordSize)) {
+    ShowCentralWriteFailure(central, errno);
+    return false;
+  }
+  // Paper and scale are decided once the sections are in place, so that a drawing whose
+  // header gave no usable extents is measured by what the walk will draw of it.
+  if (flag == 0 && !DecideDxfPaper(fileno(out))) {
+    ShowCentralWriteFailure(central, errno);
+    return false;
+  }
+  // Without header extents (no decision took them over) the window is what is drawn; a
+  // drawing with nothing drawn keeps the paper's instead of start values.
+  const QxExtents& drawn = QxReadingExtents.QxDrawnExtents;
+  if (QxReadingExtents.QxExtentsVarCount < 2 && HasExtents(drawn)) {
+    H().ext_min_x = drawn.min_x;
+    H().ext_min_y = drawn.min_y;
+    H().ext_max_x = drawn.max_x;
+    H().ext_max_y = drawn.max_y;
+  }
+  if (!CleanRecordNames(out) || fseeko(out, 0, SEEK_SET) != 0 ||
+      fwrite(&H(), kHeaderSize, 1, out) != 1) {
+    ShowCentralWriteFailure(central, errno);
+    return false;
+  }
+  return true;
+}
+
+// The sections of a drawing with entities: the entity section's work file already holds
+// the records behind the room of the header, so it becomes the central file itself, the
+// other sections appended behind the entities in their order (STR, LAY, LIN, BRO with
+// BDA, DIM) and the header written last; the entities are written once, never copied. 0,
+// -1 after its message, or 1 when the work file does not hold exactly the entities (the
+// assembly by copying then tells what is wrong).
+int AssembleInEntityFile(const char* central, int flag) {
+  const std::string ent_path = SectionFilePath(QxSection::kEnt);
+  plat::fs::File out = plat::fs::File::Open(ent_path, "r+b");
+  const int64_t records_end =
+      static_cast<int64_t>(kHeaderSize) + int64_t{H().entity_count} * kEntityRecordSize;
+  if (!out || StreamSize(out.get()) != records_end) return 1;
+  // The sections are copied between the descriptors and the headers written whole: no
+  // stream buffer needed.
+  setvbuf(out.get(), nullptr, _IONBF, 0);
+  if (records_end > kMaxDrawingFileSize) {
+    ShowCentralWriteFailure(central, EFBIG);  // beyond what the file's offsets reach
+    return -1;
+  }
+  if (fseeko(out.get(), 0, SEEK_END) != 0) {
+    ShowCentralWriteFailure(central, errno);
+    return -1;
+  }
+  H().ent_offset = static_cast<int32_t>(kHeaderSize);
+  const SectionPlan plan[] = {
+      {QxSection::kStr, &H().pool_offset, H().text_count, 0, ""},
+      {QxSection::kLay, &H().lay_offset, H().layer_count, kMaxLayers, "レイヤー数"},
+      {QxSection::kLin, &H().lin_offset, H().linetype_count, 0, ""},
+      {QxSection::kBro, &H().bro_offset, H().block_count, kMaxBlocks, "ブロック数"},
+      {QxSection::kDim, &H().dim_offset, H().dim_count, kMaxDimRecords, "寸法レコード数"},
+  };
+  if (AppendSections(out.get(), central, plan) != 0) return -1;
+  // BDA runs to DIM, or to the end.
+  const int64_t bda_end = H().dim_offset > 0 ? H().dim_offset : ftello(out.get());
+  if (!FinishCentralFile(out.get(), central, flag, bda_end)) return -1;
+  if (out.Close() != 0) {
+    ShowCentralWriteFailure(central, errno);
+    return -1;
+  }
+  if (!plat::fs::PutWorkFileInPlace(ent_path, central)) {
+    // Another file system: the finished file is copied into place.
+    plat::fs::File in = plat::fs::File::Open(ent_path, "rb");
+    plat::fs::ReplacementFile copy;
+    if (!in || !copy.Open(central, "wb") || !plat::fs::CopyStreamBytes(in.get(), copy.get(), -1) ||
+        copy.CommitWorkFile() != 0) {
+      ShowCentralWriteFailure(central, errno);
+      return -1;
+    }
+    in.Close();
+    plat::fs::Remove(ent_path);
+  }
+  return 0;
+}
+
 int AssembleFromSectionFiles(int flag) {
   const std::string central_path = DrawingFilePath();
   const char* central = central_path.c_str();
+  // Offsets of absent sections are 0; the present ones are filled while copying.
+  H().pool_offset = H().lay_offset = H().lin_offset = H().bro_offset = 0;
+  H().bda_offset = H().ent_offset = H().dim_offset = 0;
+  if (H().entity_count > 0) {
+    const int in_place = AssembleInEntityFile(central, flag);
+    if (in_place <= 0) return in_place;
+    H().pool_offset = H().lay_offset = H().lin_offset = H().bro_offset = 0;
+    H().bda_offset = H().ent_offset = H().dim_offset = 0;
+  }
+
   plat::fs::ReplacementFile out;
   if (!out.Open(central, "w+b")) {
     ShowCentralWriteFailure(central, errno);
@@ -379,9 +515,6 @@ int AssembleFromSectionFiles(int flag) {
   // The sections are copied between the descriptors and the headers written whole: no
   // stream buffer needed.
   setvbuf(out.get(), nullptr, _IONBF, 0);
-  // Offsets of absent sections are 0; the present ones are filled while copying.
-  H().pool_offset = H().lay_offset = H().lin_offset = H().bro_offset = 0;
-  H().bda_offset = H().ent_offset = H().dim_offset = 0;
   if (fwrite(&H(), kHeaderSize, 1, out.get()) != 1) {
     ShowCentralWriteFailure(central, errno);
     return -1;
@@ -395,59 +528,12 @@ int AssembleFromSectionFiles(int flag) {
       {QxSection::kEnt, &H().ent_offset, H().entity_count, 0, ""},
       {QxSection::kDim, &H().dim_offset, H().dim_count, kMaxDimRecords, "寸法レコード数"},
   };
-  for (const SectionPlan& p : plan) {
-    if (p.count < 0) {
-      ShowErrorBox("%s のレコード数が図面ヘッダと合わない", SectionFilePath(p.section).c_str());
-      return -1;
-    }
-    if (p.count == 0) continue;
-    if (AppendSection(out.get(), central, p.section, p.offset, p.count, p.ceiling, p.what_utf8) !=
-        0) {
-      return -1;
-    }
-    if (p.section != QxSection::kBro) continue;
-    int bda = AppendSection(out.get(), central, QxSection::kBda, &H().bda_offset, 0, 0, "");
-    if (bda < 0) return -1;
-    if (bda == 1) {
-      // No block contents: an empty BDA section right after BRO.
-      H().bda_offset = static_cast<int32_t>(ftello(out.get()));
-      if (!EmptyCopiedBlocks(out.get(), H().bro_offset, H().block_count)) {
-        ShowCentralWriteFailure(central, errno);
-        return -1;
-      }
-    }
-  }
-  if (H().block_count > 0 && H().bda_offset > 0) {
-    const int64_t bda_end = H().ent_offset > 0   ? H().ent_offset
-                            : H().dim_offset > 0 ? H().dim_offset
-                                                 : ftello(out.get());
-    if (!LeaveOutUnusableBlockReferences(fileno(out.get()), H().bro_offset, H().block_count,
-                             H().bda_offset, (bda_end - H().bda_offset) / kEntityRecordSize)) {
-      ShowCentralWriteFailure(central, errno);
-      return -1;
-    }
-  }
-  // Paper and scale are decided once the sections are in place, so that a drawing whose
-  // header gave no usable extents is measured by what the walk will draw of it.
-  if (flag == 0 && !DecideDxfPaper(fileno(out.get()))) {
-    ShowCentralWriteFailure(central, errno);
-    return -1;
-  }
-  // Without header extents (no decision took them over) the window is what is drawn; a
-  // drawing with nothing drawn keeps the paper's instead of start values.
-  const QxExtents& drawn = QxReadingExtents.QxDrawnExtents;
-  if (QxReadingExtents.QxExtentsVarCount < 2 && HasExtents(drawn)) {
-    H().ext_min_x = drawn.min_x;
-    H().ext_min_y = drawn.min_y;
-    H().ext_max_x = drawn.max_x;
-    H().ext_max_y = drawn.max_y;
-  }
-  if (!CleanRecordNames(out.get())) {
-    ShowCentralWriteFailure(central, errno);
-    return -1;
-  }
-  if (fseeko(out.get(), 0, SEEK_SET) != 0 || fwrite(&H(), kHeaderSize, 1, out.get()) != 1 ||
-      out.CommitWorkFile() != 0) {
+  if (AppendSections(out.get(), central, plan) != 0) return -1;
+  const int64_t bda_end = H().ent_offset > 0   ? H().ent_offset
+                          : H().dim_offset > 0 ? H().dim_offset
+                                               : ftello(out.get());
+  if (!FinishCentralFile(out.get(), central, flag, bda_end)) return -1;
+  if (out.CommitWorkFile() != 0) {
     ShowCentralWriteFailure(central, errno);
     return -1;
   }

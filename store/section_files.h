@@ -4,7 +4,12 @@
 // appends whole records to the section files below (work folder) and keeps the counts in
 // the header buffer (QxRecordBuffers.header); at the end it closes its section files and
 // calls AssembleDrawingFile, which joins them behind the header into "$QX_DAT$.QOV"
-// (program folder) in the order STR, LAY, LIN, BRO, BDA, ENT, DIM and deletes them.
+// (program folder) and deletes them. The entity file, by far the largest, keeps room for
+// the header in front of its records (OpenSectionFile and OpenEntitySectionBehind hide
+// it): a drawing with entities has its other sections appended behind the entities and
+// the file becomes the central file, so the entities are written once (order ENT, STR,
+// LAY, LIN, BRO, BDA, DIM); a drawing without entities is joined in the order STR, LAY,
+// LIN, BRO, BDA, DIM. Readers of the central file go by the offsets, whatever the order.
 //
 // | file           | section | content                                                  |
 // | "$QX_STR$.TMP" | STR     | QxStringPool: texts back to back, no terminators          |
@@ -29,8 +34,11 @@ const char* SectionFileName(QxSection section);
 // Its path in the work folder.
 std::string SectionFilePath(QxSection section);
 // Opens a section work file with a stdio mode (readers use "w+b"). On failure the File is
-// empty and errno tells why.
+// empty and errno tells why. The entity file's stream starts at its first record.
 plat::fs::File OpenSectionFile(QxSection section, const char* mode);
+// The entity file emptied or created for reading and writing, written behind
+// (plat::fs::OpenWriteBehind), its stream starting at the first record.
+plat::fs::File OpenEntitySectionBehind();
 
 // Deletes the seven section work files (missing ones are passed over). A read that fails
 // calls it, so that its files do not stay behind (on a full disk, they would keep it full).

@@ -33,17 +33,19 @@ Drawing EveryKind() {
   return d;
 }
 
-TEST_F(AssemblyTest, SectionsFollowTheHeaderInOrderAtTheirOffsets) {
+// The entity file becomes the central file (its records are written once, never copied):
+// the entities follow the header, the other sections follow them in their order.
+TEST_F(AssemblyTest, EntitiesFollowTheHeaderAndTheOtherSectionsThemInOrder) {
   Drawing d = EveryKind();
   ASSERT_EQ(d.Assemble(), 0);
   QxDrawingHeader h = HeaderOnDisk();
-  EXPECT_EQ(h.pool_offset, 1744);
-  EXPECT_EQ(h.lay_offset, 1744 + 5);
-  EXPECT_EQ(h.lin_offset, 1749 + 2 * 192);
-  EXPECT_EQ(h.bro_offset, 2133 + 3 * 68);
+  EXPECT_EQ(h.ent_offset, 1744);
+  EXPECT_EQ(h.pool_offset, 1744 + 4 * 224);
+  EXPECT_EQ(h.lay_offset, h.pool_offset + 5);
+  EXPECT_EQ(h.lin_offset, h.lay_offset + 2 * 192);
+  EXPECT_EQ(h.bro_offset, h.lin_offset + 3 * 68);
   EXPECT_EQ(h.bda_offset, h.bro_offset + 392 * 2);
-  EXPECT_EQ(h.ent_offset, h.bda_offset + 3 * 224);
-  EXPECT_EQ(h.dim_offset, h.ent_offset + 4 * 224);
+  EXPECT_EQ(h.dim_offset, h.bda_offset + 3 * 224);
   EXPECT_EQ(CentralBytes().size(), static_cast<size_t>(h.dim_offset + 2 * 224));
   EXPECT_EQ(std::memcmp(&h, &QxRecordBuffers.header, sizeof h), 0);
 
@@ -54,7 +56,7 @@ TEST_F(AssemblyTest, SectionsFollowTheHeaderInOrderAtTheirOffsets) {
   EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kBda, 2).x1, 3);
   EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kEnt, 3).type, kEntCircle);
   EXPECT_EQ(ReadBack<QxDimRecord>(QxSection::kDim, 0).group_count, 2);
-  EXPECT_EQ(CentralBytes().substr(1744, 5), "ABCDE");
+  EXPECT_EQ(CentralBytes().substr(h.pool_offset, 5), "ABCDE");
 
   // Copied section files are gone.
   for (QxSection s : {QxSection::kStr, QxSection::kLay, QxSection::kLin, QxSection::kBro,
@@ -117,6 +119,8 @@ TEST_F(AssemblyTest, FailureLeavesThePreviousDrawing) {
        [] { WriteSection(QxSection::kLay, Bytes(Layer("0"))); }, "図面ヘッダと合わない"},
       {"DIM not whole records", [] { WriteSection(QxSection::kDim, std::string(100, '\0')); },
        "図面ヘッダと合わない"},
+      {"entity file shorter than its count",
+       [] { WriteSection(QxSection::kEnt, Bytes(Entity(kEntLine))); }, "図面ヘッダと合わない"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,7 +150,7 @@ TEST_F(AssemblyTest, MissingBlockContentsEmptyTheBlocks) {
   EXPECT_NE(Shown()[0].find("$QX_BDA$.TMP が見つからない"), std::string::npos);
   QxDrawingHeader on_disk = HeaderOnDisk();
   EXPECT_EQ(on_disk.bda_offset, on_disk.bro_offset + 2 * 392);
-  EXPECT_EQ(on_disk.bda_offset, on_disk.ent_offset);
+  EXPECT_EQ(on_disk.bda_offset, on_disk.dim_offset);
   for (int b = 0; b < 2; ++b) {
     QxBlockRecord block = ReadBack<QxBlockRecord>(QxSection::kBro, b);
     EXPECT_EQ(block.count, 0);

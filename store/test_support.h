@@ -65,8 +65,13 @@ std::string Bytes(const std::vector<Record>& rs) {
   return out;
 }
 
+// Writes a section's work file as the readers do (the entity file keeps the room of the
+// central file's header in front of its records).
 inline void WriteSection(QxSection s, const std::string& bytes) {
-  ASSERT_TRUE(plat::testing::WriteFile(SectionFilePath(s), bytes));
+  plat::fs::File f = OpenSectionFile(s, "wb");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f.get()), bytes.size());
+  ASSERT_EQ(f.Close(), 0);
 }
 
 inline QxEntityRecord Entity(int32_t type, double x1 = 0, double y1 = 0, double x2 = 0,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/messages.h"
@@ -25,10 +26,6 @@
 namespace {
 
 using plat::text::Cp932Literal;
-
-// The thumbnail copy keeps this many bytes of the entity section of the central file
-// before its own records overwrite them.
-constexpr int64_t kCopiedEntityBytes = 99;
 
 constexpr ColorRef kLockedMark = 0x00F000;  // RGB(0, 240, 0)
 constexpr ColorRef kHiddenMark = 0x0000F0;  // RGB(240, 0, 0)
@@ -89,6 +86,39 @@ BuildFiles* g_build = nullptr;
 
 bool WriteSumRecord(const void* record) {
   return g_build != nullptr && std::fwrite(record, kEntityRecordSize, 1, g_build->sum.get()) == 1;
+}
+
+// Starts the thumbnail copy `sum` from the central file: the sections the copy keeps (all
+// but ENT and DIM) at the offsets they have in the central file, so that a layer record
+// has one place in both; the thumbnail records then go where the central file's
+// entities begin, or behind the kept sections when the entities lie before them (the
+// entities' place stays empty). Sets ENT's offset in `h` and leaves the stream there.
+// False when a section cannot be read or written.
+bool CopyKeptSections(DrawingFile& central, QxDrawingHeader* h, std::FILE* sum) {
+  const QxSection kept[] = {QxSection::kStr, QxSection::kLay, QxSection::kLin, QxSection::kBro,
+                            QxSection::kBda};
+  int64_t kept_end = static_cast<int64_t>(kHeaderSize);
+  std::vector<char> block(64 * 1024);
+  for (QxSection section : kept) {
+    const int64_t records = central.records(section);
+    if (records <= 0) continue;
+    int64_t from = central.RecordOffset(section, 0);
+    int64_t left = records * static_cast<int64_t>(SectionRecordSize(section));
+    kept_end = std::max(kept_end, from + left);
+    if (fseeko(sum, from, SEEK_SET) != 0) return false;
+    while (left > 0) {
+      const size_t n = static_cast<size_t>(std::min<int64_t>(left, int64_t(block.size())));
+      if (fseeko(central.get(), from, SEEK_SET) != 0 ||
+          std::fread(block.data(), 1, n, central.get()) != n ||
+          std::fwrite(block.data(), 1, n, sum) != n) {
+        return false;
+      }
+      from += static_cast<int64_t>(n);
+      left -= static_cast<int64_t>(n);
+    }
+  }
+  if (h->ent_offset < kept_end) h->ent_offset = static_cast<int32_t>(kept_end);
+  return fseeko(sum, h->ent_offset, SEEK_SET) == 0;
 }
 
 }  // namespace
@@ -208,12 +238,7 @@ int CQxView::BuildLayerThumbnails(int32_t mode) {
     t.saved_entity_count = h.entity_count;
     files.layers = ReadLayers(files.central);
 
-    // The file up to the entity section, and a few bytes of it.
-    const int64_t copy = std::min<int64_t>(int64_t{h.ent_offset} + kCopiedEntityBytes, files.central.size());
-    std::vector<char> bytes(size_t(std::max<int64_t>(copy, 0)));
-    std::FILE* in = files.central.get();
-    if (std::fseek(in, 0, SEEK_SET) != 0 || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size() ||
-        std::fwrite(bytes.data(), 1, bytes.size(), files.sum.get()) != bytes.size()) {
+    if (!CopyKeptSections(files.central, &h, files.sum.get())) {
       ShowErrorBox("%s をオープンできない(sum_fp)", sum.c_str());
       return -1;
     }
@@ -227,7 +252,6 @@ int CQxView::BuildLayerThumbnails(int32_t mode) {
     t.cell_height = std::fabs(v.flip_top);
 
     g_build = &files;
-    std::fseek(files.sum.get(), h.ent_offset, SEEK_SET);
     WriteThumbnailLabels();
     PlaceEntitiesInCells(0);
     g_build = nullptr;

@@ -206,6 +206,10 @@ class CQxView {
   // The refit a DXF drawing waits for at the start of the next walk (zoom_all), run now
   // when it is due; writers that take the drawing's placement back run it before that.
   void RunZoomAllChecks();
+  // What a walk does to the view before its passes (the refit, a fresh drawing's resets,
+  // the fit to the window), without the passes: for an output that takes the view's
+  // window before it walks, on a view without a window, where a walk would draw nothing.
+  void PrepareAsWalk();
 
  private:
   // Makes QxPenState.pen from its style, width and colour and selects it, keeping the

@@ -163,6 +163,22 @@ void CQxView::RunZoomAllChecks() {
   }
 }
 
+void CQxView::PrepareAsWalk() {
+  RunZoomAllChecks();
+  const char* name = QxDrawingMode.QxDisplayMode == 1 ? kThumbnailFileName : kDrawingFileName;
+  QxWalk.read_failed = 0;
+  if (OpenDrawingForRedraw(name) != 0) {
+    ShowInfoBox("open error f_name=%s", name);
+    CloseDrawFiles();
+    return;
+  }
+  QxDimDraw.dimension_count = 0;
+  QxDrawingMode.QxFitPending = 0;
+  QxViewWindow.home_pending = 0;
+  QxViewWindow.paper_space_scale = 0;
+  CloseDrawFiles();
+}
+
 void CQxView::SetWalkColours() {
   ViewColors& c = QxWalk.QxViewColors;
   if (ProgramSettings.sKSCO == 0 && QxMetafile.QxMetafileTarget == 0) {

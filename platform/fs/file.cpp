@@ -152,6 +152,14 @@ bool ExchangeAndDropOld(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+bool PutWorkFileInPlace(std::string_view from, std::string_view to) {
+  std::string from_native, to_native;
+  if (!ToNative(from, &from_native) || !ToNative(to, &to_native)) return false;
+  if (!FollowLinks(&to_native)) return false;
+  if (chmod(from_native.c_str(), ReplacementMode(to_native)) != 0) return false;
+  return ExchangeAndDropOld(from_native, to_native);
+}
+
 // --- File
 
 File& File::operator=(File&& o) noexcept {
@@ -340,7 +348,7 @@ bool ReplacementFile::Open(std::string_view target, const char* mode) {
     return false;
   }
   const std::string folder = FolderPart(native);
-  RemoveStaleTempFiles(folder);
+  RemoveStaleTempFilesNowAndThen(folder);
   std::string templ;
   int fd = MakeTempFile(folder, &templ);
   if (fd < 0) return false;

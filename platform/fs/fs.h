@@ -91,8 +91,21 @@ class BackgroundWriter {
 // Opens `path` for reading and writing, emptied or created ("w+b"), as a stream whose
 // writes reach the file behind, by a BackgroundWriter; a read or a seek to the end waits
 // for them. For the large work files that a run writes once and reads back. Close()
-// reports a write that failed.
-File OpenWriteBehind(std::string_view path);
+// reports a write that failed. With `base`, position 0 of the stream is byte `base` of the
+// file: the bytes before it are left for the caller to fill later.
+File OpenWriteBehind(std::string_view path, int64_t base = 0);
+
+// Opens `path` with a stdio mode ("rb", "r+b", "wb" or "w+b") as a stream whose position 0
+// is byte `base` of the file (the counterpart of OpenWriteBehind's `base`); the end of the
+// stream is the end of the file. On failure the File is empty and errno tells why.
+File OpenFromOffset(std::string_view path, const char* mode, int64_t base);
+
+// Puts the finished work file `from` in the place of `to` in one step (an existing `to`
+// goes), giving it the permission bits of the file it replaces, without flushing it to the
+// disk: ReplacementFile::CommitWorkFile for a file written under a name of its own. False
+// (errno set; EXDEV when the two are on different file systems) when it cannot; `from`
+// then stays.
+bool PutWorkFileInPlace(std::string_view from, std::string_view to);
 
 // Writes a file under a temporary name in the target's folder and renames it over the
 // target only on Commit(), so an existing file is never left half-overwritten. Without

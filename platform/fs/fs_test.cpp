@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/testing/testing.h"
 #include "platform/text/cp932.h"
@@ -169,6 +171,116 @@ TEST(FsCaseBlind, OpeningAVariantForWritingRewritesTheExistingFile) {
   EXPECT_EQ(Names(List(t.path(), "*.*")), (std::vector<std::string>{"Mirk.CFG"}));
   EXPECT_EQ(ReadFileOrEmpty(t / "Mirk.CFG"), "new");
   EXPECT_EQ(ReadCp932File(t / "mirk.cfg"), "new");
+}
+
+// A folder's names are kept between lookups and brought up to date from the system's
+// notices: every change, by this process or by another way, counts at the next lookup, also
+// the names that an exchange of two files or a rename leaves.
+TEST(FsCaseBlind, KeptNamesFollowEveryChangeOfTheFolder) {
+  TempFolder t;
+  ASSERT_TRUE(WriteFile(t / "Plan.DXF", ""));
+  const std::string folder = t / "";
+  auto found = [&folder](const char* asked) {
+    std::string native;
+    EXPECT_TRUE(ToNative(folder + asked, &native));
+    return native.substr(folder.size());
+  };
+  EXPECT_EQ(found("plan.dxf"), "Plan.DXF");  // the first lookup lists the folder
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* asked;
+    const char* expected;
+  } steps[] = {
+      {"created by another way", [&] { ASSERT_TRUE(WriteFile(t / "Room.JWW", "")); }, "room.jww",
+       "Room.JWW"},
+      {"a second variant", [&] { ASSERT_TRUE(WriteFile(t / "ROOM.jww", "")); }, "room.jww",
+       "room.jww"},
+      {"one variant removed", [&] { ASSERT_EQ(unlink((t / "ROOM.jww").c_str()), 0); },
+       "room.jww", "Room.JWW"},
+      {"renamed", [&] { ASSERT_EQ(rename((t / "Room.JWW").c_str(), (t / "Hall.JWW").c_str()), 0); },
+       "ROOM.jww", "ROOM.jww"},
+      {"renamed, the new name", [] {}, "hall.jww", "Hall.JWW"},
+      {"written through a replacement file",
+       [&] {
+         ReplacementFile f;
+         ASSERT_TRUE(f.Open(t / "Out.PDF"));
+         ASSERT_EQ(f.Commit(), 0);
+       },
+       "out.pdf", "Out.PDF"},
+      {"exchanged with a file of the same name",
+       [&] {
+         ASSERT_TRUE(WriteFile(t / "next", "new"));
+         ASSERT_EQ(renameat2(AT_FDCWD, (t / "next").c_str(), AT_FDCWD, (t / "Plan.DXF").c_str(),
+                             RENAME_EXCHANGE),
+                   0);
+         ASSERT_EQ(unlink((t / "next").c_str()), 0);
+       },
+       "PLAN.dxf", "Plan.DXF"},
+      {"removed", [&] { ASSERT_TRUE(Remove(t / "Plan.DXF")); }, "PLAN.dxf", "PLAN.dxf"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(found(s.asked), s.expected);
+  }
+  // A folder put in the place of the kept one under the same path is listed anew.
+  std::string dir = t.path();
+  dir.pop_back();
+  ASSERT_EQ(rename(dir.c_str(), (dir + ".old").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+  ASSERT_TRUE(WriteFile(t / "Hall.jww", ""));
+  EXPECT_EQ(found("HALL.JWW"), "Hall.jww");
+  // The first folder back in its place, for the clean-up.
+  ASSERT_EQ(unlink((t / "Hall.jww").c_str()), 0);
+  ASSERT_EQ(rmdir(dir.c_str()), 0);
+  ASSERT_EQ(rename((dir + ".old").c_str(), dir.c_str()), 0);
+}
+
+// The streams of the central file's entity section start past the room of its header.
+TEST(FsFile, StreamsFromAnOffsetKeepTheBytesBeforeIt) {
+  TempFolder t;
+  const std::string path = t / "ent.tmp";
+  {
+    File f = OpenFromOffset(path, "w+b", 4);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fputs("abcdef", f.get()), 1);
+    ASSERT_EQ(fseeko(f.get(), 2, SEEK_SET), 0);
+    ASSERT_EQ(std::fputc('X', f.get()), 'X');
+    ASSERT_EQ(fseeko(f.get(), 0, SEEK_END), 0);
+    EXPECT_EQ(ftello(f.get()), 6);
+    ASSERT_EQ(f.Close(), 0);
+  }
+  EXPECT_EQ(ReadFileOrEmpty(path), std::string("\0\0\0\0abXdef", 10));
+  File in = OpenFromOffset(path, "rb", 4);
+  char back[8] = {};
+  ASSERT_EQ(std::fread(back, 1, sizeof back, in.get()), 6u);
+  EXPECT_STREQ(back, "abXdef");
+  File behind = OpenWriteBehind(t / "behind.tmp", 3);
+  ASSERT_TRUE(behind);
+  ASSERT_EQ(std::fputs("xyz", behind.get()), 1);
+  ASSERT_EQ(behind.Close(), 0);
+  EXPECT_EQ(ReadFileOrEmpty(t / "behind.tmp"), std::string("\0\0\0xyz", 6));
+  EXPECT_FALSE(OpenFromOffset(t / "missing", "rb", 4));
+  EXPECT_FALSE(OpenFromOffset(path, "ab", 4));
+}
+
+// A finished work file takes the place of the central file in one step, with the bits of
+// the file it replaces.
+TEST(FsFile, AWorkFileIsPutInPlaceOfTheTarget) {
+  TempFolder t;
+  ASSERT_TRUE(WriteFile(t / "target", "old"));
+  ASSERT_EQ(chmod((t / "target").c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFile(t / "work", "new"));
+  ASSERT_TRUE(PutWorkFileInPlace(t / "work", t / "target"));
+  EXPECT_EQ(ReadFileOrEmpty(t / "target"), "new");
+  EXPECT_FALSE(Exists(t / "work"));
+  struct stat st;
+  ASSERT_EQ(stat((t / "target").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ASSERT_TRUE(WriteFile(t / "work", "newer"));
+  EXPECT_FALSE(PutWorkFileInPlace(t / "work", t / "no/such/target"));
+  EXPECT_TRUE(Exists(t / "work"));
 }
 
 TEST(FsList, PatternsMatchCaseBlindAndSortByName) {

@@ -9,10 +9,6 @@
 namespace plat::fs {
 namespace {
 
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The characters of a CP932 text as units: a single byte as itself (ASCII letters folded),
 // a double-byte character as lead x 256 + trail, which no single byte can equal.
 std::vector<uint16_t> Characters(std::string_view s) {

@@ -1,11 +1,11 @@
 // CP932 paths to Linux names and back, with the case-blind lookup of missing components.
 #include "platform/fs/fs.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
+#include "platform/fs/folder_names.h"
 #include "platform/text/cp932.h"
 
 namespace plat::fs {
@@ -14,23 +14,6 @@ namespace {
 bool EntryExists(const std::string& native) {
   struct stat st;
   return lstat(native.c_str(), &st) == 0;
-}
-
-// The one entry of `folder` (a Linux path, empty for the current folder) whose name equals
-// `name` case-blind; empty when there is none or more than one.
-std::string UniqueCaseBlindMatch(const std::string& folder, std::string_view name) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return {};
-  std::string found;
-  int matches = 0;
-  while (const dirent* e = readdir(dir)) {
-    if (EqualsCaseBlind(e->d_name, name)) {
-      if (++matches > 1) break;
-      found = e->d_name;
-    }
-  }
-  closedir(dir);
-  return matches == 1 ? found : std::string();
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/fs/fs.h"
 
@@ -28,6 +32,8 @@ constexpr int kMakeAttempts = 8;
 // A private folder without a lock file is left alone this long after it was made: its run
 // may be about to make the lock file.
 constexpr time_t kNewFolderSeconds = 60;
+// A folder swept of stale temporary files is swept again after this long at the earliest.
+constexpr auto kSweepInterval = std::chrono::seconds(60);
 
 bool HasOwnName(const char* name, const char* prefix, size_t random_length) {
   const size_t n = std::strlen(prefix);
@@ -104,6 +110,19 @@ void RemoveStaleTempFiles(const std::string& folder) {
     close(fd);
   }
   closedir(d);
+}
+
+void RemoveStaleTempFilesNowAndThen(const std::string& folder) {
+  static std::mutex mutex;
+  static auto* swept = new std::unordered_map<std::string, std::chrono::steady_clock::time_point>();
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [it, added] = swept->try_emplace(folder, now);
+    if (!added && now - it->second < kSweepInterval) return;
+    it->second = now;
+  }
+  RemoveStaleTempFiles(folder);
 }
 
 // --- LockFile

@@ -26,5 +26,8 @@ bool DescriptorIsNamed(int fd, const std::string& native);
 // Removes the temporary files of ReplacementFile in `folder` (a Linux path ending in '/',
 // or empty for the current folder) whose run has ended.
 void RemoveStaleTempFiles(const std::string& folder);
+// RemoveStaleTempFiles, unless this process did it for `folder` within the last minute: a
+// run that writes many files into one folder lists it once, not for every file.
+void RemoveStaleTempFilesNowAndThen(const std::string& folder);
 
 }  // namespace plat::fs

@@ -1,5 +1,6 @@
 // Writing behind: blocks written by a thread of their own while the caller goes on.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,13 +95,45 @@ int BackgroundWriter::Drain() {
 
 namespace {
 
+// A seek of a cookie stream at `*position` in a file of `end` bytes (lseek's rules); the new
+// position in both, or -1 with errno.
+int SeekCookie(int64_t* position, int64_t end, off64_t* offset, int whence) {
+  int64_t from = 0;
+  if (whence == SEEK_CUR) {
+    from = *position;
+  } else if (whence == SEEK_END) {
+    from = end;
+  } else if (whence != SEEK_SET) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (*offset < 0 && from < -*offset) {
+    errno = EINVAL;
+    return -1;
+  }
+  *position = from + *offset;
+  *offset = *position;
+  return 0;
+}
+
+// A read of a cookie stream at byte `base` + `*position` of `fd`, the position moved past it.
+ssize_t ReadCookie(int fd, int64_t base, int64_t* position, char* buf, size_t size) {
+  ssize_t n;
+  do {
+    n = pread(fd, buf, size, base + *position);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) *position += n;
+  return n;
+}
+
 // The stream of OpenWriteBehind: stdio gathers the writes in its buffer and hands each
 // full buffer here, where it is copied into a block and queued at its offset.
 struct BehindCookie {
-  explicit BehindCookie(int descriptor) : fd(descriptor), writer(descriptor) {}
+  BehindCookie(int descriptor, int64_t start) : fd(descriptor), base(start), writer(descriptor) {}
   ~BehindCookie() { close(fd); }
 
   int fd;
+  int64_t base;  // the byte of the file at position 0
   BackgroundWriter writer;
   int64_t position = 0;
   int64_t size = 0;  // of the file with every write handed over (it starts empty)
@@ -110,7 +143,7 @@ struct BehindCookie {
 ssize_t CookieWrite(void* c, const char* buf, size_t size) {
   auto* cookie = static_cast<BehindCookie*>(c);
   cookie->block.assign(buf, size);
-  const int err = cookie->writer.Queue(&cookie->block, cookie->position);
+  const int err = cookie->writer.Queue(&cookie->block, cookie->base + cookie->position);
   if (err != 0) {
     errno = err;
     return -1;
@@ -126,32 +159,13 @@ ssize_t CookieRead(void* c, char* buf, size_t size) {
     errno = err;
     return -1;
   }
-  ssize_t n;
-  do {
-    n = pread(cookie->fd, buf, size, cookie->position);
-  } while (n < 0 && errno == EINTR);
-  if (n > 0) cookie->position += n;
-  return n;
+  return ReadCookie(cookie->fd, cookie->base, &cookie->position, buf, size);
 }
 
 int CookieSeek(void* c, off64_t* offset, int whence) {
   auto* cookie = static_cast<BehindCookie*>(c);
-  int64_t base = 0;
-  if (whence == SEEK_CUR) {
-    base = cookie->position;
-  } else if (whence == SEEK_END) {
-    base = cookie->size;  // every write handed over counts, written or not
-  } else if (whence != SEEK_SET) {
-    errno = EINVAL;
-    return -1;
-  }
-  if (*offset < 0 && base < -*offset) {
-    errno = EINVAL;
-    return -1;
-  }
-  cookie->position = base + *offset;
-  *offset = cookie->position;
-  return 0;
+  // Every write handed over counts, written or not.
+  return SeekCookie(&cookie->position, cookie->size, offset, whence);
 }
 
 int CookieClose(void* c) {
@@ -165,14 +179,91 @@ int CookieClose(void* c) {
 
 }  // namespace
 
-File OpenWriteBehind(std::string_view path) {
+File OpenWriteBehind(std::string_view path, int64_t base) {
   std::string native;
   if (!ToNative(path, &native)) return File();
   const int fd = open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return File();
-  auto* cookie = new BehindCookie(fd);
+  auto* cookie = new BehindCookie(fd, base);
   const cookie_io_functions_t io = {CookieRead, CookieWrite, CookieSeek, CookieClose};
   FILE* f = fopencookie(cookie, "w+", io);
+  if (f == nullptr) {
+    const int err = errno;
+    delete cookie;
+    errno = err;
+  }
+  return File(f);
+}
+
+namespace {
+
+// The stream of OpenFromOffset: every read and write at the offset past `base`.
+struct OffsetCookie {
+  ~OffsetCookie() { close(fd); }
+  int fd = -1;
+  int64_t base = 0;
+  int64_t position = 0;
+};
+
+ssize_t OffsetRead(void* c, char* buf, size_t size) {
+  auto* cookie = static_cast<OffsetCookie*>(c);
+  return ReadCookie(cookie->fd, cookie->base, &cookie->position, buf, size);
+}
+
+ssize_t OffsetWrite(void* c, const char* buf, size_t size) {
+  auto* cookie = static_cast<OffsetCookie*>(c);
+  if (const int err = WriteAll(cookie->fd, buf, size, cookie->base + cookie->position); err != 0) {
+    errno = err;
+    return -1;
+  }
+  cookie->position += static_cast<int64_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+int OffsetSeek(void* c, off64_t* offset, int whence) {
+  auto* cookie = static_cast<OffsetCookie*>(c);
+  int64_t end = 0;
+  if (whence == SEEK_END) {
+    struct stat st;
+    if (fstat(cookie->fd, &st) != 0) return -1;
+    end = std::max<int64_t>(st.st_size - cookie->base, 0);
+  }
+  return SeekCookie(&cookie->position, end, offset, whence);
+}
+
+int OffsetClose(void* c) {
+  delete static_cast<OffsetCookie*>(c);
+  return 0;
+}
+
+}  // namespace
+
+File OpenFromOffset(std::string_view path, const char* mode, int64_t base) {
+  const std::string_view m = mode != nullptr ? mode : "";
+  int flags;
+  const char* stdio_mode;
+  if (m == "rb") {
+    flags = O_RDONLY;
+    stdio_mode = "r";
+  } else if (m == "r+b") {
+    flags = O_RDWR;
+    stdio_mode = "r+";
+  } else if (m == "wb" || m == "w+b") {
+    flags = O_RDWR | O_CREAT | O_TRUNC;
+    stdio_mode = "w+";
+  } else {
+    errno = EINVAL;
+    return File();
+  }
+  std::string native;
+  if (!ToNative(path, &native)) return File();
+  const int fd = open(native.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return File();
+  auto* cookie = new OffsetCookie;
+  cookie->fd = fd;
+  cookie->base = base;
+  const cookie_io_functions_t io = {OffsetRead, OffsetWrite, OffsetSeek, OffsetClose};
+  FILE* f = fopencookie(cookie, stdio_mode, io);
   if (f == nullptr) {
     const int err = errno;
     delete cookie;

@@ -1,6 +1,6 @@
 // The metafile device: every call becomes enhanced-metafile records, written by our own
-// writer into memory. Close() gives the finished metafile as bytes (for the clipboard);
-// WriteEmfFile() puts them into a file.
+// writer into memory, or into a file as they come (StreamTo). Close() gives the finished
+// metafile as bytes (for the clipboard); WriteEmfFile() puts them into a file.
 //
 // Pens, brushes and fonts become objects in the metafile's handle table when they are
 // set, and are deleted as soon as neither the current state nor a saved state holds them.
@@ -34,8 +34,15 @@ class EmfDevice : public Device {
   // reference device.
   explicit EmfDevice(const DeviceFacts& reference, std::optional<Rect> frame = std::nullopt);
 
-  // Finishes the metafile. False when it grew past emf::kMaxMetafileBytes or was already
-  // closed; `error` says why. The device draws nothing after it.
+  // Writes the records into `file` (open for writing and seeking, empty) as they come,
+  // instead of keeping them in memory; before anything is drawn.
+  void StreamTo(std::FILE* file) { writer_.StreamTo(file); }
+  // The errno of a write to that file that failed; 0 when none did.
+  int stream_error() const { return writer_.stream_error(); }
+
+  // Finishes the metafile. False when it grew past emf::kMaxMetafileBytes, could not be
+  // written to its file, or was already closed; `error` says why. A streamed metafile is
+  // then complete in its file, and `metafile` stays empty. The device draws nothing after it.
   bool Close(std::vector<uint8_t>* metafile, std::string* error);
 
   DeviceFacts facts() const override { return reference_; }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <regex>
 
 #include "platform/gdi/emf_format.h"
@@ -426,6 +428,43 @@ TEST(EmfDevice, WritesFilesWhole) {
             std::string(bytes.begin(), bytes.end()));
   EXPECT_EQ(WriteEmfFile(tmp / "missing/out.emf", bytes, &error), -1);
   EXPECT_NE(error, "");
+}
+
+// A metafile streamed into its file as it is drawn holds the bytes of the one kept in
+// memory: small, and across several blocks of the stream.
+TEST(EmfDevice, StreamedMetafilesAreTheSameBytes) {
+  plat::testing::TempFolder tmp;
+  for (int lines : {0, 200000}) {
+    SCOPED_TRACE(lines);
+    auto draw = [lines](EmfDevice& d) {
+      testing::DrawSample(d);
+      for (int i = 0; i < lines; ++i) d.LineTo(i % 1000, i % 777);
+    };
+    EmfDevice kept(kScreen);
+    draw(kept);
+    const std::vector<uint8_t> bytes = Finish(kept);
+    FILE* f = std::fopen((tmp / "streamed.emf").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    EmfDevice streamed(kScreen);
+    streamed.StreamTo(f);
+    draw(streamed);
+    EXPECT_TRUE(Finish(streamed).empty());
+    ASSERT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(plat::testing::ReadFileOrEmpty(tmp / "streamed.emf"),
+              std::string(bytes.begin(), bytes.end()));
+  }
+  // A file that takes nothing fails the metafile with the system's reason.
+  FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  EmfDevice d(kScreen);
+  d.StreamTo(full);
+  for (int i = 0; i < 200000; ++i) d.LineTo(i % 1000, i % 777);
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_FALSE(d.Close(&out, &error));
+  EXPECT_EQ(d.stream_error(), ENOSPC);
+  EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+  std::fclose(full);
 }
 
 TEST(EmfWriter, RefusesToGrowPastItsCeiling) {

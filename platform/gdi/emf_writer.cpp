@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +10,12 @@
 
 namespace plat::gdi::emf {
 namespace {
+
+// A streamed metafile goes to its file in blocks of this size.
+constexpr size_t kStreamBlock = size_t{1} << 20;
+
+// The buffer of the last finished record of this thread, taken by the next one.
+thread_local std::vector<uint8_t> g_spare_record;
 
 void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -21,18 +28,25 @@ int32_t ToHundredthsMm(int64_t pixels, int32_t mm, int32_t px) {
 
 }  // namespace
 
-Record::Record(uint32_t type) {
+Record::Record(uint32_t type) : bytes_(std::move(g_spare_record)) {
+  bytes_.clear();
   U32(type);
   U32(0);  // size, written by Finish()
 }
 
+Record::~Record() {
+  g_spare_record = std::move(bytes_);
+}
+
 void Record::U16(uint16_t v) {
-  bytes_.push_back(static_cast<uint8_t>(v));
-  bytes_.push_back(static_cast<uint8_t>(v >> 8));
+  const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  bytes_.insert(bytes_.end(), b, b + 2);
 }
 
 void Record::U32(uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                        static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  bytes_.insert(bytes_.end(), b, b + 4);
 }
 
 void Record::F32(float v) {
@@ -60,9 +74,24 @@ Writer::Writer() {
   bytes_.assign(kHeaderSize, 0);
 }
 
+void Writer::StreamTo(std::FILE* file) {
+  stream_ = file;
+}
+
 bool Writer::Fits(size_t bytes) {
-  if (failed_ || bytes > kMaxMetafileBytes - kEofSize - bytes_.size()) failed_ = true;
+  if (failed_ || bytes > kMaxMetafileBytes - kEofSize - size()) failed_ = true;
   return !failed_;
+}
+
+bool Writer::Flush() {
+  if (stream_ == nullptr || bytes_.empty()) return stream_error_ == 0;
+  if (stream_error_ == 0 && std::fwrite(bytes_.data(), 1, bytes_.size(), stream_) != bytes_.size()) {
+    stream_error_ = errno != 0 ? errno : EIO;
+  }
+  streamed_ += bytes_.size();
+  bytes_.clear();
+  if (stream_error_ != 0) failed_ = true;
+  return stream_error_ == 0;
 }
 
 void Writer::Add(Record& record) {
@@ -70,6 +99,7 @@ void Writer::Add(Record& record) {
   if (!Fits(r.size())) return;
   bytes_.insert(bytes_.end(), r.begin(), r.end());
   ++records_;
+  if (stream_ != nullptr && bytes_.size() >= kStreamBlock) Flush();
 }
 
 void Writer::AddBounds(const Rect& box) {
@@ -96,6 +126,10 @@ Rect Writer::bounds() const {
 
 bool Writer::Close(const DeviceFacts& ref, const std::optional<Rect>& frame,
                    std::vector<uint8_t>* out, std::string* error) {
+  if (stream_error_ != 0) {
+    *error = "the metafile could not be written: " + std::string(std::strerror(stream_error_));
+    return false;
+  }
   if (failed_ || !Fits(kEofSize)) {
     *error = "the metafile would be larger than " + std::to_string(kMaxMetafileBytes) + " bytes";
     return false;
@@ -125,7 +159,7 @@ bool Writer::Close(const DeviceFacts& ref, const std::optional<Rect>& frame,
   h.RectL(f);
   h.U32(kSignature);
   h.U32(kVersion);
-  h.U32(static_cast<uint32_t>(bytes_.size()));
+  h.U32(static_cast<uint32_t>(size()));
   h.U32(records_);
   h.U16(static_cast<uint16_t>(handles_));
   h.U16(0);
@@ -142,10 +176,22 @@ bool Writer::Close(const DeviceFacts& ref, const std::optional<Rect>& frame,
   h.I32(ref.horz_size * 1000);
   h.I32(ref.vert_size * 1000);
   const std::vector<uint8_t>& header = h.Finish();
+  failed_ = true;  // a closed writer takes nothing more
+  if (stream_ != nullptr) {
+    // The header over its placeholder at the file's start, once every record is out.
+    out->clear();
+    if (!Flush() || fseeko(stream_, 0, SEEK_SET) != 0 ||
+        std::fwrite(header.data(), 1, header.size(), stream_) != header.size() ||
+        fseeko(stream_, 0, SEEK_END) != 0) {
+      if (stream_error_ == 0) stream_error_ = errno != 0 ? errno : EIO;
+      *error = "the metafile could not be written: " + std::string(std::strerror(stream_error_));
+      return false;
+    }
+    return true;
+  }
   std::copy(header.begin(), header.end(), bytes_.begin());
   *out = std::move(bytes_);
   bytes_.clear();
-  failed_ = true;  // a closed writer takes nothing more
   return true;
 }
 

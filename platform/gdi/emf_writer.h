@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,14 @@ namespace plat::gdi::emf {
 // Largest metafile the writer builds (bytes); past it the writer fails instead of growing.
 inline constexpr size_t kMaxMetafileBytes = size_t{1} << 30;
 
+// One record, built in a buffer that the records of a thread pass on to each other (a
+// metafile of a large drawing holds millions of them).
 class Record {
  public:
   explicit Record(uint32_t type);
+  ~Record();
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
   void U8(uint8_t v) { bytes_.push_back(v); }
   void U16(uint16_t v);
   void U32(uint32_t v);
@@ -50,6 +56,11 @@ class Writer {
  public:
   Writer();
 
+  // Sends the records to `file` (open for writing and seeking, empty) a block at a time
+  // instead of keeping the metafile in memory; Close() then writes the header at the file's
+  // start and gives no bytes. Before the first record.
+  void StreamTo(std::FILE* file);
+
   // False when a record of `bytes` would take the metafile past kMaxMetafileBytes; the
   // writer has then failed for good (nothing more is added).
   bool Fits(size_t bytes);
@@ -59,17 +70,28 @@ class Writer {
   // Notes that handle-table index `index` is in use.
   void NoteHandle(uint32_t index);
   bool failed() const { return failed_; }
+  // The errno of a write to the stream that failed; 0 when none did.
+  int stream_error() const { return stream_error_; }
   // Inclusive bounds so far; (0, 0, -1, -1) when nothing was drawn.
   Rect bounds() const;
 
   // Ends the metafile: appends EMR_EOF and fills in the header from the reference device
   // and the frame (0.01 mm; without one, the bounds converted with the reference device's
-  // millimetres per pixel). False when the writer has failed; `error` says why.
+  // millimetres per pixel). False when the writer has failed; `error` says why. A streamed
+  // metafile is then complete in its file and `out` stays empty.
   bool Close(const DeviceFacts& reference, const std::optional<Rect>& frame,
              std::vector<uint8_t>* out, std::string* error);
 
  private:
+  // Bytes of the metafile so far, streamed or held.
+  size_t size() const { return streamed_ + bytes_.size(); }
+  // The held bytes to the stream; false (and failed for good) when they cannot be written.
+  bool Flush();
+
   std::vector<uint8_t> bytes_;
+  std::FILE* stream_ = nullptr;
+  size_t streamed_ = 0;
+  int stream_error_ = 0;  // errno of a failed write to the stream
   uint32_t records_ = 1;  // the header
   uint32_t handles_ = 1;  // index 0 is the metafile itself
   bool drawn_ = false;

@@ -1,6 +1,10 @@
 #include "platform/headless/headless_ui.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <utility>
+
+#include "platform/fs/regular_file.h"
 
 namespace plat::headless {
 
@@ -39,12 +43,21 @@ bool HeadlessUi::EmptyClipboard() {
   if (!clipboard_open_ || failing_clipboard_step_ == 2) return false;
   clipboard_.clear();
   clipboard_metafile_.clear();
+  clipboard_metafile_path_.clear();
   return true;
 }
 
 bool HeadlessUi::SetClipboardMetafile(const std::vector<uint8_t>& emf) {
   if (!clipboard_open_ || failing_clipboard_step_ == 3) return false;
   clipboard_metafile_ = emf;
+  clipboard_metafile_path_.clear();
+  return true;
+}
+
+bool HeadlessUi::SetClipboardMetafileFile(std::string_view path) {
+  if (!clipboard_open_ || failing_clipboard_step_ == 3 || path.empty()) return false;
+  clipboard_metafile_.clear();
+  clipboard_metafile_path_ = std::string(path);
   return true;
 }
 
@@ -55,9 +68,20 @@ bool HeadlessUi::CloseClipboard() {
 }
 
 bool HeadlessUi::GetClipboardMetafile(std::vector<uint8_t>* emf) {
-  if (!clipboard_available_ || clipboard_metafile_.empty()) return false;
-  *emf = clipboard_metafile_;
+  if (!clipboard_available_) return false;
+  std::vector<uint8_t> held = clipboard_metafile();
+  if (held.empty()) return false;
+  *emf = std::move(held);
   return true;
+}
+
+std::vector<uint8_t> HeadlessUi::clipboard_metafile() const {
+  if (clipboard_metafile_path_.empty()) return clipboard_metafile_;
+  std::vector<uint8_t> emf;
+  if (fs::ReadRegularFile(clipboard_metafile_path_, INT64_MAX, &emf) != fs::ReadStatus::kRead) {
+    emf.clear();
+  }
+  return emf;
 }
 
 void HeadlessUi::Reset() {
@@ -67,6 +91,7 @@ void HeadlessUi::Reset() {
   clipboard_.clear();
   clipboard_available_ = true;
   clipboard_metafile_.clear();
+  clipboard_metafile_path_.clear();
   failing_clipboard_step_ = 0;
   clipboard_open_ = false;
 }

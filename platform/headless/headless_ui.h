@@ -22,6 +22,8 @@ class HeadlessUi : public ui::Backend {
   bool OpenClipboard() override;
   bool EmptyClipboard() override;
   bool SetClipboardMetafile(const std::vector<uint8_t>& emf) override;
+  // Keeps the path only; the file is read when the metafile is asked for.
+  bool SetClipboardMetafileFile(std::string_view path) override;
   bool CloseClipboard() override;
   bool GetClipboardMetafile(std::vector<uint8_t>* emf) override;
 
@@ -33,9 +35,10 @@ class HeadlessUi : public ui::Backend {
   const std::vector<ui::Sound>& sounds() const { return sounds_; }
   const std::string& clipboard() const { return clipboard_; }
   void set_clipboard_available(bool available) { clipboard_available_ = available; }
-  // The metafile clipboard: its content, and the step that fails next (1 open, 2 empty,
-  // 3 set, 4 close; 0 none), for the tests of the four clipboard messages.
-  const std::vector<uint8_t>& clipboard_metafile() const { return clipboard_metafile_; }
+  // The metafile clipboard: its content (read from its file when it was offered as one),
+  // and the step that fails next (1 open, 2 empty, 3 set, 4 close; 0 none), for the tests
+  // of the four clipboard messages.
+  std::vector<uint8_t> clipboard_metafile() const;
   void set_failing_clipboard_step(int step) { failing_clipboard_step_ = step; }
   void set_report_on_stderr(bool on) { report_on_stderr_ = on; }
   // Forgets the script, what was shown and the clipboard.
@@ -49,6 +52,7 @@ class HeadlessUi : public ui::Backend {
   std::vector<ui::Sound> sounds_;
   std::string clipboard_;
   std::vector<uint8_t> clipboard_metafile_;
+  std::string clipboard_metafile_path_;  // a metafile offered as its file (CP932)
   int failing_clipboard_step_ = 0;
   bool clipboard_open_ = false;
 };

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
@@ -489,20 +488,6 @@ QWidget* ViewAreaOf(ui::FrameWindow* frame) {
 
 void ProcessFrameEvents() { QApplication::processEvents(); }
 
-void SettleFrame(ui::FrameWindow* frame) {
-  QWidget* view = ViewAreaOf(frame);
-  if (view == nullptr) return;
-  constexpr int kQuietRounds = 5;
-  constexpr int kMostRounds = 100;
-  QSize last = view->size();
-  int quiet = 0;
-  for (int i = 0; i < kMostRounds && quiet < kQuietRounds; ++i) {
-    QTest::qWait(10);
-    quiet = view->size() == last ? quiet + 1 : 0;
-    last = view->size();
-  }
-}
-
 bool SaveFrameShot(ui::FrameWindow* frame, const std::string& png_path) {
   auto* f = dynamic_cast<QtMainFrame*>(frame);
   if (f == nullptr) return false;
@@ -571,18 +556,6 @@ bool ClickToolBarButton(ui::FrameWindow* frame, int id) {
   return true;
 }
 
-void SendViewMousePress(ui::FrameWindow* frame, int button, int x, int y, int modifiers) {
-  if (QWidget* view = ViewAreaOf(frame)) {
-    QTest::mousePress(view, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), QPoint(x, y));
-  }
-}
-
-void SendViewMouseRelease(ui::FrameWindow* frame, int button, int x, int y, int modifiers) {
-  if (QWidget* view = ViewAreaOf(frame)) {
-    QTest::mouseRelease(view, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), QPoint(x, y));
-  }
-}
-
 void SendViewMouseMove(ui::FrameWindow* frame, int x, int y, int buttons) {
   QWidget* view = ViewAreaOf(frame);
   if (view == nullptr) return;
@@ -601,27 +574,6 @@ void SendViewWheel(ui::FrameWindow* frame, int delta, int x, int y) {
   QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view, &wheel);
-}
-
-void SendViewKey(ui::FrameWindow* frame, int qt_key, int modifiers) {
-  if (QWidget* view = ViewAreaOf(frame)) {
-    QTest::keyClick(view, Qt::Key(qt_key), Qt::KeyboardModifiers(modifiers));
-  }
-}
-
-void SendViewKeyPress(ui::FrameWindow* frame, int qt_key) {
-  if (QWidget* view = ViewAreaOf(frame)) QTest::keyPress(view, Qt::Key(qt_key));
-}
-
-void SendViewKeyRelease(ui::FrameWindow* frame, int qt_key) {
-  if (QWidget* view = ViewAreaOf(frame)) QTest::keyRelease(view, Qt::Key(qt_key));
-}
-
-void ResizeFrame(ui::FrameWindow* frame, int width, int height) {
-  if (QMainWindow* w = MainWindowOf(frame)) {
-    w->resize(width, height);
-    SettleFrame(frame);
-  }
 }
 
 std::vector<int> MenuBarCommandIds(ui::FrameWindow* frame) {

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
+#include "platform/fs/regular_file.h"
 #include "platform/gdi/emf_player.h"
 #include "platform/qt/qt_gdi_device.h"
 
@@ -102,6 +105,35 @@ QByteArray MetafilePng(const std::vector<uint8_t>& emf) {
   return png;
 }
 
+// A metafile file offered on the clipboard: its bytes (and its picture) are read when a
+// program asks for them, not held while nobody does.
+class MetafileFileData : public QMimeData {
+ public:
+  explicit MetafileFileData(std::string path) : path_(std::move(path)) {}
+
+  QStringList formats() const override {
+    QStringList all;
+    for (const char* format : kEmfFormats) all << QString::fromLatin1(format);
+    all << QString::fromLatin1(kPngFormat);
+    return all;
+  }
+  bool hasFormat(const QString& mime) const override { return formats().contains(mime); }
+
+ protected:
+  QVariant retrieveData(const QString& mime, QMetaType /*type*/) const override {
+    if (!hasFormat(mime)) return {};
+    std::vector<uint8_t> emf;
+    if (fs::ReadRegularFile(path_, INT64_MAX, &emf) != fs::ReadStatus::kRead || emf.empty()) {
+      return {};
+    }
+    if (mime == QString::fromLatin1(kPngFormat)) return MetafilePng(emf);
+    return QByteArray(reinterpret_cast<const char*>(emf.data()), static_cast<qsizetype>(emf.size()));
+  }
+
+ private:
+  std::string path_;  // CP932
+};
+
 }  // namespace
 
 void PrepareMessageBox(QMessageBox& box, const ui::MessageBoxRequest& request) {
@@ -180,6 +212,13 @@ bool QtUiBackend::SetClipboardMetafile(const std::vector<uint8_t>& emf) {
   const QByteArray png = MetafilePng(emf);
   if (!png.isEmpty()) data->setData(QString::fromLatin1(kPngFormat), png);
   clipboard->setMimeData(data);
+  return true;
+}
+
+bool QtUiBackend::SetClipboardMetafileFile(std::string_view path) {
+  QClipboard* clipboard = Clipboard();
+  if (!clipboard || path.empty()) return false;
+  clipboard->setMimeData(new MetafileFileData(std::string(path)));
   return true;
 }
 

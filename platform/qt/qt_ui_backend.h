@@ -26,6 +26,8 @@ class QtUiBackend : public ui::Backend {
   // The metafile as "image/emf" and "image/x-emf", and the metafile played onto a white
   // picture of its frame as "image/png".
   bool SetClipboardMetafile(const std::vector<uint8_t>& emf) override;
+  // The same formats, each read from the file (and the picture played) when a program asks.
+  bool SetClipboardMetafileFile(std::string_view path) override;
   bool CloseClipboard() override;
   bool GetClipboardMetafile(std::vector<uint8_t>* emf) override;
 };

@@ -1,5 +1,6 @@
 // HTTPS downloads through libcurl: certificates checked, every other scheme refused, and
-// the file under its name only when complete.
+// the file under its name only when complete. libcurl (and the thirty libraries it needs)
+// is loaded by the first download, not at every program's start.
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -31,29 +32,63 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// The library's file: its interface version has been 4 since 2006, whatever its release.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// The functions of libcurl this file calls.
+struct Curl {
+  CURLcode (*global_init)(long flags) = nullptr;
+  CURL* (*easy_init)() = nullptr;
+  void (*easy_cleanup)(CURL* handle) = nullptr;
+  CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...) = nullptr;
+  CURLcode (*easy_perform)(CURL* handle) = nullptr;
+  const char* (*easy_strerror)(CURLcode code) = nullptr;
+  std::string error;  // why the library could not be loaded
+};
+
+template <typename F>
+bool Take(const char* name, F* function, std::string* error) {
+  *function = reinterpret_cast<F>(SharedLibraryFunction(kCurlLibrary, name, error));
+  return *function != nullptr;
+}
+
+// libcurl loaded and initialised once; null when it cannot be loaded (`error` says why).
+const Curl* LoadCurl(std::string* error) {
+  static Curl curl;
+  static bool loaded = false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::string& e = curl.error;
+    loaded = Take("curl_global_init", &curl.global_init, &e) &&
+             Take("curl_easy_init", &curl.easy_init, &e) &&
+             Take("curl_easy_cleanup", &curl.easy_cleanup, &e) &&
+             Take("curl_easy_setopt", &curl.easy_setopt, &e) &&
+             Take("curl_easy_perform", &curl.easy_perform, &e) &&
+             Take("curl_easy_strerror", &curl.easy_strerror, &e);
+    if (loaded) curl.global_init(CURL_GLOBAL_DEFAULT);
+  });
+  if (!loaded && error) *error = curl.error;
+  return loaded ? &curl : nullptr;
+}
+
 class Easy {
  public:
-  Easy() : handle_(curl_easy_init()) {}
+  explicit Easy(const Curl& curl) : curl_(curl), handle_(curl.easy_init()) {}
   ~Easy() {
-    if (handle_) curl_easy_cleanup(handle_);
+    if (handle_) curl_.easy_cleanup(handle_);
   }
   Easy(const Easy&) = delete;
   Easy& operator=(const Easy&) = delete;
   CURL* get() const { return handle_; }
 
  private:
+  const Curl& curl_;
   CURL* handle_;
 };
-
-void InitialiseOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 }  // namespace
 
 DownloadResult Download(const DownloadRequest& request, std::string* error) {
-  InitialiseOnce();
   if (error) error->clear();
   fs::Remove(request.path);  // a stale copy goes whatever happens next
   fs::ReplacementFile out;
@@ -61,37 +96,39 @@ DownloadResult Download(const DownloadRequest& request, std::string* error) {
     if (error) *error = fs::ErrorText(errno);
     return DownloadResult::kCannotCreate;
   }
-  Easy easy;
+  const Curl* curl = LoadCurl(error);
+  if (curl == nullptr) return DownloadResult::kFailed;
+  Easy easy(*curl);
   if (!easy.get()) return DownloadResult::kFailed;
   CURL* c = easy.get();
   char message[CURL_ERROR_SIZE] = {};
   Sink sink{out.get()};
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+  curl->easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+  curl->easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.ca_file.empty()) curl->easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
   if (!request.user_agent.empty()) {
-    curl_easy_setopt(c, CURLOPT_USERAGENT, request.user_agent.c_str());
+    curl->easy_setopt(c, CURLOPT_USERAGENT, request.user_agent.c_str());
   }
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBlock);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  const CURLcode rc = curl_easy_perform(c);
+  curl->easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBlock);
+  curl->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  const CURLcode rc = curl->easy_perform(c);
   if (sink.write_failed) {
     if (error) *error = "write failed";
     return DownloadResult::kFailed;
   }
   if (rc != CURLE_OK) {
-    if (error) *error = message[0] ? message : curl_easy_strerror(rc);
+    if (error) *error = message[0] ? message : curl->easy_strerror(rc);
     return DownloadResult::kFailed;
   }
   if (out.Commit() != 0) {

@@ -175,6 +175,12 @@ bool DisplayKnown();
 bool NetworkAlive();
 void SetNetworkStateForTests(std::function<bool()> state);
 
+// --- A function of a shared library that is loaded when it is first asked for, not at the
+// program's start: the libraries of rare work (downloads, password keys) and the many they
+// need in turn cost every start otherwise. The library stays loaded. Null when the library
+// or the function is missing, with the loader's message in `error` (when given).
+void* SharedLibraryFunction(const char* soname, const char* name, std::string* error = nullptr);
+
 // --- Downloads over HTTPS only, with the peer's certificate and host name checked (plain
 // HTTP and every other scheme are refused, also on a redirection). The resource is written
 // under a temporary name in the target's folder and takes the target's name only when the

@@ -23,6 +23,20 @@ using plat::testing::TempFolder;
 using plat::testing::WriteFile;
 using plat::text::Cp932Literal;
 
+// Libraries of rare work are loaded when first asked for; what is missing is told.
+TEST(SharedLibrary, FunctionsAreFoundWhenAskedForAndMissingOnesTold) {
+  using Version = const char* (*)();
+  std::string error;
+  const auto version =
+      reinterpret_cast<Version>(SharedLibraryFunction("libz.so.1", "zlibVersion", &error));
+  ASSERT_NE(version, nullptr) << error;
+  EXPECT_EQ(version()[0], '1');
+  EXPECT_EQ(SharedLibraryFunction("libz.so.1", "no_such_function", &error), nullptr);
+  EXPECT_NE(error.find("no_such_function"), std::string::npos) << error;
+  EXPECT_EQ(SharedLibraryFunction("libno-such-library.so.9", "f", &error), nullptr);
+  EXPECT_NE(error.find("libno-such-library.so.9"), std::string::npos) << error;
+}
+
 TEST(Process, ExitCodesAndSignals) {
   struct Case {
     const char* script;

@@ -53,6 +53,9 @@ class Backend {
   virtual bool OpenClipboard() = 0;
   virtual bool EmptyClipboard() = 0;
   virtual bool SetClipboardMetafile(const std::vector<uint8_t>& emf) = 0;
+  // As SetClipboardMetafile, for a finished metafile file (CP932 path), which is read only
+  // when a program asks the clipboard for it: a large metafile is not held in memory.
+  virtual bool SetClipboardMetafileFile(std::string_view path) = 0;
   virtual bool CloseClipboard() = 0;
   // The metafile on the clipboard; false when there is none.
   virtual bool GetClipboardMetafile(std::vector<uint8_t>* emf) = 0;
