@@ -1,6 +1,6 @@
 #include "app/about_dialog.h"
 
-#include "app/window_startup.h"
+#include "app/window_startup_hooks.h"
 #include "platform/gdi/device.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/data_exchange.h"

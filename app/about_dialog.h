@@ -4,10 +4,8 @@
 
 #include <string>
 
+#include "app/version_banner.h"
 #include "platform/ui/dialog.h"
-
-// The program's version banner: the product name and "Version" followed by the version.
-inline constexpr const char* kVersionBanner = "Ordavin Version 1.00";
 
 class CAboutDlg : public plat::ui::Dialog {
  public:

@@ -25,8 +25,6 @@
 #include "settings/output/output_option_record.h"
 #include "store/output_path.h"
 
-BatchDialogHooks QxBatchDialogHooks;
-
 namespace {
 
 namespace ui = plat::ui;

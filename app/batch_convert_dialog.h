@@ -10,15 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/naming_help.h"
 #include "platform/ui/dialog.h"
-
-// Dialogs of the output settings that the batch dialog opens; null leaves the button to
-// the folder chooser (output folder) or disabled (naming rule).
-struct BatchDialogHooks {
-  int (*OutputFolderDialog)(int scope) = nullptr;  // dialog 132; scope 0 all, 1 DXF, 2 JWC
-  int (*NamingRuleDialog)() = nullptr;             // dialog 198
-};
-extern BatchDialogHooks QxBatchDialogHooks;
 
 class CBatchConvertDlg : public plat::ui::Dialog {
  public:

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/about_dialog.h"
 #include "app/dxf_write_settings_dialog.h"
+#include "app/version_banner.h"
 #include "core/folders.h"
 #include "core/messages.h"
 #include "core/outside_programs.h"

@@ -2,9 +2,10 @@
 
 #include <cstdarg>
 
-#include "app/batch_convert_dialog.h"
 #include "core/settings.h"
 #include "platform/text/cp932.h"
+
+BatchDialogHooks QxBatchDialogHooks;
 
 namespace {
 constexpr uint32_t kActiveCaption = 0xD1B499;  // 0xBBGGRR

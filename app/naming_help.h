@@ -1,5 +1,6 @@
 // What the batch dialog and the easy-save dialog share: the naming-rule text and its two
-// buttons, paths cut in the middle to fit a line, the help panel, and CP932 formatting.
+// buttons, paths cut in the middle to fit a line, the help panel, CP932 formatting, and the
+// hooks to the output settings dialogs they open.
 #pragma once
 
 #include <string>
@@ -32,3 +33,11 @@ void DrawHelpLines(plat::gdi::Device& device, const plat::ui::PixelRect& area,
                    const std::vector<std::string>& lines, int width, int row);
 
 inline constexpr uint32_t kDialogFace = 0xF0F0F0;  // the button-face colour
+
+// Dialogs of the output settings that the batch dialog opens; null leaves the button to
+// the folder chooser (output folder) or disabled (naming rule).
+struct BatchDialogHooks {
+  int (*OutputFolderDialog)(int scope) = nullptr;  // dialog 132; scope 0 all, 1 DXF, 2 JWC
+  int (*NamingRuleDialog)() = nullptr;             // dialog 198
+};
+extern BatchDialogHooks QxBatchDialogHooks;

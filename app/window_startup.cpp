@@ -29,7 +29,6 @@
 #include "view/qx_view.h"
 
 WindowStartupState QxWindowStartup;
-WindowStartupHooks QxWindowStartupHooks;
 
 void ResetWindowStartup() { QxWindowStartup = WindowStartupState(); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line_mode.h"
+#include "app/window_startup_hooks.h"
 #include "core/folders.h"
 
 namespace plat::ui {
@@ -24,18 +25,6 @@ struct WindowStartupState {
 };
 extern WindowStartupState QxWindowStartup;
 void ResetWindowStartup();
-
-// What later parts of the shell provide to the start-up; unset hooks are skipped.
-struct WindowStartupHooks {
-  // Installs the window system and returns its frame platform (the program's entry point
-  // sets it, so that a conversion without a window never touches the window system).
-  plat::ui::FramePlatform* (*InstallWindowSystem)() = nullptr;
-  // The network version check with the important notices at start.
-  void (*CheckForNewVersionAtStart)() = nullptr;
-  // The version check on demand (the about box's button).
-  void (*CheckForNewVersionNow)() = nullptr;
-};
-extern WindowStartupHooks QxWindowStartupHooks;
 
 // Runs the window branch on `platform` (the current frame platform when null) and returns
 // the process's exit code: that of the event loop, 0 after the launch-application mode, 1
