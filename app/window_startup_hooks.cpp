@@ -1,3 +1,0 @@
-#include "app/window_startup_hooks.h"
-
-WindowStartupHooks QxWindowStartupHooks;
