@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_conversion.h"
-#include "app/batch_job_list.h"
-#include "app/program_folder.h"
-#include "app/work_folders.h"
+#include "app/commands/batch_conversion.h"
+#include "app/commands/batch_job_list.h"
+#include "app/convert/program_folder.h"
+#include "app/convert/work_folders.h"
 #include "core/batch_flags.h"
 #include "core/settings.h"
 #include "export/metafile_output.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/launcher_link.h"
+#include "app/start/launcher_link.h"
 #include "core/folders.h"
 #include "core/oda_detection.h"
 #include "core/settings.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/load_drawing.h"
-#include "app/maintenance.h"
+#include "app/convert/load_drawing.h"
+#include "app/commands/maintenance.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "platform/headless/headless_ui.h"

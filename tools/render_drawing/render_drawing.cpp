@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/load_drawing.h"
+#include "app/convert/load_drawing.h"
 #include "core/batch_flags.h"
 #include "export/metafile_output.h"
 #include "store/output_target.h"

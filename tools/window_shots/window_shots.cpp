@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/launcher_link.h"
-#include "app/main_window.h"
-#include "app/window_startup.h"
+#include "app/start/launcher_link.h"
+#include "app/start/main_window.h"
+#include "app/start/window_startup.h"
 #include "core/folders.h"
 #include "core/launch_record.h"
 #include "core/settings.h"

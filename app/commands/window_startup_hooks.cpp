@@ -1,0 +1,3 @@
+#include "app/commands/window_startup_hooks.h"
+
+WindowStartupHooks QxWindowStartupHooks;

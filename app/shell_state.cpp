@@ -1,7 +1,0 @@
-#include "app/shell_state.h"
-
-ShellState QxShell;
-
-void ResetShellState() {
-  QxShell = ShellState();
-}
