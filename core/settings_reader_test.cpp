@@ -317,7 +317,9 @@ TEST_F(SettingsReaderTest, AnUnusableWorkFolderIsReplacedByTheProgramFolder) {
     EXPECT_EQ(plat::sys::RegistryRead(plat::sys::Hive::kCurrentUser, "Software\\Halvet\\Ordavin",
                                       "WorkDir", &value),
               c.installed);
-    if (c.installed) EXPECT_EQ(value, program_.path());
+    if (c.installed) {
+      EXPECT_EQ(value, program_.path());
+    }
     EXPECT_EQ(plat::fs::CurrentFolder(), before);
     ResetProgramSettings();
   }
