@@ -145,21 +145,23 @@ TEST_F(JwcWriterTest, WritesTheFieldsOfASmallDrawing) {
   EXPECT_EQ(At<JwcLineRecord>(b, at + 44).pen, 2);
   at += 3 * 22;
 
+  // The records are packed: their wider members are compared as copies (+), never bound
+  // by reference, since they may lie misaligned.
   const auto arc = At<JwcArcRecord>(b, at);
-  EXPECT_EQ(arc.start, 350 * 65536);
-  EXPECT_EQ(arc.end, 370 * 65536);
-  EXPECT_EQ(arc.flatness, 10000);
+  EXPECT_EQ(+arc.start, 350 * 65536);
+  EXPECT_EQ(+arc.end, 370 * 65536);
+  EXPECT_EQ(+arc.flatness, 10000);
   EXPECT_EQ(arc.slot, 0xFF);
   EXPECT_EQ(arc.pen, 2);
   EXPECT_FLOAT_EQ(arc.radius, static_cast<float>(500 / u));
   const auto circle = At<JwcArcRecord>(b, at + 32);
-  EXPECT_EQ(circle.start, 0);
-  EXPECT_EQ(circle.end, 360 * 65536);
+  EXPECT_EQ(+circle.start, 0);
+  EXPECT_EQ(+circle.end, 360 * 65536);
   const auto ellipse = At<JwcArcRecord>(b, at + 64);
-  EXPECT_EQ(ellipse.flatness, 5000);
-  EXPECT_EQ(ellipse.tilt, 30 * 65536);
-  EXPECT_EQ(ellipse.start, 0);
-  EXPECT_EQ(ellipse.end, 90 * 65536);
+  EXPECT_EQ(+ellipse.flatness, 5000);
+  EXPECT_EQ(+ellipse.tilt, 30 * 65536);
+  EXPECT_EQ(+ellipse.start, 0);
+  EXPECT_EQ(+ellipse.end, 90 * 65536);
   at += 3 * 32;
 
   const auto p = At<JwcPointRecord>(b, at);  // no texts, no text characters

@@ -73,28 +73,29 @@ class KelvoraWalkFaults : public ::testing::Test {
   KelvoraSandbox box_;
 };
 
-TEST_F(KelvoraWalkFaults, EveryKindAloneLandsOnItsPage) {
-  const char* kinds[] = {"circle", "arc",   "ellipse",    "text",  "mtext",
-                         "spline", "solid", "lwpolyline", "insert"};
+// One kind per test (each some twenty program runs), so that the kinds run side by side.
+class KelvoraWalkFaultsByKind : public KelvoraWalkFaults,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KelvoraWalkFaultsByKind, EveryKindAloneLandsOnItsPage) {
+  const char* kind = GetParam();
   const char* headers[] = {"start", "inverted", "absent", "valid"};
   std::vector<std::string> names;
   std::vector<std::string> judged;
-  for (const char* kind : kinds) {
-    for (const char* header : headers) {
-      for (const bool paper : {false, true}) {
-        if (paper && std::string(header) == "valid") continue;
-        const std::string name =
-            std::string("kind_") + kind + "_" + header + (paper ? "_paper" : "");
-        names.push_back(name);
-        Convert(In(name + ".dxf"), "P", Out(name + ".pdf"), "C");
-        Convert(In(name + ".dxf"), "D", Out(name + ".dxf"));
-        judged.push_back(Out(name + ".pdf"));
-        judged.push_back(Out(name + ".dxf"));
-        if (!paper) {
-          Render(box_, In(name + ".dxf"), Out(name));
-          judged.push_back(Out(name + ".png"));
-          judged.push_back(Out(name + ".emf"));
-        }
+  for (const char* header : headers) {
+    for (const bool paper : {false, true}) {
+      if (paper && std::string(header) == "valid") continue;
+      const std::string name =
+          std::string("kind_") + kind + "_" + header + (paper ? "_paper" : "");
+      names.push_back(name);
+      Convert(In(name + ".dxf"), "P", Out(name + ".pdf"), "C");
+      Convert(In(name + ".dxf"), "D", Out(name + ".dxf"));
+      judged.push_back(Out(name + ".pdf"));
+      judged.push_back(Out(name + ".dxf"));
+      if (!paper) {
+        Render(box_, In(name + ".dxf"), Out(name));
+        judged.push_back(Out(name + ".png"));
+        judged.push_back(Out(name + ".emf"));
       }
     }
   }
@@ -133,6 +134,13 @@ TEST_F(KelvoraWalkFaults, EveryKindAloneLandsOnItsPage) {
     EXPECT_GT(std::stol(emf[6]), 20);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KelvoraWalkFaultsByKind,
+                         ::testing::Values("circle", "arc", "ellipse", "text", "mtext", "spline",
+                                           "solid", "lwpolyline", "insert"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 TEST_F(KelvoraWalkFaults, MirroredInsertAroundATurnedOnePointsWhereEzdxfPoints) {
   const std::vector<std::string> peer = Judge(box_, {"peer_arrow", In("mirror.dxf")});
