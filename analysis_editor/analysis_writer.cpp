@@ -503,7 +503,7 @@ int WriteAnalysisText(const std::string& dxf_path, const std::string& analysis_p
   bool in_entities = false;
   long line_number = 0;
   std::string code_text;
-  int r;
+  int r = -1;  // the last line's result; -1 when none was read
   while (ok && (r = ReadEditorLine()) != -1) {
     ++line_number;
     if (r == -2) {
