@@ -52,6 +52,16 @@ struct Piece {
   bool done = false;
 };
 
+// The match search of the packing (zlib's deflateTune): lazy matching as at kDeflateLevel,
+// but at most 16 candidates per position, fewer once a match of 4 is found, and none past a
+// match of 32. Page contents are short lines of numbers much alike, where the level's own
+// search (32 candidates) spends about twice the time for 2 % less output; they stay within
+// 3 % of the best level's size.
+constexpr int kGoodLength = 4;
+constexpr int kMaxLazy = 8;
+constexpr int kNiceLength = 32;
+constexpr int kMaxChain = 16;
+
 // A raw deflate stream of kDeflateLevel, made once and reset for each piece it packs (a
 // new one would clear its tables for every piece).
 class PieceDeflater {
@@ -69,9 +79,11 @@ class PieceDeflater {
   void Pack(Piece* p) {
     if (!ready_ || (used_ && deflateReset(&z_) != Z_OK)) return;
     used_ = true;
-    bool ok = p->window == 0 ||
+    // A reset takes the level's search again: tuned for every piece.
+    bool ok = deflateTune(&z_, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) == Z_OK;
+    ok = ok && (p->window == 0 ||
               deflateSetDictionary(&z_, reinterpret_cast<const Bytef*>(p->input.data()),
-                                   static_cast<uInt>(p->window)) == Z_OK;
+                                   static_cast<uInt>(p->window)) == Z_OK);
     const size_t n = p->input.size() - p->window;
     p->output.resize(deflateBound(&z_, n) + 16);
     z_.next_in = reinterpret_cast<Bytef*>(p->input.data() + p->window);

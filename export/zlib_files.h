@@ -15,8 +15,8 @@
 // never near this, while a small packed file that claims gigabytes would fill the disk.
 inline constexpr int64_t kMaxGunzipBytes = int64_t{256} << 20;
 
-// The deflate level of the helpers: within about one per cent of the best level's size
-// (on page contents), at under half its time.
+// The deflate level of the helpers, its match search narrowed (zlib_files.cpp): page
+// contents pack within about 3 % of the best level's size at a fifth of its time.
 inline constexpr int kDeflateLevel = 5;
 
 // Compresses the whole file `source` into `target` as one zlib stream (header, deflate

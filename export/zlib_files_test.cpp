@@ -92,8 +92,8 @@ TEST_F(ZlibFilesTest, DeflateMakesOneZlibStreamOfTheWholeSource) {
 
 // Content written as it comes (a stream, then more bytes after it) is packed in pieces on
 // threads of their own into one zlib stream, which unpacks to the bytes in their order and
-// packs as small as one stream of the same level would (each piece is primed with the
-// window before it).
+// packs within 5 % of one stream at the best level (each piece is primed with the window
+// before it).
 TEST_F(ZlibFilesTest, DeflatingFilePacksWhatIsWrittenAsOneStream) {
   std::string lines;  // page content: many short lines alike
   for (int i = 0; lines.size() < 3000000; ++i) {
@@ -114,8 +114,8 @@ TEST_F(ZlibFilesTest, DeflatingFilePacksWhatIsWrittenAsOneStream) {
     ASSERT_EQ(packed.Finish(), 0);
     const std::string out = ReadFileOrEmpty(dir_ / "out.z");
     EXPECT_EQ(Inflate(out), graphics + texts);
-    const std::string single = Pack(graphics + texts, 15, kDeflateLevel);
-    EXPECT_LE(out.size(), single.size() + single.size() / 100 + 64);
+    const std::string best = Pack(graphics + texts, 15, 9);
+    EXPECT_LE(out.size(), best.size() + best.size() / 20 + 64);
   }
   EXPECT_TRUE(Shown().empty());
   // A target that cannot be written is left to the caller to tell, with its reason.

@@ -20,7 +20,8 @@ constexpr double kDegToRad = kPi / 180;
 constexpr int64_t kRecordsPerRead = 1024;
 constexpr int64_t kEntitySize = static_cast<int64_t>(kEntityRecordSize);
 constexpr int64_t kBlockSize = static_cast<int64_t>(kBlockRecordSize);
-// Members of a block read at a time while a reference is expanded.
+// BDA records read at a time while a reference is expanded (a window starts at a multiple
+// of it).
 constexpr int64_t kMembersPerRead = 256;
 static_assert(sizeof(QxBlockRecord) == kBlockRecordSize);
 static_assert(sizeof(QxEntityRecord) == kEntityRecordSize);
@@ -141,17 +142,17 @@ class Measurement {
     }
     const double bx = e.x1, by = e.y1;
     const int64_t first = block->first, count = block->count;
-    Members members(fd_, bda.offset + first * kEntitySize, count);
+    Members& members = members_[static_cast<size_t>(depth)];
     for (int64_t m = 0; m < count; ++m) {
       if (--budget_ < 0) return true;
       QxEntityRecord& member = QxRecordBuffers.entity;
-      if (!members.Read(m, &member)) return false;
+      if (!members.Read(fd_, bda, first + m, &member)) return false;
       if (member.type == kEntSpline) {
         // Its points follow it, each mapped like its first one.
         const int64_t points =
             std::min<int64_t>(std::max<int64_t>(member.text_len, 1) - 1, count - m - 1);
         for (int64_t k = 0; k <= points; ++k) {
-          if (k > 0 && !members.Read(m + k, &member)) return false;
+          if (k > 0 && !members.Read(fd_, bda, first + m + k, &member)) return false;
           if (member.paper_space != 0) continue;
           member.type = kEntPoint;
           TransformEntityByInsert(bx, by, sx, sy, ang);
@@ -176,19 +177,18 @@ class Measurement {
     return true;
   }
 
-  // The members of one block, read a window of records at a time (a reference expanded
-  // reads its block once per window, not once per member).
+  // Block members read from BDA a window of records at a time; each nesting level keeps
+  // its own window between references, so the references to blocks in one window (and the
+  // members of one block) take a single read.
   class Members {
    public:
-    Members(int fd, int64_t offset, int64_t count) : fd_(fd), offset_(offset), count_(count) {}
-
-    // Member `index` (0-based, below the count) into `out`; false when it cannot be read.
-    bool Read(int64_t index, QxEntityRecord* out) {
+    // BDA record `index` (below its count) into `out`; false when it cannot be read.
+    bool Read(int fd, const SectionExtent& bda, int64_t index, QxEntityRecord* out) {
       if (index < start_ || index >= start_ + static_cast<int64_t>(window_.size())) {
-        const int64_t n = std::min(kMembersPerRead, count_ - index);
+        start_ = index / kMembersPerRead * kMembersPerRead;
+        const int64_t n = std::min(kMembersPerRead, bda.records - start_);
         window_.resize(static_cast<size_t>(n));
-        start_ = index;
-        if (!ReadAt(fd_, offset_ + index * kEntitySize, static_cast<size_t>(n * kEntitySize),
+        if (!ReadAt(fd, bda.offset + start_ * kEntitySize, static_cast<size_t>(n * kEntitySize),
                     window_.data())) {
           window_.clear();
           return false;
@@ -199,8 +199,6 @@ class Measurement {
     }
 
    private:
-    int fd_;
-    int64_t offset_, count_;
     int64_t start_ = 0;
     std::vector<QxEntityRecord> window_;
   };
@@ -226,6 +224,7 @@ class Measurement {
   QxExtents& box_;
   int64_t budget_ = kMaxMeasuredMembers;
   std::vector<QxBlockRecord> blocks_;  // the BRO section, once a reference needs it
+  std::vector<Members> members_ = std::vector<Members>(kMaxInsertNesting);  // per level
 };
 
 }  // namespace

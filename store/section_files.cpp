@@ -283,29 +283,32 @@ bool LeaveOutUnusableBlockReferences(int fd, int64_t bro_offset, int32_t block_c
     }
   }
   std::vector<std::vector<BlockReference>> references(blocks.size());
+  // BDA is read a window of records at a time from the first record asked for; blocks
+  // follow each other there, so small blocks share a read instead of one read each.
   std::vector<QxEntityRecord> chunk;
+  int64_t chunk_start = 0;
   for (size_t b = 0; b < blocks.size(); ++b) {
     const QxBlockRecord& block = blocks[b];
     if (block.count <= 0 || block.first < 0 || int64_t{block.first} + block.count > bda_records) {
       continue;
     }
-    for (int64_t at = block.first, end = int64_t{block.first} + block.count; at < end;) {
-      const int64_t n = std::min<int64_t>(end - at, 4096);
-      chunk.resize(static_cast<size_t>(n));
-      const size_t bytes = static_cast<size_t>(n) * kEntityRecordSize;
-      if (pread(fd, chunk.data(), bytes, bda_offset + at * kEntityRecordSize) !=
-          static_cast<ssize_t>(bytes)) {
-        return false;
-      }
-      for (int64_t i = 0; i < n; ++i) {
-        const QxEntityRecord& e = chunk[static_cast<size_t>(i)];
-        if ((e.type == kEntBlock || e.type == kEntDimBlock) && e.block >= 1 &&
-            e.block <= block_count) {
-          references[static_cast<size_t>(node[b])].push_back(
-              {at + i, node[static_cast<size_t>(e.block - 1)]});
+    for (int64_t at = block.first, end = int64_t{block.first} + block.count; at < end; ++at) {
+      if (at < chunk_start || at >= chunk_start + static_cast<int64_t>(chunk.size())) {
+        const int64_t n = std::min<int64_t>(bda_records - at, 4096);
+        chunk.resize(static_cast<size_t>(n));
+        chunk_start = at;
+        const size_t bytes = static_cast<size_t>(n) * kEntityRecordSize;
+        if (pread(fd, chunk.data(), bytes, bda_offset + at * kEntityRecordSize) !=
+            static_cast<ssize_t>(bytes)) {
+          return false;
         }
       }
-      at += n;
+      const QxEntityRecord& e = chunk[static_cast<size_t>(at - chunk_start)];
+      if ((e.type == kEntBlock || e.type == kEntDimBlock) && e.block >= 1 &&
+          e.block <= block_count) {
+        references[static_cast<size_t>(node[b])].push_back(
+            {at, node[static_cast<size_t>(e.block - 1)]});
+      }
     }
   }
   auto drop = [&](int32_t block, BlockReference* ref) {
