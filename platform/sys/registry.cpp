@@ -154,6 +154,12 @@ bool RegistryWrite(Hive hive, std::string_view key, std::string_view name, std::
                             [&](const RegistryLine& l) { return IsValue(l, utf8_name); });
   if (first == lines.end()) {
     lines.push_back({utf8_name, utf8_value, {}});
+  } else if (first->value == utf8_value &&
+             std::none_of(first + 1, lines.end(),
+                          [&](const RegistryLine& l) { return IsValue(l, utf8_name); })) {
+    // The file holds the value already: a program that states its settings at every start
+    // does not rewrite (and sync) the file each time.
+    return true;
   } else {
     first->value = utf8_value;
     // A hand-edited file may name a value twice; the first one is the one read.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/sys/sys.h"
 #include "platform/sys/sys_test_env.h"
 #include "platform/testing/testing.h"
@@ -27,6 +29,10 @@ class RegistryTest : public ::testing::Test {
     return value;
   }
   std::string FileText() { return ReadFileOrEmpty(file_); }
+  ino_t Inode() {
+    struct stat st {};
+    return ::stat(file_.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
   std::vector<std::string> FolderNames() {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder_.path() + "Ordavin")) {
@@ -87,6 +93,21 @@ TEST_F(RegistryTest, KeysAndNamesCompareCaseBlind) {
             text.rfind('['))
       << text;
   EXPECT_EQ(text.find("/one/"), std::string::npos);
+}
+
+TEST_F(RegistryTest, WritingTheValueItHoldsLeavesTheFileAlone) {
+  ASSERT_TRUE(RegistryWrite(Hive::kCurrentUser, kKey, "WorkDir", "/one/"));
+  // A rewrite replaces the file, so the file's inode tells whether it was written.
+  const ino_t inode = Inode();
+  ASSERT_TRUE(RegistryWrite(Hive::kCurrentUser, kKey, "workdir", "/one/"));
+  EXPECT_EQ(Inode(), inode);
+  // A changed value, or one named twice by hand, is written out.
+  ASSERT_TRUE(RegistryWrite(Hive::kCurrentUser, kKey, "WorkDir", "/two/"));
+  EXPECT_NE(Inode(), inode);
+  WriteFile(file_, "[HKEY_CURRENT_USER\\Software\\Halvet\\Ordavin]\n\"WorkDir\"=\"/two/\"\n"
+                   "\"WorkDir\"=\"/old/\"\n");
+  ASSERT_TRUE(RegistryWrite(Hive::kCurrentUser, kKey, "WorkDir", "/two/"));
+  EXPECT_EQ(FileText().find("/old/"), std::string::npos) << FileText();
 }
 
 TEST_F(RegistryTest, DeletingValuesAndKeys) {

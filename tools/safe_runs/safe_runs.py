@@ -399,6 +399,28 @@ def case_window_without_display():
         sb.close()
 
 
+def case_window_module():
+    """The program links no GUI library: a conversion starts without them, and window mode
+    loads its window module from beside the program and stays up (on the offscreen
+    platform) until it is ended, instead of stopping at once because the module or a
+    symbol it takes from the program is missing."""
+    libraries = subprocess.run(["ldd", KELVORA], capture_output=True, text=True).stdout
+    check("libQt" not in libraries, "kelvora links the GUI libraries: %s" % libraries)
+    sb = Sandbox()
+    try:
+        sb.env["QT_QPA_PLATFORM"] = "offscreen"
+        p = sb.start([])
+        try:
+            _, err = p.communicate(timeout=8)
+            check(False, "window mode ended at once: exit %d %r" % (p.returncode, err.decode()))
+        except subprocess.TimeoutExpired:
+            p.kill()
+            _, err = p.communicate()
+            check(b"kelvora:" not in err, "window mode: %r" % err.decode())
+    finally:
+        sb.close()
+
+
 def in_small_disk(sb, folder, options, args):
     """Runs kelvora with `folder` (emptied) on a file system of its own (tmpfs with the mount
     `options`, such as "size=8192" or "ro"), in a mount namespace of the run's own
