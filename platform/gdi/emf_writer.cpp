@@ -120,18 +120,26 @@ void Writer::Add(Record& record) {
 }
 
 void Writer::AddWords(uint32_t type, std::initializer_list<uint32_t> values) {
+  constexpr size_t kMostWords = 16;
+  if (values.size() > kMostWords) {
+    Record r(type);
+    for (uint32_t v : values) r.U32(v);
+    Add(r);
+    return;
+  }
   const size_t size = 8 + 4 * values.size();
   if (!Fits(size)) return;
-  const size_t at = bytes_.size();
-  bytes_.resize(at + size);
-  uint8_t* p = bytes_.data() + at;
-  PutLe32(p, type);
-  PutLe32(p + 4, static_cast<uint32_t>(size));
-  p += 8;
+  // Built on the stack and appended in one step (a grown vector would clear its new room
+  // first).
+  uint8_t record[8 + 4 * kMostWords];
+  PutLe32(record, type);
+  PutLe32(record + 4, static_cast<uint32_t>(size));
+  uint8_t* p = record + 8;
   for (uint32_t v : values) {
     PutLe32(p, v);
     p += 4;
   }
+  bytes_.insert(bytes_.end(), record, record + size);
   ++records_;
   if (stream_ != nullptr && bytes_.size() >= kStreamBlock) Flush();
 }
