@@ -82,53 +82,79 @@ void AppendFixed(std::string* out, double value, int decimals) {
   }
 }
 
-void AppendInteger(std::string* out, long long value, int width, bool zeros) {
+// An integer as "%d" with `width` (blanks, or zeros) prints it, at `to`; at most 20 bytes
+// beyond the padding.
+char* PrintInteger(char* to, long long value, int width, bool zeros) {
   char buffer[32];
   const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
   const int length = static_cast<int>(r.ptr - buffer);
-  if (length < width) out->append(static_cast<size_t>(width - length), zeros ? '0' : ' ');
-  out->append(buffer, r.ptr);
+  if (length < width) {
+    std::memset(to, zeros ? '0' : ' ', static_cast<size_t>(width - length));
+    to += width - length;
+  }
+  std::memcpy(to, buffer, static_cast<size_t>(length));
+  return to + length;
 }
 
 // The formats of the writer: "%%", "%s", "%d", "%lld" with an optional width ("%10d",
 // "%010lld") and "%0.Nf" / "%.Nf"; anything else goes to vsnprintf in the C locale.
-// Appended to `out`.
+// Appended to `out`. The text is gathered in a buffer on the stack and appended in pieces
+// of some kilobytes: the writer's lines are short runs of numbers, millions of them.
 void FormatC(std::string* target, const char* format, va_list args) {
   std::string& out = *target;
   const size_t start = out.size();
+  constexpr size_t kBufferBytes = 2048;
+  // Room every step below may take: a literal character, a number, an integer of a width
+  // below 100.
+  constexpr size_t kStepRoom = 128;
+  static_assert(kFixedDecimalsRoom <= kStepRoom);
+  char buffer[kBufferBytes];
+  char* to = buffer;
+  auto flush = [&] {
+    out.append(buffer, static_cast<size_t>(to - buffer));
+    to = buffer;
+  };
   va_list copy;
   va_copy(copy, args);
   for (const char* p = format; *p != '\0'; ++p) {
+    if (to > buffer + kBufferBytes - kStepRoom) flush();
     if (*p != '%') {
-      out += *p;
+      *to++ = *p;
       continue;
     }
     const char* spec = p + 1;
     if (*spec == '%') {
-      out += '%';
+      *to++ = '%';
       p = spec;
       continue;
     }
     if (*spec == 's') {
+      flush();
       out += va_arg(copy, const char*);
       p = spec;
       continue;
     }
     const bool zeros = *spec == '0' && spec[1] != '.';
     int width = 0;
-    while (*spec >= '0' && *spec <= '9') width = width * 10 + (*spec++ - '0');
+    while (*spec >= '0' && *spec <= '9' && width < 100) width = width * 10 + (*spec++ - '0');
     if (*spec == '.' && spec[1] >= '0' && spec[1] <= '9' && spec[2] == 'f') {
-      AppendFixed(&out, va_arg(copy, double), spec[1] - '0');
+      const double value = va_arg(copy, double);
+      if (char* end = PrintFixedDecimals(to, value, spec[1] - '0')) {
+        to = end;
+      } else {
+        flush();
+        AppendFixed(&out, value, spec[1] - '0');
+      }
       p = spec + 2;
       continue;
     }
-    if (*spec == 'd') {
-      AppendInteger(&out, va_arg(copy, int), width, zeros);
+    if (*spec == 'd' && width < 100) {
+      to = PrintInteger(to, va_arg(copy, int), width, zeros);
       p = spec;
       continue;
     }
-    if (spec[0] == 'l' && spec[1] == 'l' && spec[2] == 'd') {
-      AppendInteger(&out, va_arg(copy, long long), width, zeros);
+    if (spec[0] == 'l' && spec[1] == 'l' && spec[2] == 'd' && width < 100) {
+      to = PrintInteger(to, va_arg(copy, long long), width, zeros);
       p = spec + 2;
       continue;
     }
@@ -137,6 +163,7 @@ void FormatC(std::string* target, const char* format, va_list args) {
     out += FormatSlow(format, args);
     return;
   }
+  flush();
   va_end(copy);
 }
 
@@ -358,7 +385,8 @@ void PdfPutLine(FILE* f, const char* format, ...) {
   FormatC(&line, format, args);
   va_end(args);
   line += "\r\n";
-  if (f == nullptr || std::fwrite(line.data(), 1, line.size(), f) != line.size()) {
+  // The writer's streams are written by its own thread alone.
+  if (f == nullptr || fwrite_unlocked(line.data(), 1, line.size(), f) != line.size()) {
     NotePdfWriteFailure();
   }
 }
@@ -524,7 +552,7 @@ void PdfArc() {
     PdfAppend(&run, to, x, y);
     run += "\r\n";
   }
-  if (!run.empty() && std::fwrite(run.data(), 1, run.size(), LineFile()) != run.size()) {
+  if (!run.empty() && fwrite_unlocked(run.data(), 1, run.size(), LineFile()) != run.size()) {
     NotePdfWriteFailure();
   }
   PdfPutLine(LineFile(), "S");

@@ -77,6 +77,15 @@ TEST(PdfFormatTest, NumbersAsPrintfWritesThemInTheCLocale) {
   }
   EXPECT_EQ(PdfFormat("/Length %10d|%010lld|%lld|%d|%s|%%", 42, 1234LL, -5LL, -7, "x"),
             "/Length         42|0000001234|-5|-7|x|%");
+  // A number printed the long way between short ones, a width printf alone knows, and a
+  // line longer than the formatter's buffer.
+  char mixed[512];
+  std::snprintf(mixed, sizeof mixed, "%0.3f %0.1f %0.2f m", 1.5, -1e300, 2.0);
+  EXPECT_EQ(PdfFormat("%0.3f %0.1f %0.2f m", 1.5, -1e300, 2.0), mixed);
+  EXPECT_EQ(PdfFormat("[%120d]", 7), "[" + std::string(119, ' ') + "7]");
+  const std::string a(3000, 'a'), b(3000, 'b');
+  EXPECT_EQ(PdfFormat((a + " %0.4f " + b + " %s %d").c_str(), 1234.5678, "abc", 12),
+            a + " 1234.5678 " + b + " abc 12");
 }
 
 TEST_F(PdfContentTest, PageStartAndDashPatternsFollowTheDefaults) {

@@ -44,10 +44,11 @@ constexpr size_t kPiecesPerPacker = 2;
 constexpr size_t kStreamBuffer = 64 * 1024;
 
 struct Piece {
-  std::string input;      // the priming window, then the bytes to pack
-  size_t window = 0;      // bytes of `input` that only prime
+  std::string window;     // the input before the piece's, which only primes
+  std::string input;      // the bytes to pack
   bool last = false;      // ends the deflate data (final block)
   std::string output;     // raw deflate data, ending at a flush point (or the final block)
+  uLong adler = 0;        // the check value of `input` alone
   bool ok = false;
   bool done = false;
 };
@@ -81,12 +82,14 @@ class PieceDeflater {
     used_ = true;
     // A reset takes the level's search again: tuned for every piece.
     bool ok = deflateTune(&z_, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) == Z_OK;
-    ok = ok && (p->window == 0 ||
-              deflateSetDictionary(&z_, reinterpret_cast<const Bytef*>(p->input.data()),
-                                   static_cast<uInt>(p->window)) == Z_OK);
-    const size_t n = p->input.size() - p->window;
+    ok = ok && (p->window.empty() ||
+              deflateSetDictionary(&z_, reinterpret_cast<const Bytef*>(p->window.data()),
+                                   static_cast<uInt>(p->window.size())) == Z_OK);
+    const size_t n = p->input.size();
+    p->adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(p->input.data()),
+                       static_cast<uInt>(n));
     p->output.resize(deflateBound(&z_, n) + 16);
-    z_.next_in = reinterpret_cast<Bytef*>(p->input.data() + p->window);
+    z_.next_in = reinterpret_cast<Bytef*>(p->input.data());
     z_.avail_in = static_cast<uInt>(n);
     const int flush = p->last ? Z_FINISH : Z_SYNC_FLUSH;
     while (ok) {
@@ -143,18 +146,22 @@ struct DeflatingFile::Impl {
   }
 
   // The gathered bytes as the next piece; the last one also when empty.
+  // The bytes go to the piece as they are; its packer takes their check value, joined to
+  // the stream's in order as the pieces are written.
   bool Submit(bool last) {
     auto piece = std::make_shared<Piece>();
-    piece->window = window.size();
-    piece->input.reserve(window.size() + pending.size());
-    piece->input = window;
-    piece->input += pending;
+    piece->window = window;
+    piece->input = std::move(pending);
     piece->last = last;
-    adler = adler32(adler, reinterpret_cast<const Bytef*>(pending.data()),
-                    static_cast<uInt>(pending.size()));
-    const size_t keep = std::min(kWindowBytes, piece->input.size());
-    window.assign(piece->input, piece->input.size() - keep, keep);
-    pending.clear();
+    const std::string& input = piece->input;
+    if (input.size() >= kWindowBytes) {
+      window.assign(input, input.size() - kWindowBytes, kWindowBytes);
+    } else {
+      window += input;
+      if (window.size() > kWindowBytes) window.erase(0, window.size() - kWindowBytes);
+    }
+    pending = std::string();
+    pending.reserve(kPieceBytes + kStreamBuffer);
     if (last && packers.empty()) {
       // A content of one piece needs no thread.
       PieceDeflater().Pack(piece.get());
@@ -181,6 +188,7 @@ struct DeflatingFile::Impl {
         finished.wait(lock, [&] { return front->done; });
       }
       in_flight.pop_front();
+      adler = adler32_combine(adler, front->adler, static_cast<z_off_t>(front->input.size()));
       if (!front->ok) {
         failed = true;
         ShowErrorBox("圧縮処理エラー(1)");

@@ -24,9 +24,10 @@ JwcWriterState& W() {
   return QxJwcWriter;
 }
 
+// The work files are written by the walk's thread alone: no stream lock per record.
 template <typename R>
 void Append(int file, const R& record) {
-  if (std::fwrite(&record, sizeof record, 1, W().files[file].get()) != 1) {
+  if (fwrite_unlocked(&record, sizeof record, 1, W().files[file].get()) != 1) {
     NoteJwcWorkFileFailure();
   }
 }
@@ -218,7 +219,7 @@ int WriteJwcText(int code, double height, double angle, double x, double y,
   r.pointer = static_cast<uint32_t>(QxJwcReference.header.text_segment) << 16 |
               static_cast<uint32_t>(w.text_offset & 0xFFFF);
   Append(kJwcTextFile, r);
-  if (std::fwrite(text.c_str(), 1, text.size() + 1, w.files[kJwcCharsFile].get()) !=
+  if (fwrite_unlocked(text.c_str(), 1, text.size() + 1, w.files[kJwcCharsFile].get()) !=
       text.size() + 1) {
     NoteJwcWorkFileFailure();
   }

@@ -388,11 +388,11 @@ bool PutObject(jww::ArchiveSink* s, int cls, int type) {
       PutLine(s);
       return true;
     case kJwwWriteArc: {
-      jww::ArchiveSink body;
-      if (!PutArc(&body)) return false;
+      const size_t mark = s->size();
       PutHead(s, h);
-      s->Raw(body.bytes().data(), body.size());
-      return true;
+      if (PutArc(s)) return true;
+      s->bytes().resize(mark);
+      return false;
     }
     case kJwwWritePoint:
       PutHead(s, h);
@@ -706,22 +706,27 @@ void WriteJwwEntity(int type, int /*flag*/) {
   const int cls = ClassOfType(type);
   if (cls < 0) return;
   if (cls == kJwwWriteSolid && QxRecordBuffers.header.source_kind == kSourceJww) return;
-  jww::ArchiveSink object;
-  if (!PutObject(&object, cls, type)) return;
   // A class's first object goes to the output with the class's introduction, every later
   // one to the class's file, which follows after all introductions with the class's tag.
-  // The introduction and its object take two archive indexes.
+  // The introduction and its object take two archive indexes. The object is put straight
+  // behind its tag; one that cannot be written takes its tag back with it.
   const bool to_output = w.class_objects[cls] == 0;
   jww::ArchiveSink& sink = to_output ? w.out_buffer : w.class_buffers[cls];
+  const size_t mark = sink.size();
   if (to_output) {
     sink.NewClass(kJwwWriterSchema, kClassNames[cls]);
-    w.running_index += 2;
-    w.class_tag[cls] = static_cast<uint8_t>(w.running_index & 0xFF);
   } else {
     sink.U8(w.class_tag[cls]);
     sink.U8(0x80);
   }
-  sink.Raw(object.bytes().data(), object.size());
+  if (!PutObject(&sink, cls, type)) {
+    sink.bytes().resize(mark);
+    return;
+  }
+  if (to_output) {
+    w.running_index += 2;
+    w.class_tag[cls] = static_cast<uint8_t>(w.running_index & 0xFF);
+  }
   ++w.class_objects[cls];
   ++w.object_count;
   if (to_output) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/gdi/device.h"
@@ -150,6 +151,23 @@ void ResetWalkState();
 // QxDrawFiles: the central file (or its thumbnail copy) as the walk opened it. The walk
 // reads every record through these, addressed by number, and the drawers read texts,
 // layers and blocks through them; all are closed between walks.
+// Windows of consecutive records of one section of a file only read, kept so that reads
+// coming back to the same records (the members of blocks that many inserts show, in no
+// order) cost no transfer: a few slots of kWindowRecords records, window w in slot w modulo
+// kSlots.
+class RecordWindows {
+ public:
+  // Record `index` of `section` into `record`; false when its window cannot be read (the
+  // caller then reads the record alone, and reports what fails).
+  bool Read(DrawingFile& file, QxSection section, int64_t index, void* record);
+
+ private:
+  static constexpr int64_t kWindowRecords = 64;
+  static constexpr size_t kSlots = 32;
+  std::unique_ptr<char[]> bytes_;  // kSlots windows, made at the first read
+  int64_t window_[kSlots] = {};    // window held by each slot, -1 for none
+};
+
 struct DrawFilesState {
   DrawingFile dat_fp;  // header and ENT (read and rewritten), DIM
   DrawingFile LAY_fp;  // layer records
@@ -161,6 +179,9 @@ struct DrawFilesState {
   // (bro_fp), as the debug log shows it.
   int64_t dat_position = 0;
   int64_t bro_position = 0;
+  // The walk's windows of BRO and BDA through bro_fp (gone with the handles).
+  RecordWindows block_windows;
+  RecordWindows member_windows;
 };
 extern DrawFilesState QxDrawFiles;
 // Closes every handle (tests, and the walk's end).

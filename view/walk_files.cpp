@@ -1,5 +1,9 @@
 #include "view/walk_files.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "core/messages.h"
 #include "store/store_state.h"
 #include "view/view_state.h"
@@ -12,8 +16,41 @@ void ReportWalkDamage(const char* what, int64_t offset) {
                static_cast<long long>(offset));
 }
 
+bool RecordWindows::Read(DrawingFile& file, QxSection section, int64_t index, void* record) {
+  const int64_t total = file.records(section);
+  if (index < 0 || index >= total) return false;
+  const size_t size = SectionRecordSize(section);
+  if (!bytes_) {
+    bytes_ = std::make_unique_for_overwrite<char[]>(kSlots * kWindowRecords * size);
+    std::fill(std::begin(window_), std::end(window_), -1);
+  }
+  const int64_t window = index / kWindowRecords;
+  const size_t slot = static_cast<size_t>(window) % kSlots;
+  char* bytes = bytes_.get() + slot * kWindowRecords * size;
+  if (window_[slot] != window) {
+    window_[slot] = -1;
+    const int64_t first = window * kWindowRecords;
+    const int64_t count = std::min(kWindowRecords, total - first);
+    if (file.ReadRecords(section, first, count, bytes) != 0) return false;
+    window_[slot] = window;
+  }
+  std::memcpy(record, bytes + static_cast<size_t>(index - window * kWindowRecords) * size, size);
+  return true;
+}
+
 bool ReadWalkRecord(DrawingFile& file, QxSection section, int64_t index, void* record) {
   if (QxWalk.read_failed) return false;
+  // Block records and members come through the walk's windows.
+  if (&file == &QxDrawFiles.bro_fp) {
+    if (section == QxSection::kBro &&
+        QxDrawFiles.block_windows.Read(file, section, index, record)) {
+      return true;
+    }
+    if (section == QxSection::kBda &&
+        QxDrawFiles.member_windows.Read(file, section, index, record)) {
+      return true;
+    }
+  }
   if (file.Read(section, index, record) == 0) return true;
   const std::string what = std::string("record ") + std::to_string(index + 1) + " of " +
                            SectionName(section) + " cannot be read";

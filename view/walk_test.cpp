@@ -179,6 +179,52 @@ TEST_F(WalkTest, DamagedBlockStopsTheWalk) {
   EXPECT_FALSE(QxDrawFiles.open);
 }
 
+// Blocks whose members fill more windows than the walk keeps, inserted in no order, and
+// walked again after a member changed in the file: every member drawn is the file's own.
+TEST_F(WalkTest, BlockMembersOfManyBlocksComeFromTheFile) {
+  constexpr int kBlocks = 90, kMembers = 30;  // 2,700 members
+  WalkDrawing d;
+  d.layers = {Layer("0")};
+  for (int b = 0; b < kBlocks; ++b) {
+    d.blocks.push_back(Block(("B" + std::to_string(b)).c_str(), b * kMembers, kMembers));
+    for (int m = 0; m < kMembers; ++m) d.contents.push_back(Line(b, m, b + 1, m + 1));
+  }
+  std::vector<int> order;
+  for (int k = 0; k < 3 * kBlocks; ++k) order.push_back(k * 37 % kBlocks);
+  for (int b : order) {
+    QxEntityRecord insert = Entity(kEntBlock, 0, 0, 1, 1);
+    insert.block = b + 1;
+    insert.layer = 1;
+    d.entities.push_back(insert);
+  }
+  ASSERT_EQ(d.Write(), 0);
+  auto expect_members = [&](const std::vector<std::string>& calls, int changed) {
+    ASSERT_EQ(calls.size(), order.size() * kMembers);
+    size_t k = 0;
+    for (int b : order) {
+      for (int m = 0; m < kMembers; ++m, ++k) {
+        const int x = b * kMembers + m == changed ? 500 : b;
+        ASSERT_EQ(calls[k], RecordingOutputs::Fmt("WriteJwwEntity 1 0 type1 %d,%d %d,%d", x, m,
+                                                  b + 1, m + 1))
+            << "insert " << k / kMembers;
+      }
+    }
+  };
+  expect_members(WalkInMode(kOutputModeJww), -1);
+  // A member of a block seen early, rewritten between the walks.
+  const int changed = order[1] * kMembers + 7;
+  QxEntityRecord member = store_test::ReadBack<QxEntityRecord>(QxSection::kBda, changed);
+  member.x1 = 500;
+  {
+    DrawingFile f;
+    QxDrawingHeader h;
+    ASSERT_EQ(f.Open(DrawingFilePath(), "r+b", &h), DrawingFile::kOk);
+    ASSERT_EQ(f.Write(QxSection::kBda, changed, &member), 0);
+    ASSERT_EQ(f.Close(), 0);
+  }
+  expect_members(WalkInMode(kOutputModeJww), changed);
+}
+
 TEST_F(WalkTest, MissingFileIsReported) {
   Attach();
   FreshWalk();

@@ -65,6 +65,18 @@ std::vector<int32_t> UnitAdvances(const Font& font, std::string_view cp932, size
   return out;
 }
 
+// The text in UTF-16; printable ASCII other than the two characters CP932 tables differ on
+// (0x5C, 0x7E) maps to itself without the converter.
+text::Converted16 TextUnits(std::string_view cp932) {
+  const bool plain = std::all_of(cp932.begin(), cp932.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != 0x5C && c != 0x7E;
+  });
+  if (!plain) return text::Cp932ToUtf16(cp932);
+  text::Converted16 u;
+  u.text.assign(cp932.begin(), cp932.end());
+  return u;
+}
+
 }  // namespace
 
 EmfDevice::EmfDevice(const DeviceFacts& reference, std::optional<Rect> frame)
@@ -83,9 +95,17 @@ bool EmfDevice::Close(std::vector<uint8_t>* metafile, std::string* error) {
 
 void EmfDevice::Simple(uint32_t type, std::initializer_list<uint32_t> values) {
   if (!open()) return;
-  emf::Record r(type);
-  for (uint32_t v : values) r.U32(v);
-  writer_.Add(r);
+  writer_.AddWords(type, values);
+}
+
+const text::Converted16& EmfDevice::Face(const std::string& cp932) {
+  for (KnownFace& f : faces_) {
+    if (f.known && f.cp932 == cp932) return f.utf16;
+  }
+  // A text's font comes and the one before it comes back: the two last faces are kept.
+  faces_[1] = std::move(faces_[0]);
+  faces_[0] = {true, cp932, text::Cp932ToUtf16(cp932)};
+  return faces_[0].utf16;
 }
 
 uint32_t EmfDevice::NewObject() {
@@ -142,7 +162,7 @@ void EmfDevice::SetBrush(const Brush& brush) {
 }
 
 bool EmfDevice::SetFont(const Font& font) {
-  text::Converted16 face = text::Cp932ToUtf16(font.face);
+  const text::Converted16& face = Face(font.face);
   if (!face.ok() || face.text.size() > kMaxFaceUnits) return false;
   if (!open() || font == state_.font) return true;
   state_.font = font;
@@ -164,7 +184,9 @@ bool EmfDevice::SetFont(const Font& font) {
   r.U8(0);  // quality: default
   r.U8(0);  // pitch and family: default
   auto put_name = [&r](const std::u16string& name, size_t units) {
-    for (size_t i = 0; i < units; ++i) r.U16(i < name.size() ? name[i] : 0);
+    const size_t n = std::min(name.size(), units);
+    r.U16s(name.data(), n);
+    r.Zeros(2 * (units - n));
   };
   put_name(face.text, 32);
   // The rest of the panose form: full name, style, version, style size, match, reserved,
@@ -369,7 +391,7 @@ void EmfDevice::SetPixel(int32_t x, int32_t y, ColorRef colour) {
 }
 
 bool EmfDevice::TextOut(int32_t x, int32_t y, std::string_view cp932) {
-  text::Converted16 u = text::Cp932ToUtf16(cp932);
+  text::Converted16 u = TextUnits(cp932);
   if (!u.ok()) return false;
   if (!open() || u.text.empty()) return open();
   const size_t n = u.text.size();

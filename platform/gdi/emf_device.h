@@ -16,6 +16,7 @@
 #include "platform/gdi/device.h"
 #include "platform/gdi/emf_handles.h"
 #include "platform/gdi/emf_writer.h"
+#include "platform/text/cp932.h"
 
 namespace plat::gdi {
 
@@ -89,6 +90,8 @@ class EmfDevice : public Device {
 
   bool open() const { return !closed_ && !writer_.failed(); }
   void Simple(uint32_t type, std::initializer_list<uint32_t> values);
+  // A font's face in UTF-16, converted once while the face stays the same.
+  const text::Converted16& Face(const std::string& cp932);
   uint32_t NewObject();
   void Select(uint32_t handle);
   void Unhold(uint32_t handle);
@@ -108,6 +111,12 @@ class EmfDevice : public Device {
   Selected selected_;
   SavedStates<Saved> saved_;
   bool closed_ = false;
+  struct KnownFace {
+    bool known = false;
+    std::string cp932;
+    text::Converted16 utf16;
+  };
+  KnownFace faces_[2];
 };
 
 // Writes a finished metafile to `path` (CP932) through a replacement file, so an existing

@@ -17,8 +17,15 @@ constexpr size_t kStreamBlock = size_t{1} << 20;
 // The buffer of the last finished record of this thread, taken by the next one.
 thread_local std::vector<uint8_t> g_spare_record;
 
+void PutLe32(uint8_t* to, uint32_t v) {
+  to[0] = static_cast<uint8_t>(v);
+  to[1] = static_cast<uint8_t>(v >> 8);
+  to[2] = static_cast<uint8_t>(v >> 16);
+  to[3] = static_cast<uint8_t>(v >> 24);
+}
+
 void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  PutLe32(bytes->data() + at, v);
 }
 
 int32_t ToHundredthsMm(int64_t pixels, int32_t mm, int32_t px) {
@@ -44,9 +51,19 @@ void Record::U16(uint16_t v) {
 }
 
 void Record::U32(uint32_t v) {
-  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                        static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  uint8_t b[4];
+  PutLe32(b, v);
   bytes_.insert(bytes_.end(), b, b + 4);
+}
+
+void Record::U16s(const char16_t* v, size_t n) {
+  const size_t at = bytes_.size();
+  bytes_.resize(at + 2 * n);
+  uint8_t* p = bytes_.data() + at;
+  for (size_t i = 0; i < n; ++i) {
+    p[2 * i] = static_cast<uint8_t>(v[i]);
+    p[2 * i + 1] = static_cast<uint8_t>(v[i] >> 8);
+  }
 }
 
 void Record::F32(float v) {
@@ -98,6 +115,31 @@ void Writer::Add(Record& record) {
   const std::vector<uint8_t>& r = record.Finish();
   if (!Fits(r.size())) return;
   bytes_.insert(bytes_.end(), r.begin(), r.end());
+  ++records_;
+  if (stream_ != nullptr && bytes_.size() >= kStreamBlock) Flush();
+}
+
+void Writer::AddWords(uint32_t type, std::initializer_list<uint32_t> values) {
+  constexpr size_t kMostWords = 16;
+  if (values.size() > kMostWords) {
+    Record r(type);
+    for (uint32_t v : values) r.U32(v);
+    Add(r);
+    return;
+  }
+  const size_t size = 8 + 4 * values.size();
+  if (!Fits(size)) return;
+  // Built on the stack and appended in one step (a grown vector would clear its new room
+  // first).
+  uint8_t record[8 + 4 * kMostWords];
+  PutLe32(record, type);
+  PutLe32(record + 4, static_cast<uint32_t>(size));
+  uint8_t* p = record + 8;
+  for (uint32_t v : values) {
+    PutLe32(p, v);
+    p += 4;
+  }
+  bytes_.insert(bytes_.end(), record, record + size);
   ++records_;
   if (stream_ != nullptr && bytes_.size() >= kStreamBlock) Flush();
 }

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class Record {
   void U8(uint8_t v) { bytes_.push_back(v); }
   void U16(uint16_t v);
   void U32(uint32_t v);
+  // `n` 16-bit values in a row.
+  void U16s(const char16_t* v, size_t n);
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
   void F32(float v);
@@ -65,6 +68,9 @@ class Writer {
   // writer has then failed for good (nothing more is added).
   bool Fits(size_t bytes);
   void Add(Record& record);
+  // A record of `type` holding `values` and nothing else, the same bytes as a Record of
+  // them added, without building one.
+  void AddWords(uint32_t type, std::initializer_list<uint32_t> values);
   // Unites an inclusive box with the bounds of what was drawn (corners in any order).
   void AddBounds(const Rect& inclusive);
   // Notes that handle-table index `index` is in use.
