@@ -101,8 +101,10 @@ int OpenWithDesktopHandler(const std::string& target) {
   return -1;
 }
 
-QuietDownload DownloadUrlToFileQuietly(const std::string& address, const std::string& path) {
+QuietDownload DownloadUrlToFileQuietly(const std::string& address, const std::string& path,
+                                       const std::atomic<bool>* cancel) {
   plat::sys::DownloadRequest request;
+  request.cancel = cancel;
   request.url = address;
   request.path = path;
   request.ca_file = QxOutsidePrograms.DownloadCaFile;

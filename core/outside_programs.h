@@ -2,6 +2,7 @@
 // does, with the messages the user sees when something fails.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -58,7 +59,9 @@ int DownloadUrlToFile(const char* address, const char* path);
 // user-interface thread: the transfer alone (any thread, shows nothing), and its messages
 // (that thread), which return DownloadUrlToFile's 0 or -1.
 enum class QuietDownload { kDone, kCannotCreate, kFailed };
-QuietDownload DownloadUrlToFileQuietly(const std::string& address, const std::string& path);
+// `cancel` (when given), once raised, stops the transfer (it fails).
+QuietDownload DownloadUrlToFileQuietly(const std::string& address, const std::string& path,
+                                       const std::atomic<bool>* cancel = nullptr);
 int ReportDownload(QuietDownload result);
 
 // The login name of the user into `buffer` (256 bytes, at most 255 characters); 1 on

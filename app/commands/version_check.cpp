@@ -4,8 +4,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/commands/about_dialog.h"
 #include "core/folders.h"
@@ -28,7 +32,7 @@ constexpr size_t kMaxLine = 1024;
 enum class Job { kAtStart, kNow, kNotices };
 
 // One check: its transfers run on a thread of their own, which holds the check too (a check
-// dropped before they end is freed when they do); `done` is raised when they have ended.
+// dropped before they end stays with its thread); `done` is raised when they have ended.
 struct Check {
   Job job = Job::kAtStart;
   bool force = false;
@@ -41,6 +45,46 @@ struct Check {
   std::atomic<bool> done{false};
 };
 std::shared_ptr<Check> running;
+
+// The threads of the checks, joined when the process ends: a transfer still under way is
+// stopped first, so that no thread is inside the transfer library while the process ends
+// and the libraries' state is torn down. Never destroyed (it is used by the exit handler).
+struct Workers {
+  std::mutex mutex;
+  std::vector<std::pair<std::shared_ptr<Check>, std::thread>> threads;
+  std::atomic<bool> stop{false};
+};
+Workers& TheWorkers() {
+  static Workers* workers = new Workers;
+  return *workers;
+}
+
+void StopChecks() {
+  Workers& w = TheWorkers();
+  w.stop = true;
+  std::lock_guard<std::mutex> lock(w.mutex);
+  for (auto& [check, thread] : w.threads) thread.join();
+  w.threads.clear();
+}
+
+// Runs a check's transfers on a thread of its own, after joining the threads of the checks
+// that have ended.
+template <typename F>
+void StartWorker(const std::shared_ptr<Check>& check, F transfers) {
+  // The transfer library starts here, and its exit handlers come before the one that stops
+  // the transfers (handlers run in the reverse order).
+  plat::sys::PrepareDownloads();
+  static const bool stop_at_exit = std::atexit(StopChecks) == 0;
+  (void)stop_at_exit;
+  Workers& w = TheWorkers();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  std::erase_if(w.threads, [](auto& entry) {
+    if (!entry.first->done) return false;
+    entry.second.join();
+    return true;
+  });
+  w.threads.emplace_back(check, std::thread(std::move(transfers)));
+}
 
 // The program's data folder, made with the folders above it where they are missing.
 std::string VersionPath() {
@@ -80,11 +124,14 @@ void Start(Job job, bool force) {
   check->notices_path = NoticesPath();
   check->version_path = VersionPath();
   const std::string site = UpdateSiteAddress();
-  std::thread([c = check, site] {
-    if (c->fetch_notices) c->notices = DownloadUrlToFileQuietly(site + "_qov_ImportantNotices.txt", c->notices_path);
-    if (c->fetch_version) c->version = DownloadUrlToFileQuietly(site + "Version.txt", c->version_path);
+  const std::atomic<bool>* stop = &TheWorkers().stop;
+  StartWorker(check, [c = check, site, stop] {
+    if (c->fetch_notices) {
+      c->notices = DownloadUrlToFileQuietly(site + "_qov_ImportantNotices.txt", c->notices_path, stop);
+    }
+    if (c->fetch_version) c->version = DownloadUrlToFileQuietly(site + "Version.txt", c->version_path, stop);
     c->done = true;
-  }).detach();
+  });
   running = std::move(check);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -234,6 +235,25 @@ TEST_F(VersionCheckTest, TheWindowStaysFreeWhileATransferWaits) {
   ASSERT_TRUE(plat::fs::Remove(*site_ / "Version.txt.hold"));
   ASSERT_TRUE(Finish());
   EXPECT_EQ(ShownTexts().size(), 1u);
+}
+
+TEST_F(VersionCheckTest, ARaisedStopEndsATransferUnderWay) {
+  // What the end of the program does to a check still waiting for the site: the transfer
+  // stops instead of holding the exit for as long as the site keeps it (here a minute).
+  Publish("Ordavin Version 1.01", "x");
+  ASSERT_TRUE(WriteFile(*site_ / "Version.txt.hold", ""));
+  const std::string target = *site_ / "fetched.txt";
+  std::atomic<bool> stop{false};
+  QuietDownload result = QuietDownload::kDone;
+  std::thread transfer([&] {
+    result = DownloadUrlToFileQuietly("https://127.0.0.1:" + port_ + "/Version.txt", target, &stop);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  stop = true;
+  transfer.join();
+  EXPECT_EQ(result, QuietDownload::kFailed);
+  EXPECT_FALSE(plat::fs::IsFile(target));
+  ASSERT_TRUE(plat::fs::Remove(*site_ / "Version.txt.hold"));
 }
 
 }  // namespace

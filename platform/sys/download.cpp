@@ -22,6 +22,11 @@ struct Sink {
   bool write_failed = false;
 };
 
+// The transfer's progress: a raised cancel flag stops it.
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 size_t WriteBlock(char* data, size_t size, size_t count, void* user) {
   Sink* sink = static_cast<Sink*>(user);
   const size_t n = size * count;
@@ -88,6 +93,8 @@ class Easy {
 
 }  // namespace
 
+bool PrepareDownloads(std::string* error) { return LoadCurl(error) != nullptr; }
+
 DownloadResult Download(const DownloadRequest& request, std::string* error) {
   if (error) error->clear();
   fs::Remove(request.path);  // a stale copy goes whatever happens next
@@ -120,6 +127,12 @@ DownloadResult Download(const DownloadRequest& request, std::string* error) {
   curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  if (request.cancel != nullptr) {
+    if (request.cancel->load()) return DownloadResult::kFailed;
+    curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl->easy_setopt(c, CURLOPT_XFERINFODATA, request.cancel);
+  }
   curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBlock);
   curl->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   const CURLcode rc = curl->easy_perform(c);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <ctime>
@@ -193,6 +194,8 @@ struct DownloadRequest {
   std::string path;        // CP932 target path
   std::string ca_file;     // certificates to trust (PEM, Linux path); empty: the system's
   std::string user_agent;  // empty: none sent
+  // When given: raised, it stops the transfer within about a second (it fails).
+  const std::atomic<bool>* cancel = nullptr;
 };
 enum class DownloadResult {
   kDone,
@@ -201,5 +204,10 @@ enum class DownloadResult {
 };
 // `error` (when given) receives the transfer library's text of a failure, for the log.
 DownloadResult Download(const DownloadRequest& request, std::string* error = nullptr);
+// Loads and starts the transfer library on the calling thread, which the first download does
+// otherwise. A caller that downloads on a thread of its own calls this first, so that the
+// library's start does not run on that thread while the process ends, and the library's
+// exit handlers are registered before any the caller registers to stop its transfers.
+bool PrepareDownloads(std::string* error = nullptr);
 
 }  // namespace plat::sys
