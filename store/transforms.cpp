@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/folders.h"
 #include "core/messages.h"
@@ -155,10 +156,28 @@ void ScaleEntity(QxEntityRecord& e, double f) {
 
 }  // namespace
 
-int MoveCentralFile(int mode, double dx, double dy) {
+namespace {
+
+// One shift of the drawing: model-space records move by (dx, dy), paper-space records by
+// the same offset in paper millimetres at `scale` (0: the scale of the file's header).
+struct Shift {
+  double dx = 0;
+  double dy = 0;
+  double scale = 0;
+};
+
+// The scale that paper-space offsets are divided by: the header's, when it is usable.
+double PaperScale(const QxDrawingHeader& h) {
+  return h.scale > 0 && std::isfinite(h.scale) ? h.scale : 1.0;
+}
+
+// Shifts every record of the central file by each of `shifts` in turn, in one pass over
+// the file: the bytes are those of one pass per shift. The file's header is read into
+// `header` (the header buffer for MoveCentralFile). Reports a failure as MoveCentralFile.
+int ShiftCentralFile(int mode, const Shift* shifts, size_t count, QxDrawingHeader* header) {
   const std::string path = DrawingFilePath();
   DrawingFile file;
-  DrawingFile::Result opened = file.Open(path, "r+b", &H());
+  DrawingFile::Result opened = file.Open(path, "r+b", header);
   if (opened == DrawingFile::kDamaged) {
     ReportDrawingFileOpenError(path.c_str(), "MoveCentralFile", file, opened);
     return -1;
@@ -167,23 +186,31 @@ int MoveCentralFile(int mode, double dx, double dy) {
     ShowInfoBox("移動失敗");
     return -1;
   }
-  // Paper-space records move by the offset in paper millimetres.
-  const double scale = H().scale > 0 && std::isfinite(H().scale) ? H().scale : 1.0;
+  double scales[2];
+  if (count > std::size(scales)) return -1;
+  for (size_t i = 0; i < count; ++i) {
+    scales[i] = shifts[i].scale > 0 ? shifts[i].scale : PaperScale(*header);
+  }
   // Each record passes through the entity buffer, as every record edit does.
+  // (A dimension's group is read through the entity buffer too, so the record is kept
+  // apart between the shifts.)
   auto move = [&](QxEntityRecord& record, int64_t) {
     QxEntityRecord& e = QxRecordBuffers.entity;
     e = record;
-    double ox = dx, oy = dy;
-    if (e.paper_space == 1) {
-      if (mode == 1) return true;
-      ox = dx / scale;
-      oy = dy / scale;
-    }
-    MoveEntRecord(e, ox, oy);
-    record = e;
-    if (IsDimensionType(e.type)) {
-      std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
-      return MoveDimensionGroup(file, ox, oy);
+    if (e.paper_space == 1 && mode == 1) return true;
+    for (size_t i = 0; i < count; ++i) {
+      e = record;
+      double ox = shifts[i].dx, oy = shifts[i].dy;
+      if (e.paper_space == 1) {
+        ox = shifts[i].dx / scales[i];
+        oy = shifts[i].dy / scales[i];
+      }
+      MoveEntRecord(e, ox, oy);
+      record = e;
+      if (IsDimensionType(e.type)) {
+        std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
+        if (!MoveDimensionGroup(file, ox, oy)) return false;
+      }
     }
     return true;
   };
@@ -195,6 +222,13 @@ int MoveCentralFile(int mode, double dx, double dy) {
     return -1;
   }
   return 0;
+}
+
+}  // namespace
+
+int MoveCentralFile(int mode, double dx, double dy) {
+  const Shift shift{dx, dy, 0};
+  return ShiftCentralFile(mode, &shift, 1, &H());
 }
 
 int ScaleCentralFile(double factor) {
@@ -243,9 +277,13 @@ void zoom_all() {
   }
   // Nothing drawn: nothing to measure the drawing by, so it stays as it is.
   if (!HasExtents(m)) return;
-  if (m.min_x != 0 || m.min_y != 0) {
-    if (MoveCentralFile(0, -m.min_x, -m.min_y) != 0) return;
-  }
+  // Two shifts: the lower left to the origin (paper-space records at the scale the drawing
+  // had), then the drawing to the centre of the paper chosen for it. The paper is chosen
+  // from the measures alone, so both shifts are known before the records are touched and
+  // the file is rewritten once.
+  Shift shifts[2];
+  size_t count = 0;
+  if (m.min_x != 0 || m.min_y != 0) shifts[count++] = {-m.min_x, -m.min_y, PaperScale(H())};
   const double width = m.max_x - m.min_x;
   const double height = m.max_y - m.min_y;
   QxReadingExtents.QxDrawnExtents = {0, 0, width, height};
@@ -253,23 +291,17 @@ void zoom_all() {
   H().ext_max_x = H().ext_max_y = -100000;
   H().scale = 0;
   FitPaperAndScale(0);
-  {
-    DrawingFile file;
-    QxDrawingHeader on_disk;
-    if (file.Open(DrawingFilePath(), "r+b", &on_disk) != DrawingFile::kOk) return;
-    if (file.WriteHeader(H()) != 0 || file.Close() != 0) return;
-  }
-  // MoveCentralFile reads the header anew; keep the chosen paper in the buffer meanwhile.
   const QxDrawingHeader chosen = H();
   const double centre_dx = (chosen.paper_width * chosen.scale - width) / 2;
   const double centre_dy = (chosen.paper_height * chosen.scale - height) / 2;
-  if (MoveCentralFile(0, centre_dx, centre_dy) != 0) return;
-  // Both moves join the placement, which the DXF and JWC writers take back to give the
+  shifts[count++] = {centre_dx, centre_dy, PaperScale(chosen)};
+  QxDrawingHeader on_disk;
+  if (ShiftCentralFile(0, shifts, count, &on_disk) != 0) return;
+  // Both shifts join the placement, which the DXF and JWC writers take back to give the
   // drawing its own coordinates; left out, their outputs came out moved by them.
   H().place_dx += centre_dx - m.min_x;
   H().place_dy += centre_dy - m.min_y;
   DrawingFile file;
-  QxDrawingHeader on_disk;
   if (file.Open(DrawingFilePath(), "r+b", &on_disk) != DrawingFile::kOk) return;
   if (file.WriteHeader(H()) == 0) file.Close();
 }

@@ -154,7 +154,16 @@ TEST_F(ZoomAllTest, MovesToOriginFitsAndCentres) {
   // A paper-space record is placed by the paper: it does not widen the model's extents.
   QxEntityRecord paper = Entity(kEntPoint, 500, 500);
   paper.paper_space = 1;
-  d.entities = {Entity(kEntLine, 5, 5, 105, 55), paper};
+  // A dimension moves with its group in the dimension section.
+  QxDimRecord dim = Dimension(kEntDim, 0, 2);
+  dim.dim_x1 = dim.ext_x1 = 11;
+  dim.dim_x2 = dim.ext_x2 = 12;
+  dim.text_x = 13;
+  dim.dim_y1 = dim.ext_y1 = dim.dim_y2 = dim.ext_y2 = dim.text_y = 10;
+  d.entities = {Entity(kEntLine, 5, 5, 105, 55), paper, AsEntity(dim)};
+  d.dims = Bytes(dim) + Bytes(Entity(kEntLine, 10, 10, 20, 10));
+  d.dim_count = 1;
+  d.scale = 2;
   ASSERT_EQ(d.Assemble(), 0);
   zoom_all();
   EXPECT_EQ(QxReadingExtents.QxDrawnExtents.max_x, 100);
@@ -168,6 +177,14 @@ TEST_F(ZoomAllTest, MovesToOriginFitsAndCentres) {
   EXPECT_DOUBLE_EQ(line.x1, 24.25);
   EXPECT_DOUBLE_EQ(line.y1, 27.5);
   EXPECT_DOUBLE_EQ(line.x2, 124.25);
+  // The paper-space point moves in paper millimetres: to the origin at the drawing's scale
+  // then, and to the centre at the one chosen.
+  QxEntityRecord point = ReadBack<QxEntityRecord>(QxSection::kEnt, 1);
+  EXPECT_DOUBLE_EQ(point.x1, 500 - 5 / 2.0 + 24.25 / 0.5);
+  EXPECT_DOUBLE_EQ(point.y1, 500 - 5 / 2.0 + 27.5 / 0.5);
+  EXPECT_DOUBLE_EQ(ReadBack<QxDimRecord>(QxSection::kEnt, 2).dim_x1, 11 - 5 + 24.25);
+  EXPECT_DOUBLE_EQ(ReadBack<QxDimRecord>(QxSection::kDim, 0).dim_x1, 11 - 5 + 24.25);
+  EXPECT_DOUBLE_EQ(ReadBack<QxEntityRecord>(QxSection::kDim, 1).x2, 20 - 5 + 24.25);
   // The whole move is kept as the placement, so that writers can take it back: it was
   // left out, and DXF and JWC outputs came out moved by it.
   EXPECT_DOUBLE_EQ(h.place_dx, 24.25 - 5);
