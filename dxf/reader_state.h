@@ -149,6 +149,14 @@ struct DxfReaderState {
   // those appended since, and a reorder of `layers` empties it.
   std::unordered_map<std::string, int32_t> layer_numbers;
   size_t indexed_layers = 0;
+  // Names (as converted) that layer_numbers found, by a hash of their bytes: a drawing
+  // whose entities take their layers in turn finds each again without folding it and
+  // searching the map. Emptied with layer_numbers.
+  struct LayerNameSlot {
+    char name[kMaxDxfLayerName + 1] = {};
+    int32_t number = 0;  // 0: empty
+  };
+  std::vector<LayerNameSlot> layer_slots;
   std::string linetype_cache = "///";
   int32_t linetype_cache_code = 0;
   // Slot kMaxDxfStyles takes the entries beyond the table; no lookup reaches it.

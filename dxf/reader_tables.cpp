@@ -120,12 +120,30 @@ void RenumberLayerReferences(FILE* file, QxSection section, int32_t count,
 }
 
 // Number of the first layer whose name equals `name` case-blind, or 0.
+// Slots of DxfReaderState::layer_slots (a power of two).
+constexpr size_t kLayerNameSlots = 512;
+
+// The slot of `name` (of `length` bytes, at most kMaxDxfLayerName) in layer_slots.
+DxfReaderState::LayerNameSlot& LayerNameSlotOf(const char* name, size_t length) {
+  DxfReaderState& s = QxDxfReader;
+  if (s.layer_slots.empty()) s.layer_slots.resize(kLayerNameSlots);
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < length; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  }
+  return s.layer_slots[hash & (kLayerNameSlots - 1)];
+}
+
+void ForgetLayerNumbers() {
+  DxfReaderState& s = QxDxfReader;
+  s.layer_numbers.clear();
+  s.indexed_layers = 0;
+  s.layer_slots.clear();
+}
+
 int32_t LayerNumberByName(const char* name) {
   DxfReaderState& s = QxDxfReader;
-  if (s.indexed_layers > s.layers.size()) {
-    s.layer_numbers.clear();
-    s.indexed_layers = 0;
-  }
+  if (s.indexed_layers > s.layers.size()) ForgetLayerNumbers();
   for (; s.indexed_layers < s.layers.size(); ++s.indexed_layers) {
     const QxLayerRecord& l = s.layers[s.indexed_layers];
     s.layer_numbers.emplace(FoldedName({l.name, strnlen(l.name, sizeof l.name)}),
@@ -346,8 +364,24 @@ int32_t ResolveLayerNumber(char* name, size_t size) {
     QxRecordBuffers.layer = l;
     return s.layer_cache_number;
   }
-  if (EqualsNoCase(name, "BYBLOCK") || EqualsNoCase(name, "BYLAYER")) return 0;
-  const int32_t number = LayerNumberByName(name);
+  // A name found before is found in its slot; layers only added since do not change what
+  // it finds (the map keeps the first layer of a name).
+  const size_t length = strnlen(name, kMaxDxfLayerName + 1);
+  DxfReaderState::LayerNameSlot* slot =
+      length <= kMaxDxfLayerName ? &LayerNameSlotOf(name, length) : nullptr;
+  int32_t number = 0;
+  if (slot != nullptr && slot->number > 0 &&
+      slot->number <= static_cast<int32_t>(s.layers.size()) &&
+      std::memcmp(slot->name, name, length + 1) == 0) {
+    number = slot->number;
+  } else {
+    if (EqualsNoCase(name, "BYBLOCK") || EqualsNoCase(name, "BYLAYER")) return 0;
+    number = LayerNumberByName(name);
+    if (number > 0 && slot != nullptr) {
+      std::memcpy(slot->name, name, length + 1);
+      slot->number = number;
+    }
+  }
   if (number > 0) {
     QxLayerRecord& l = s.layers[number - 1];
     ++l.use_count;
@@ -390,8 +424,7 @@ void SortLayersByName() {
     moved = moved || order[pos] != pos;
   }
   s.layers.swap(sorted);
-  s.layer_numbers.clear();
-  s.indexed_layers = 0;
+  ForgetLayerNumbers();
   if (!moved) return;
   // Block contents (and any entity) read before now carry the numbers of the old order.
   RenumberLayerReferences(s.ent_file.get(), QxSection::kEnt, s.ent_records, new_number);
