@@ -207,7 +207,7 @@ const char* ReadPlainDecimal(const char* first, const char* last, double* value)
     ++p;
     decimals = take_digits();
   }
-  // More digits, an exponent, or digits beyond what a double holds exactly.
+  // More digits than are taken, or an exponent: from_chars decides.
   if (p < last && (IsDigit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return nullptr;
   double magnitude;
   if (digits <= (1ULL << 53)) {
