@@ -20,6 +20,7 @@
 #include "store/block_record.h"
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
+#include "store/linetype_record.h"
 
 // Buffers: the input is read 256 KiB at a time; the section files that take records by
 // the thousand are written 64 KiB at a time (STR, BDA; stdio's own buffers are 4 KiB), and
@@ -159,6 +160,8 @@ struct DxfReaderState {
   std::vector<LayerNameSlot> layer_slots;
   std::string linetype_cache = "///";
   int32_t linetype_cache_code = 0;
+  // The records written to the LIN section file ("$QX_LIN$.TMP"), in their order.
+  std::vector<QxLinetypeRecord> linetypes_written;
   // Slot kMaxDxfStyles takes the entries beyond the table; no lookup reaches it.
   DxfStyleSlot styles[kMaxDxfStyles + 1];
   int32_t style_count = 0;

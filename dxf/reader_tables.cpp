@@ -68,21 +68,18 @@ int32_t ClassifyLinetype(const char* name, int32_t n, double e1, double e2, doub
   return code;
 }
 
-// Code of a name in the linetype file (exact name), or 1.
+// Code of a name in the linetype file (exact name), or 1. The file's records are searched
+// in the copy kept of them as they were written: a drawing whose entities take their
+// linetypes in turn searched the file (a seek and a read per record) for each entity.
 int32_t LinetypeCodeFromFile(const char* name) {
-  FILE* f = QxDxfReader.lin_file.get();
-  int32_t code = kLtContinuous;
-  QxLinetypeRecord r;
+  const std::vector<QxLinetypeRecord>& written = QxDxfReader.linetypes_written;
   for (int32_t i = 0; i < H().linetype_count; ++i) {
-    if (!ReadSectionRecord(f, i, &r, kLinetypeRecordSize)) break;
+    if (static_cast<size_t>(i) >= written.size()) break;  // not in the file either
+    QxLinetypeRecord r = written[static_cast<size_t>(i)];
     r.name[sizeof r.name - 1] = '\0';
-    if (std::strcmp(r.name, name) == 0) {
-      code = r.code;
-      break;
-    }
+    if (std::strcmp(r.name, name) == 0) return r.code;
   }
-  EndSectionAccess(f);
-  return code;
+  return kLtContinuous;
 }
 
 void AppendLayer(const QxLayerRecord& layer) {
@@ -238,7 +235,9 @@ void ReadLinetypeTable() {
         if (n > 0) {
           t.code = ClassifyLinetype(t.name, n, e[0], e[1], e[2]);
           ++H().linetype_count;
-          AppendSectionRecord(s.lin_file.get(), QxSection::kLin, &t, kLinetypeRecordSize);
+          if (AppendSectionRecord(s.lin_file.get(), QxSection::kLin, &t, kLinetypeRecordSize)) {
+            s.linetypes_written.push_back(t);
+          }
         }
         n = elements = 0;
         e[0] = e[1] = e[2] = 0;
