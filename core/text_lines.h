@@ -51,28 +51,39 @@ inline void PutTextLine(const char* bytes, size_t n) {
   QxTextLines.DirtyBytes = n + 1;
 }
 
-// Most bytes of a line that PutShortTextLine takes.
-inline constexpr size_t kShortTextLine = 15;
-// PutTextLine for a line of at most kShortTextLine bytes whose source can be read for 16
-// bytes (those after the line do not matter): the line and the NULs after it are stored as
-// two words, without a call.
-inline void PutShortTextLine(const char* bytes, size_t n) {
+// PutTextLine for a line of fewer than 8 x Words bytes whose source can be read for that
+// many bytes (those after the line do not matter): the line and the NULs after it are
+// stored as whole words, without a call (a copy of variable length costs more than the
+// line for such short ones).
+template <size_t Words>
+inline void PutWordsTextLine(const char* bytes, size_t n) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the low one");
+  constexpr size_t kBytes = 8 * Words;
   char* buf = QxTextLines.TextLineBuffer;
   const size_t dirty = TextLineBytesToClear();
-  // The first k bytes of a word kept, the rest NUL.
-  auto keep = [](uint64_t word, size_t k) {
-    return k >= 8 ? word : word & ((1ULL << (8 * k)) - 1);
-  };
-  uint64_t low, high;
-  std::memcpy(&low, bytes, 8);
-  std::memcpy(&high, bytes + 8, 8);
-  low = keep(low, n);
-  high = keep(high, n > 8 ? n - 8 : 0);
-  std::memcpy(buf, &low, 8);
-  std::memcpy(buf + 8, &high, 8);
-  if (dirty > 16) std::memset(buf + 16, 0, dirty - 16);
+  for (size_t w = 0; w < Words; ++w) {
+    uint64_t word;
+    std::memcpy(&word, bytes + 8 * w, 8);
+    // The first k bytes of the word kept, the rest NUL.
+    const size_t k = n > 8 * w ? n - 8 * w : 0;
+    if (k < 8) word &= (1ULL << (8 * k)) - 1;
+    std::memcpy(buf + 8 * w, &word, 8);
+  }
+  if (dirty > kBytes) std::memset(buf + kBytes, 0, dirty - kBytes);
   QxTextLines.DirtyBytes = n + 1;
+}
+
+// Most bytes of a line that PutShortTextLine takes, and PutMediumTextLine.
+inline constexpr size_t kShortTextLine = 15;
+inline constexpr size_t kMediumTextLine = 31;
+// PutWordsTextLine of a line of at most kShortTextLine bytes (16 readable at `bytes`).
+inline void PutShortTextLine(const char* bytes, size_t n) {
+  PutWordsTextLine<2>(bytes, n);
+}
+// PutWordsTextLine of a line of at most kMediumTextLine bytes (32 readable at `bytes`):
+// numbers of 17 significant digits and most names.
+inline void PutMediumTextLine(const char* bytes, size_t n) {
+  PutWordsTextLine<4>(bytes, n);
 }
 
 // The buffer as ReadTextLine leaves it at the end of the input: "EOF" written over the

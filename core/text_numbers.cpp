@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,26 @@ double ReadDouble(std::string_view text) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the 8 bytes of `word` (the first in the low byte) are all ASCII digits. A byte
+// of 0xFA or above carries into the next one, but fails on its own high half first.
+bool EightDigits(uint64_t word) {
+  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+  return ((word & kHighHalves) | (((word + 0x0606060606060606ULL) & kHighHalves) >> 4)) ==
+         0x3333333333333333ULL;
+}
+
+// The value of eight ASCII digits, the first the most significant: pairs, then fours, then
+// the two halves, each step one multiplication for all lanes.
+uint32_t EightDigitsValue(uint64_t word) {
+  constexpr uint64_t kLanes = 0x000000FF000000FFULL;
+  word -= 0x3030303030303030ULL;
+  word = word * 10 + (word >> 8);
+  word = ((word & kLanes) * (100 + (1000000ULL << 32)) +
+          ((word >> 16) & kLanes) * (1 + (10000ULL << 32))) >>
+         32;
+  return static_cast<uint32_t>(word);
+}
 
 constexpr uint64_t kPowersOfTen[] = {1ULL,
                                      10ULL,
@@ -162,28 +183,52 @@ const char* ReadPlainDecimal(const char* first, const char* last, double* value)
   if (negative) ++p;
   uint64_t digits = 0;
   int count = 0;
-  const char* const whole_start = p;
-  while (p < last && IsDigit(*p) && count < kMostDigits) {
-    digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
-    ++count;
-  }
-  if (p == whole_start) return nullptr;  // ".5", "inf", "-": from_chars decides
-  int decimals = 0;
-  if (p < last && *p == '.') {
-    ++p;
+  // Takes digits while there are some and fewer than kMostDigits are taken: eight at a time
+  // where eight follow, then one by one. Returns how many it took.
+  auto take_digits = [&] {
+    const int before = count;
+    while (last - p >= 8 && count + 8 <= kMostDigits) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (!EightDigits(word)) break;
+      digits = digits * 100000000 + EightDigitsValue(word);
+      p += 8;
+      count += 8;
+    }
     while (p < last && IsDigit(*p) && count < kMostDigits) {
       digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
       ++count;
-      ++decimals;
     }
+    return count - before;
+  };
+  if (take_digits() == 0) return nullptr;  // ".5", "inf", "-": from_chars decides
+  int decimals = 0;
+  if (p < last && *p == '.') {
+    ++p;
+    decimals = take_digits();
   }
-  // More digits, an exponent, or digits beyond what a double holds exactly.
+  // More digits than are taken, or an exponent: from_chars decides.
   if (p < last && (IsDigit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return nullptr;
-  if (digits > (1ULL << 53)) return nullptr;
-  // Both operands are exact doubles, so the one rounding of the division gives the double
-  // nearest to the decimal value, as from_chars does.
-  const double magnitude =
-      static_cast<double>(digits) / static_cast<double>(kPowersOfTen[decimals]);
+  double magnitude;
+  if (digits <= (1ULL << 53)) {
+    // Both operands are exact doubles, so the one rounding of the division gives the double
+    // nearest to the decimal value, as from_chars does.
+    magnitude = static_cast<double>(digits) / static_cast<double>(kPowersOfTen[decimals]);
+  } else if constexpr (std::numeric_limits<long double>::digits == 64) {
+    // The 17 and more significant digits that shortest round-trip printing gives: exact in
+    // the 64-bit significand of the x87 format, and so is 10^decimals (5^19 < 2^64). Its
+    // division rounds once to 64 bits; rounding that to 53 gives the double nearest to the
+    // decimal value unless it landed on the midpoint of two doubles (low 11 bits 100...0),
+    // which only from_chars decides.
+    const long double quotient = static_cast<long double>(digits) /
+                                 static_cast<long double>(kPowersOfTen[decimals]);
+    uint64_t significand;
+    std::memcpy(&significand, &quotient, sizeof significand);
+    if ((significand & 0x7FF) == 0x400) return nullptr;
+    magnitude = static_cast<double>(quotient);
+  } else {
+    return nullptr;
+  }
   *value = negative ? -magnitude : magnitude;
   return p;
 }

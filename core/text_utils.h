@@ -81,8 +81,8 @@ inline constexpr size_t kFixedDecimalsRoom = 48;
 char* PrintFixedDecimals(char* to, double v, int precision);
 // The number at the start of [first, last) as std::from_chars reads it, for the plain
 // decimals that one division gives exactly ("-1234.5678": a '-', digits, maybe a point and
-// digits; at most 19 digits, which read as a whole number do not pass 2^53; no exponent).
-// Returns the end of the number, or null for anything else, which from_chars must read.
+// digits; at most 19 digits; no exponent). Returns the end of the number, or null for
+// anything else (and for the rare quotients that fall on a tie), which from_chars must read.
 const char* ReadPlainDecimal(const char* first, const char* last, double* value);
 // The scale of a scale-list text: "S=1/100" gives 100, "S=2/1" gives 0.5; a result of 0,
 // below 0.00001 or above 100000 gives 1.0.

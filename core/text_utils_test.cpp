@@ -430,6 +430,16 @@ TEST_F(TextUtilsTest, ReadPlainDecimalReadsAsFromChars) {
     const int decimals = static_cast<int>((state >> 8) % 18);
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     texts.emplace_back(buf, r.ptr);
+    // The shortest digits that read back as the value (up to 17 significant), as drawings
+    // written by other programs hold them.
+    const auto shortest = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    texts.emplace_back(buf, shortest.ptr);
+  }
+  // Decimals whose quotient lies next to a tie between two doubles.
+  for (const char* t : {"9007199254740993", "9007199254740993.0", "18014398509481985",
+                        "1.8014398509481985", "0.9007199254740995", "4503599627370496.5",
+                        "1234567890123456.75", "0.1000000000000000055511151231257827"}) {
+    texts.emplace_back(t);
   }
   // Each text alone, and followed by bytes that end a number (as the reader's line buffer
   // follows a line with NULs), including high bytes that carry when digits are sought.
@@ -452,7 +462,7 @@ TEST_F(TextUtilsTest, ReadPlainDecimalReadsAsFromChars) {
       }
     }
   }
-  EXPECT_GT(taken, 25000);  // the plain decimals of 15 digits and fewer, at least
+  EXPECT_GT(taken, 75000);  // the plain decimals of 19 digits and fewer, nearly all
 }
 
 TEST_F(TextUtilsTest, ParseScaleText) {

@@ -51,7 +51,9 @@ void RememberSectionWriteFailure(QxSection section) {
 
 bool AppendSectionRecord(FILE* file, QxSection section, const void* record, size_t size) {
   NoteSectionWrite(section);
-  if (file == nullptr || fwrite(record, size, 1, file) != 1) {
+  // The reader's section streams are its own (their writer threads take whole buffers from
+  // them, never the stream): no lock for each of a million records.
+  if (file == nullptr || fwrite_unlocked(record, size, 1, file) != 1) {
     RememberSectionWriteFailure(section);
     return false;
   }

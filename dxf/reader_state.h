@@ -20,6 +20,7 @@
 #include "store/block_record.h"
 #include "store/drawing_file.h"
 #include "store/layer_record.h"
+#include "store/linetype_record.h"
 
 // Buffers: the input is read 256 KiB at a time; the section files that take records by
 // the thousand are written 64 KiB at a time (STR, BDA; stdio's own buffers are 4 KiB), and
@@ -149,8 +150,18 @@ struct DxfReaderState {
   // those appended since, and a reorder of `layers` empties it.
   std::unordered_map<std::string, int32_t> layer_numbers;
   size_t indexed_layers = 0;
+  // Names (as converted) that layer_numbers found, by a hash of their bytes: a drawing
+  // whose entities take their layers in turn finds each again without folding it and
+  // searching the map. Emptied with layer_numbers.
+  struct LayerNameSlot {
+    char name[kMaxDxfLayerName + 1] = {};
+    int32_t number = 0;  // 0: empty
+  };
+  std::vector<LayerNameSlot> layer_slots;
   std::string linetype_cache = "///";
   int32_t linetype_cache_code = 0;
+  // The records written to the LIN section file ("$QX_LIN$.TMP"), in their order.
+  std::vector<QxLinetypeRecord> linetypes_written;
   // Slot kMaxDxfStyles takes the entries beyond the table; no lookup reaches it.
   DxfStyleSlot styles[kMaxDxfStyles + 1];
   int32_t style_count = 0;

@@ -68,21 +68,18 @@ int32_t ClassifyLinetype(const char* name, int32_t n, double e1, double e2, doub
   return code;
 }
 
-// Code of a name in the linetype file (exact name), or 1.
+// Code of a name in the linetype file (exact name), or 1. The file's records are searched
+// in the copy kept of them as they were written: a drawing whose entities take their
+// linetypes in turn searched the file (a seek and a read per record) for each entity.
 int32_t LinetypeCodeFromFile(const char* name) {
-  FILE* f = QxDxfReader.lin_file.get();
-  int32_t code = kLtContinuous;
-  QxLinetypeRecord r;
+  const std::vector<QxLinetypeRecord>& written = QxDxfReader.linetypes_written;
   for (int32_t i = 0; i < H().linetype_count; ++i) {
-    if (!ReadSectionRecord(f, i, &r, kLinetypeRecordSize)) break;
+    if (static_cast<size_t>(i) >= written.size()) break;  // not in the file either
+    QxLinetypeRecord r = written[static_cast<size_t>(i)];
     r.name[sizeof r.name - 1] = '\0';
-    if (std::strcmp(r.name, name) == 0) {
-      code = r.code;
-      break;
-    }
+    if (std::strcmp(r.name, name) == 0) return r.code;
   }
-  EndSectionAccess(f);
-  return code;
+  return kLtContinuous;
 }
 
 void AppendLayer(const QxLayerRecord& layer) {
@@ -120,12 +117,30 @@ void RenumberLayerReferences(FILE* file, QxSection section, int32_t count,
 }
 
 // Number of the first layer whose name equals `name` case-blind, or 0.
+// Slots of DxfReaderState::layer_slots (a power of two).
+constexpr size_t kLayerNameSlots = 512;
+
+// The slot of `name` (of `length` bytes, at most kMaxDxfLayerName) in layer_slots.
+DxfReaderState::LayerNameSlot& LayerNameSlotOf(const char* name, size_t length) {
+  DxfReaderState& s = QxDxfReader;
+  if (s.layer_slots.empty()) s.layer_slots.resize(kLayerNameSlots);
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < length; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  }
+  return s.layer_slots[hash & (kLayerNameSlots - 1)];
+}
+
+void ForgetLayerNumbers() {
+  DxfReaderState& s = QxDxfReader;
+  s.layer_numbers.clear();
+  s.indexed_layers = 0;
+  s.layer_slots.clear();
+}
+
 int32_t LayerNumberByName(const char* name) {
   DxfReaderState& s = QxDxfReader;
-  if (s.indexed_layers > s.layers.size()) {
-    s.layer_numbers.clear();
-    s.indexed_layers = 0;
-  }
+  if (s.indexed_layers > s.layers.size()) ForgetLayerNumbers();
   for (; s.indexed_layers < s.layers.size(); ++s.indexed_layers) {
     const QxLayerRecord& l = s.layers[s.indexed_layers];
     s.layer_numbers.emplace(FoldedName({l.name, strnlen(l.name, sizeof l.name)}),
@@ -220,7 +235,9 @@ void ReadLinetypeTable() {
         if (n > 0) {
           t.code = ClassifyLinetype(t.name, n, e[0], e[1], e[2]);
           ++H().linetype_count;
-          AppendSectionRecord(s.lin_file.get(), QxSection::kLin, &t, kLinetypeRecordSize);
+          if (AppendSectionRecord(s.lin_file.get(), QxSection::kLin, &t, kLinetypeRecordSize)) {
+            s.linetypes_written.push_back(t);
+          }
         }
         n = elements = 0;
         e[0] = e[1] = e[2] = 0;
@@ -346,8 +363,24 @@ int32_t ResolveLayerNumber(char* name, size_t size) {
     QxRecordBuffers.layer = l;
     return s.layer_cache_number;
   }
-  if (EqualsNoCase(name, "BYBLOCK") || EqualsNoCase(name, "BYLAYER")) return 0;
-  const int32_t number = LayerNumberByName(name);
+  // A name found before is found in its slot; layers only added since do not change what
+  // it finds (the map keeps the first layer of a name).
+  const size_t length = strnlen(name, kMaxDxfLayerName + 1);
+  DxfReaderState::LayerNameSlot* slot =
+      length <= kMaxDxfLayerName ? &LayerNameSlotOf(name, length) : nullptr;
+  int32_t number = 0;
+  if (slot != nullptr && slot->number > 0 &&
+      slot->number <= static_cast<int32_t>(s.layers.size()) &&
+      std::memcmp(slot->name, name, length + 1) == 0) {
+    number = slot->number;
+  } else {
+    if (EqualsNoCase(name, "BYBLOCK") || EqualsNoCase(name, "BYLAYER")) return 0;
+    number = LayerNumberByName(name);
+    if (number > 0 && slot != nullptr) {
+      std::memcpy(slot->name, name, length + 1);
+      slot->number = number;
+    }
+  }
   if (number > 0) {
     QxLayerRecord& l = s.layers[number - 1];
     ++l.use_count;
@@ -390,8 +423,7 @@ void SortLayersByName() {
     moved = moved || order[pos] != pos;
   }
   s.layers.swap(sorted);
-  s.layer_numbers.clear();
-  s.indexed_layers = 0;
+  ForgetLayerNumbers();
   if (!moved) return;
   // Block contents (and any entity) read before now carry the numbers of the old order.
   RenumberLayerReferences(s.ent_file.get(), QxSection::kEnt, s.ent_records, new_number);

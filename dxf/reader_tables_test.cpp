@@ -129,7 +129,8 @@ TEST(LineweightClasses, ByHundredthsOfAMillimetre) {
 
 TEST_F(ReaderTest, LayerNamesResolveAnyCaseAndCountTheirUses) {
   const std::string file = Drawing(
-      PointOn("wall") + PointOn("WALL") + PointOn("BYLAYER") + PointOn("NOWHERE") + PointOn(""),
+      PointOn("wall") + PointOn("WALL") + PointOn("BYLAYER") + PointOn("NOWHERE") + PointOn("") +
+          PointOn("wall"),  // found again after other names
       LayerTable({{"A0", 2}, {"Wall", 3}}));
   ProgramSettings.s6DLP = 0;
   const Central d = ReadOk(file);
@@ -139,7 +140,8 @@ TEST_F(ReaderTest, LayerNamesResolveAnyCaseAndCountTheirUses) {
   EXPECT_EQ(d.entities[3].layer, 1);   // a name no layer has
   EXPECT_EQ(d.entities[3].colour, 2);  // ... takes layer 1's colour
   EXPECT_EQ(d.entities[4].layer, 0);
-  EXPECT_EQ(d.Layer("Wall")->use_count, 2);
+  EXPECT_EQ(d.entities[5].layer, 2);
+  EXPECT_EQ(d.Layer("Wall")->use_count, 3);
   EXPECT_EQ(d.Layer("A0")->use_count, 0);
 }
 
@@ -175,12 +177,14 @@ TEST_F(ReaderTest, LayersAreSortedByNameAndReferencesFollow) {
        {Case{"sorted", 0, {"0", "A", "a1", "b"}}, Case{"not sorted", 1, {"b", "A", "a1", "0"}}}) {
     SCOPED_TRACE(c.name);
     ProgramSettings.s6DLS = c.sort_off;
-    const Central d = ReadOk(Drawing(PointOn("b") + PointOn("A"), layers, blocks));
+    const Central d =
+        ReadOk(Drawing(PointOn("b") + PointOn("A") + PointOn("b"), layers, blocks));
     ASSERT_EQ(d.layers.size(), c.order.size());
     for (size_t i = 0; i < c.order.size(); ++i) EXPECT_STREQ(d.layers[i].name, c.order[i]);
-    // Every reference names the layer it named in the file.
+    // Every reference names the layer it named in the file (a name met before the sort too).
     EXPECT_STREQ(d.layers[d.entities[0].layer - 1].name, "b");
     EXPECT_STREQ(d.layers[d.entities[1].layer - 1].name, "A");
+    EXPECT_STREQ(d.layers[d.entities[2].layer - 1].name, "b");
     ASSERT_EQ(d.contents.size(), 1u);
     EXPECT_STREQ(d.layers[d.contents[0].layer - 1].name, "b");
     EXPECT_EQ(d.contents[0].colour, 1);

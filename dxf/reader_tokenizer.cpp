@@ -117,13 +117,20 @@ bool TakeLine() {
   DxfReaderState& s = QxDxfReader;
   const char end_byte = QxTextLines.LineEndMode == kLineEndLf ? '\n' : '\r';
   // Nearly every line of a DXF is short: its end is sought in the next 16 bytes as two
-  // words, and the line stored without a call. The 17th byte is there for CR LF's second.
+  // words (then in the 16 after them), and the line stored without a call. The byte after
+  // them is there for CR LF's second.
   if (s.input_end - s.input_at > 16) {
     const char* from = s.input_buffer.get() + s.input_at;
-    const size_t n = FindByteIn16(from, end_byte);
+    const size_t eol = QxTextLines.LineEndMode == kLineEndCrLf ? 2 : 1;
+    size_t n = FindByteIn16(from, end_byte);
     if (n <= kShortTextLine) {
       PutShortTextLine(from, n);
-      s.input_at += n + (QxTextLines.LineEndMode == kLineEndCrLf ? 2 : 1);
+      s.input_at += n + eol;
+      return true;
+    }
+    if (s.input_end - s.input_at > 32 && (n = 16 + FindByteIn16(from + 16, end_byte)) < 32) {
+      PutMediumTextLine(from, n);
+      s.input_at += n + eol;
       return true;
     }
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -49,19 +50,37 @@ void WidenByCurve(QxExtents& box, const QxEntityRecord& e) {
     sweep = turn * kDegToRad;
   }
   const double t0 = std::isfinite(start) ? start * kDegToRad : 0;
-  auto widen_at = [&](double t) {
-    WidenExtentsByPoint(box, e.x1 + px * std::cos(t) + qx * std::sin(t),
-                        e.y1 + py * std::cos(t) + qy * std::sin(t));
+  auto widen_with = [&](double cos_t, double sin_t) {
+    WidenExtentsByPoint(box, e.x1 + px * cos_t + qx * sin_t, e.y1 + py * cos_t + qy * sin_t);
   };
+  auto widen_at = [&](double t) { widen_with(std::cos(t), std::sin(t)); };
   widen_at(t0);
   widen_at(t0 + sweep);
   // Where x and where y turn back: t = atan2(q, p) and half a turn further.
+  auto widen_turn = [&](double u, double cos_u, double sin_u) {
+    double from_start = std::fmod(u - t0, 2 * kPi);
+    if (from_start < 0) from_start += 2 * kPi;
+    if (from_start <= sweep) widen_with(cos_u, sin_u);
+  };
+  if (circle && r > 0 && std::isfinite(r)) {
+    // p = (r, 0) and q = (-0, r): the same four angles for every circle and arc, their
+    // cosines and sines worked out once.
+    struct Turn {
+      double u, cos_u, sin_u;
+    };
+    static const auto kTurns = [] {
+      std::array<Turn, 4> turns{};
+      size_t i = 0;
+      for (double t : {std::atan2(-0.0, 1.0), std::atan2(1.0, 0.0)}) {
+        for (double u : {t, t + kPi}) turns[i++] = {u, std::cos(u), std::sin(u)};
+      }
+      return turns;
+    }();
+    for (const Turn& turn : kTurns) widen_turn(turn.u, turn.cos_u, turn.sin_u);
+    return;
+  }
   for (double t : {std::atan2(qx, px), std::atan2(qy, py)}) {
-    for (double u : {t, t + kPi}) {
-      double from_start = std::fmod(u - t0, 2 * kPi);
-      if (from_start < 0) from_start += 2 * kPi;
-      if (from_start <= sweep) widen_at(u);
-    }
+    for (double u : {t, t + kPi}) widen_turn(u, std::cos(u), std::sin(u));
   }
 }
 
