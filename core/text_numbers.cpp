@@ -240,6 +240,21 @@ double RoundToDecimals(int decimals, double value) {
   // both are exact doubles (below 2^53, 10^16 at most), one division rounds to that same
   // double.
   uint64_t units = 0;
+  // Most values: |value| x 10^decimals in one multiplication, off the exact product by half
+  // its last place at most. Where no half unit lies that close to it, the exact product
+  // rounds to the same units; near one, the exact arithmetic below decides.
+  const double power = static_cast<double>(kPowersOfTen[decimals]);
+  const double scaled = std::fabs(value) * power;
+  if (scaled < 0x1p52) {
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact below 2^52
+    // A margin above half a place of `scaled` (2^-53 of it), and above the subnormal step.
+    const double margin = scaled * 0x1p-50 + 0x1p-1000;
+    if (std::fabs(fraction - 0.5) > margin) {
+      const double rounded = (whole + (fraction > 0.5 ? 1.0 : 0.0)) / power;
+      return std::signbit(value) ? -rounded : rounded;
+    }
+  }
   if (RoundedDecimalUnits(value, decimals, &units) && units < (1ULL << 53)) {
     const double rounded =
         static_cast<double>(units) / static_cast<double>(kPowersOfTen[decimals]);

@@ -393,6 +393,13 @@ TEST_F(TextUtilsTest, RoundToDecimalsGivesWhatPrintingAndReadingBackGive) {
                                 9007199254740991.0,     9007199254740993.0,
                                 4.9e-324};
   for (int k = 0; k < 64; ++k) values.push_back((k + 0.5) / 1024.0);  // exact ties
+  // Next to decimal ties, where one multiplication alone could round the other way.
+  for (const double tie : {0.00005, 1.23455, 98765.43215, 0.125, 2.675, 1e15 + 0.5}) {
+    for (double v = std::nextafter(tie, 0.0), i = 0; i < 5; ++i, v = std::nextafter(v, 1e300)) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
   uint64_t state = 99;
   for (int i = 0; i < 20000; ++i) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
