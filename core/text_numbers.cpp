@@ -239,7 +239,6 @@ double RoundToDecimals(int decimals, double value) {
   // Reading back the printed digits gives the double nearest to units / 10^decimals. When
   // both are exact doubles (below 2^53, 10^16 at most), one division rounds to that same
   // double.
-  uint64_t units = 0;
   // Most values: |value| x 10^decimals in one multiplication, off the exact product by half
   // its last place at most. Where no half unit lies that close to it, the exact product
   // rounds to the same units; near one, the exact arithmetic below decides.
@@ -255,9 +254,9 @@ double RoundToDecimals(int decimals, double value) {
       return std::signbit(value) ? -rounded : rounded;
     }
   }
+  uint64_t units = 0;
   if (RoundedDecimalUnits(value, decimals, &units) && units < (1ULL << 53)) {
-    const double rounded =
-        static_cast<double>(units) / static_cast<double>(kPowersOfTen[decimals]);
+    const double rounded = static_cast<double>(units) / power;
     return std::signbit(value) ? -rounded : rounded;
   }
   return ReadDouble(FixedText(value, decimals));

@@ -116,7 +116,6 @@ void RenumberLayerReferences(FILE* file, QxSection section, int32_t count,
   EndSectionAccess(file);
 }
 
-// Number of the first layer whose name equals `name` case-blind, or 0.
 // Slots of DxfReaderState::layer_slots (a power of two).
 constexpr size_t kLayerNameSlots = 512;
 
@@ -138,6 +137,7 @@ void ForgetLayerNumbers() {
   s.layer_slots.clear();
 }
 
+// Number of the first layer whose name equals `name` case-blind, or 0.
 int32_t LayerNumberByName(const char* name) {
   DxfReaderState& s = QxDxfReader;
   if (s.indexed_layers > s.layers.size()) ForgetLayerNumbers();

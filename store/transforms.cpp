@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 #include "core/folders.h"
 #include "core/messages.h"
@@ -186,11 +185,7 @@ int ShiftCentralFile(int mode, const Shift* shifts, size_t count, QxDrawingHeade
     ShowInfoBox("移動失敗");
     return -1;
   }
-  double scales[2];
-  if (count > std::size(scales)) return -1;
-  for (size_t i = 0; i < count; ++i) {
-    scales[i] = shifts[i].scale > 0 ? shifts[i].scale : PaperScale(*header);
-  }
+  const double header_scale = PaperScale(*header);
   // Each record passes through the entity buffer, as every record edit does.
   // (A dimension's group is read through the entity buffer too, so the record is kept
   // apart between the shifts.)
@@ -202,8 +197,9 @@ int ShiftCentralFile(int mode, const Shift* shifts, size_t count, QxDrawingHeade
       e = record;
       double ox = shifts[i].dx, oy = shifts[i].dy;
       if (e.paper_space == 1) {
-        ox = shifts[i].dx / scales[i];
-        oy = shifts[i].dy / scales[i];
+        const double scale = shifts[i].scale > 0 ? shifts[i].scale : header_scale;
+        ox = shifts[i].dx / scale;
+        oy = shifts[i].dy / scale;
       }
       MoveEntRecord(e, ox, oy);
       record = e;
