@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 
 #include "store/block_record.h"
 #include "store/insert_transform.h"
+#include "store/parallel_blocks.h"
 #include "store/record_buffers.h"
 
 namespace {
@@ -19,6 +21,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180;
 // ENT records read at once while measuring.
 constexpr int64_t kRecordsPerRead = 1024;
+// Blocks of ENT measured side by side before their references are expanded: 32 of them,
+// 7 MiB of records at most for the references they hold.
+constexpr int64_t kMeasureWindowBlocks = 32;
 constexpr int64_t kEntitySize = static_cast<int64_t>(kEntityRecordSize);
 constexpr int64_t kBlockSize = static_cast<int64_t>(kBlockRecordSize);
 // BDA records read at a time while a reference is expanded (a window starts at a multiple
@@ -99,7 +104,7 @@ void WidenByText(QxExtents& box, const QxEntityRecord& e) {
 }
 
 bool ReadAt(int fd, int64_t offset, size_t bytes, void* out) {
-  return offset >= 0 && pread(fd, out, bytes, offset) == static_cast<ssize_t>(bytes);
+  return ReadBytesAt(fd, out, bytes, offset);
 }
 
 // One measurement: the file, the blocks, and how many members may still be expanded.
@@ -108,32 +113,127 @@ class Measurement {
   Measurement(int fd, const SectionMap& map, int32_t block_count, QxExtents* box)
       : fd_(fd), map_(map), block_count_(block_count), box_(*box) {}
 
+  // Every model-space ENT record. The blocks of records are measured on a few threads, a
+  // window of them at a time; the references they hold are expanded afterwards on this
+  // thread, in the order of the file, as the member budget and the record buffers ask.
   bool Entities() {
     const SectionExtent& ent = map_[QxSection::kEnt];
-    std::vector<QxEntityRecord> records;
-    int64_t spline_points = 0;  // point records still to come after a spline's head
-    for (int64_t first = 0; first < ent.records; first += kRecordsPerRead) {
-      const int64_t n = std::min(kRecordsPerRead, ent.records - first);
-      records.resize(static_cast<size_t>(n));
-      if (!ReadAt(fd_, ent.offset + first * kEntitySize, static_cast<size_t>(n * kEntitySize),
-                  records.data())) {
-        return false;
-      }
-      for (const QxEntityRecord& e : records) {
-        if (spline_points > 0) {
-          --spline_points;
-          if (e.paper_space == 0) WidenExtentsByPoint(box_, e.x1, e.y1);
-          continue;
+    const int64_t blocks = (ent.records + kRecordsPerRead - 1) / kRecordsPerRead;
+    const unsigned workers = BlockWorkersFor(std::min(blocks, kMeasureWindowBlocks));
+    if (workers < 2) return InOrder(blocks);
+    std::vector<std::vector<QxEntityRecord>> buffers(workers);
+    std::vector<BlockMeasure> measures(static_cast<size_t>(kMeasureWindowBlocks));
+    std::atomic<bool> failed{false};
+    QxExtents plain = EmptyExtents();  // the records that are not references
+    int64_t spline_points = 0;         // points of a spline still to come
+    for (int64_t first = 0; first < blocks; first += kMeasureWindowBlocks) {
+      const int64_t window = std::min(kMeasureWindowBlocks, blocks - first);
+      ForEachBlockInParallel(window, [&](int64_t b, unsigned worker) {
+        BlockMeasure& m = measures[static_cast<size_t>(b)];
+        if (!failed && MeasureBlock(first + b, 0, &buffers[worker], &m) < 0) failed = true;
+      });
+      if (failed) return false;
+      for (int64_t b = 0; b < window; ++b) {
+        BlockMeasure& m = measures[static_cast<size_t>(b)];
+        // A spline whose points run on into this block: measured again knowing them.
+        if (spline_points > 0 && MeasureBlock(first + b, spline_points, &buffers[0], &m) < 0) {
+          return false;
         }
-        if (e.type == kEntSpline) spline_points = std::max<int64_t>(e.text_len, 1) - 1;
-        if (e.paper_space != 0) continue;
-        if (!Record(e, 0)) return false;
+        // In the file's order, so that of equal values the first one stays, as record by
+        // record.
+        Merge(plain, m.box);
+        for (const QxEntityRecord& e : m.references) {
+          if (!Record(e, 0)) return false;
+        }
+        spline_points = m.spline_points;
       }
     }
+    // A value that the references and the other records both reach, as 0 and -0, would
+    // depend on which came first: the file is measured again in its order.
+    if (SignDecidesMerge(plain, box_)) {
+      box_ = EmptyExtents();
+      budget_ = kMaxMeasuredMembers;
+      return InOrder(blocks);
+    }
+    Merge(box_, plain);
     return true;
   }
 
  private:
+  // What one block of ENT records gives: the box of its records that are not references,
+  // its references (to expand in order), and the spline points still to come after it.
+  struct BlockMeasure {
+    QxExtents box;
+    std::vector<QxEntityRecord> references;
+    int64_t spline_points = 0;
+  };
+
+  // Measures block `b` of ENT, read into `records`, whose first `spline_points` records are
+  // the points of a spline before it: into `m` (references kept for later, which is what
+  // the threads do), or with `m` null into the measurement itself, references expanded
+  // where they stand. Gives the spline points still to come after the block, or -1 when a
+  // record could not be read.
+  int64_t MeasureBlock(int64_t b, int64_t spline_points, std::vector<QxEntityRecord>* records,
+                       BlockMeasure* m) {
+    const SectionExtent& ent = map_[QxSection::kEnt];
+    const int64_t first = b * kRecordsPerRead;
+    const int64_t n = std::min(kRecordsPerRead, ent.records - first);
+    records->resize(static_cast<size_t>(n));
+    if (!ReadAt(fd_, ent.offset + first * kEntitySize, static_cast<size_t>(n * kEntitySize),
+                records->data())) {
+      return -1;
+    }
+    QxExtents& box = m != nullptr ? m->box : box_;
+    if (m != nullptr) {
+      m->box = EmptyExtents();
+      m->references.clear();
+    }
+    for (const QxEntityRecord& e : *records) {
+      if (spline_points > 0) {
+        --spline_points;
+        if (e.paper_space == 0) WidenExtentsByPoint(box, e.x1, e.y1);
+        continue;
+      }
+      if (e.type == kEntSpline) spline_points = std::max<int64_t>(e.text_len, 1) - 1;
+      if (e.paper_space != 0) continue;
+      if (m == nullptr) {
+        if (!Record(e, 0)) return -1;
+      } else if (e.type == kEntBlock || e.type == kEntDimBlock) {
+        m->references.push_back(e);
+      } else {
+        WidenExtentsByRecord(box, e);
+      }
+    }
+    if (m != nullptr) m->spline_points = spline_points;
+    return spline_points;
+  }
+
+  // The file measured record by record on this thread.
+  bool InOrder(int64_t blocks) {
+    std::vector<QxEntityRecord> records;
+    int64_t spline_points = 0;
+    for (int64_t b = 0; b < blocks; ++b) {
+      spline_points = MeasureBlock(b, spline_points, &records, nullptr);
+      if (spline_points < 0) return false;
+    }
+    return true;
+  }
+
+  // `box` widened by `later`, a box of what follows it, as point by point.
+  static void Merge(QxExtents& box, const QxExtents& later) {
+    box.min_x = std::min(box.min_x, later.min_x);
+    box.min_y = std::min(box.min_y, later.min_y);
+    box.max_x = std::max(box.max_x, later.max_x);
+    box.max_y = std::max(box.max_y, later.max_y);
+  }
+
+  // True when a side of the two boxes is equal in value and not in sign (0 and -0).
+  static bool SignDecidesMerge(const QxExtents& a, const QxExtents& b) {
+    auto apart = [](double x, double y) { return x == y && std::signbit(x) != std::signbit(y); };
+    return apart(a.min_x, b.min_x) || apart(a.min_y, b.min_y) || apart(a.max_x, b.max_x) ||
+           apart(a.max_y, b.max_y);
+  }
+
   // A record in drawing coordinates; references are expanded (the insert transform holds
   // the scales and angle around them).
   bool Record(const QxEntityRecord& e, int depth) {

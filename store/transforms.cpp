@@ -1,8 +1,10 @@
 #include "store/transforms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/folders.h"
 #include "core/messages.h"
@@ -10,6 +12,7 @@
 #include "store/drawing_reader.h"
 #include "store/insert_transform.h"
 #include "store/paper.h"
+#include "store/parallel_blocks.h"
 #include "store/record_blocks.h"
 #include "store/record_buffers.h"
 #include "store/store_state.h"
@@ -170,9 +173,24 @@ double PaperScale(const QxDrawingHeader& h) {
   return h.scale > 0 && std::isfinite(h.scale) ? h.scale : 1.0;
 }
 
-// Shifts every record of the central file by each of `shifts` in turn, in one pass over
-// the file: the bytes are those of one pass per shift. The file's header is read into
-// `header` (the header buffer for MoveCentralFile). Reports a failure as MoveCentralFile.
+// ENT blocks moved between the dimension groups of their records: 32 blocks of
+// kRecordBlockSize records, 7 MiB, whatever the drawing's size.
+constexpr int64_t kShiftWindowBlocks = 32;
+
+// A dimension record of ENT as the shifts left it, and the offsets each shift gave it: its
+// group in DIM is moved by them afterwards, in the order of ENT.
+struct MovedDimension {
+  QxEntityRecord record;
+  double dx[2];
+  double dy[2];
+};
+
+// Shifts every record of the central file by each of `shifts` (at most two) in turn, in
+// one pass over the file: the bytes are those of one pass per shift. The ENT records are
+// moved a block at a time on a few threads (each record on its own); the groups of the
+// dimension records in DIM after each window of blocks, in the order of ENT, as a record
+// by record pass moves them. The file's header is read into `header` (the header buffer
+// for MoveCentralFile). Reports a failure as MoveCentralFile.
 int ShiftCentralFile(int mode, const Shift* shifts, size_t count, QxDrawingHeader* header) {
   const std::string path = DrawingFilePath();
   DrawingFile file;
@@ -185,33 +203,73 @@ int ShiftCentralFile(int mode, const Shift* shifts, size_t count, QxDrawingHeade
     ShowInfoBox("移動失敗");
     return -1;
   }
+  count = std::min<size_t>(count, 2);
   const double header_scale = PaperScale(*header);
-  // Each record passes through the entity buffer, as every record edit does.
-  // (A dimension's group is read through the entity buffer too, so the record is kept
-  // apart between the shifts.)
-  auto move = [&](QxEntityRecord& record, int64_t) {
-    QxEntityRecord& e = QxRecordBuffers.entity;
-    e = record;
-    if (e.paper_space == 1 && mode == 1) return true;
-    for (size_t i = 0; i < count; ++i) {
-      e = record;
-      double ox = shifts[i].dx, oy = shifts[i].dy;
-      if (e.paper_space == 1) {
-        const double scale = shifts[i].scale > 0 ? shifts[i].scale : header_scale;
-        ox = shifts[i].dx / scale;
-        oy = shifts[i].dy / scale;
+  const int64_t records = file.records(QxSection::kEnt);
+  const int64_t ent_offset = records > 0 ? file.RecordOffset(QxSection::kEnt, 0) : 0;
+  const int fd = fileno(file.get());
+  // The blocks go to the file beside the stream: nothing of it may stay in its buffer.
+  bool ok = std::fflush(file.get()) == 0;
+  const int64_t blocks = (records + kRecordBlockSize - 1) / kRecordBlockSize;
+  const unsigned workers = BlockWorkersFor(std::min(blocks, kShiftWindowBlocks));
+  std::vector<std::vector<QxEntityRecord>> buffers(workers);
+  std::vector<std::vector<MovedDimension>> dimensions(static_cast<size_t>(kShiftWindowBlocks));
+  std::atomic<bool> failed{false};
+  // Moves the records of block `b` (of the window starting at block `first`).
+  auto move_block = [&](int64_t first, int64_t b, unsigned worker) {
+    const int64_t start = (first + b) * kRecordBlockSize;
+    const int64_t n = std::min(kRecordBlockSize, records - start);
+    std::vector<QxEntityRecord>& block = buffers[worker];
+    block.resize(static_cast<size_t>(n));
+    std::vector<MovedDimension>& moved_dimensions = dimensions[static_cast<size_t>(b)];
+    moved_dimensions.clear();
+    const size_t bytes = static_cast<size_t>(n) * kEntityRecordSize;
+    const int64_t at = ent_offset + start * static_cast<int64_t>(kEntityRecordSize);
+    if (!ReadBytesAt(fd, block.data(), bytes, at)) {
+      failed = true;
+      return;
+    }
+    for (QxEntityRecord& e : block) {
+      if (e.paper_space == 1 && mode == 1) continue;
+      MovedDimension d;
+      for (size_t i = 0; i < count; ++i) {
+        double ox = shifts[i].dx, oy = shifts[i].dy;
+        if (e.paper_space == 1) {
+          const double scale = shifts[i].scale > 0 ? shifts[i].scale : header_scale;
+          ox = shifts[i].dx / scale;
+          oy = shifts[i].dy / scale;
+        }
+        MoveEntRecord(e, ox, oy);
+        d.dx[i] = ox;
+        d.dy[i] = oy;
       }
-      MoveEntRecord(e, ox, oy);
-      record = e;
       if (IsDimensionType(e.type)) {
-        std::memcpy(&QxRecordBuffers.dim, &e, sizeof QxRecordBuffers.dim);
-        if (!MoveDimensionGroup(file, ox, oy)) return false;
+        d.record = e;
+        moved_dimensions.push_back(d);
       }
     }
-    return true;
+    if (!WriteBytesAt(fd, block.data(), bytes, at)) failed = true;
   };
-  bool ok = WalkRecordBlocks<QxEntityRecord>(file, QxSection::kEnt, 0,
-                                             file.records(QxSection::kEnt), true, move) == 0;
+  for (int64_t first = 0; ok && first < blocks; first += kShiftWindowBlocks) {
+    const int64_t window = std::min(kShiftWindowBlocks, blocks - first);
+    ForEachBlockInParallel(window, [&](int64_t b, unsigned worker) {
+      if (!failed) move_block(first, b, worker);
+    });
+    ok = !failed;
+    for (int64_t b = 0; ok && b < window; ++b) {
+      for (const MovedDimension& d : dimensions[static_cast<size_t>(b)]) {
+        // The group is read through the entity buffer, the head through the dimension
+        // buffer, as every record edit does.
+        std::memcpy(&QxRecordBuffers.dim, &d.record, sizeof QxRecordBuffers.dim);
+        for (size_t i = 0; ok && i < count; ++i) ok = MoveDimensionGroup(file, d.dx[i], d.dy[i]);
+        if (!ok) break;
+      }
+    }
+  }
+  // The entity buffer holds the last record, as a record by record pass leaves it.
+  if (ok && records > 0 && file.Read(QxSection::kEnt, records - 1, &QxRecordBuffers.entity) != 0) {
+    ok = false;
+  }
   if (file.Close() != 0) ok = false;
   if (!ok) {
     ShowInfoBox("移動失敗");

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/fs/fs.h"
+#include "store/drawing_extents.h"
+#include "store/record_blocks.h"
 #include "store/test_support.h"
 
 namespace store_test {
@@ -102,6 +107,63 @@ TEST_F(TransformsTest, MoveDimensionsWithTheirGroups) {
   EXPECT_EQ(text.x2, 2);  // texts move their insertion point only
   EXPECT_EQ(ReadBack<QxDimRecord>(QxSection::kDim, 3).text_x, 13);
   EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kDim, 4).x1, 11);
+}
+
+// A file of many blocks of records is moved a window of blocks at a time on several
+// threads: every record moves once, paper space by the mode, and the groups of dimensions
+// on both sides of a block's and a window's edge move with them.
+TEST_F(TransformsTest, MoveOfManyBlocksMovesEveryRecordOnce) {
+  const int64_t window = 32 * kRecordBlockSize;
+  const int64_t count = window + 3 * kRecordBlockSize + 17;
+  const std::vector<int64_t> dimensions = {
+      5, kRecordBlockSize - 1, kRecordBlockSize, window - 1, window, count - 1};
+  struct Case {
+    const char* what;
+    int mode;
+    double paper_dx;  // what a paper-space record moves, at scale 4
+  } cases[] = {{"mode 0", 0, 100 / 4.0}, {"mode 1 keeps paper space", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    d.scale = 4;
+    for (int64_t i = 0; i < count; ++i) {
+      QxEntityRecord e = Entity(kEntLine, static_cast<double>(i), 1, static_cast<double>(i), 2);
+      if (i % 997 == 3) e.paper_space = 1;
+      d.entities.push_back(e);
+    }
+    for (size_t k = 0; k < dimensions.size(); ++k) {
+      const auto group = static_cast<uint16_t>(2 * k);
+      d.entities[static_cast<size_t>(dimensions[k])] = AsEntity(Dimension(kEntDim, group, 2));
+      d.dims += Bytes(Dimension(kEntDim, group, 2)) + Bytes(Entity(kEntPoint, 7, 7));
+    }
+    d.dim_count = static_cast<int32_t>(dimensions.size());
+    ASSERT_EQ(d.Assemble(), 0);
+    ASSERT_EQ(MoveCentralFile(c.mode, 100, 50), 0);
+    std::vector<QxEntityRecord> moved(static_cast<size_t>(count));
+    DrawingFile file;
+    QxDrawingHeader h;
+    ASSERT_EQ(file.Open(DrawingFilePath(), "rb", &h), DrawingFile::kOk);
+    ASSERT_EQ(file.ReadRecords(QxSection::kEnt, 0, count, moved.data()), 0);
+    int wrong = 0;
+    for (int64_t i = 0; i < count; ++i) {
+      const QxEntityRecord& e = moved[static_cast<size_t>(i)];
+      const auto x = static_cast<double>(i);
+      if (IsDimensionType(e.type)) {
+        QxDimRecord dim;
+        std::memcpy(&dim, &e, sizeof dim);
+        wrong += dim.dim_x1 != 101 || dim.text_y != 50;
+      } else if (e.paper_space == 1) {
+        wrong += e.x1 != x + c.paper_dx || e.x2 != x + c.paper_dx;
+      } else {
+        wrong += e.x1 != x + 100 || e.x2 != x + 100 || e.y1 != 51 || e.y2 != 52;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (size_t k = 0; k < dimensions.size(); ++k) {
+      EXPECT_EQ(ReadBack<QxDimRecord>(QxSection::kDim, static_cast<int64_t>(2 * k)).dim_x1, 101);
+      EXPECT_EQ(ReadBack<QxEntityRecord>(QxSection::kDim, static_cast<int64_t>(2 * k + 1)).x1, 107);
+    }
+  }
 }
 
 // A failed move used to report success.
@@ -271,10 +333,8 @@ TEST_F(ZoomAllTest, MeasuresEveryKindTheWalkDraws) {
   solid.x4 = 30;
   solid.y4 = 40;
   const Case cases[] = {
-      {"circle", circle, {90, 40, 110, 60}},
-      {"arc", arc, {100, 50, 110, 60}},
-      {"ellipse", ellipse, {90, 30, 110, 70}},
-      {"text", text, {10, 20, 30, 28}},
+      {"circle", circle, {90, 40, 110, 60}},   {"arc", arc, {100, 50, 110, 60}},
+      {"ellipse", ellipse, {90, 30, 110, 70}}, {"text", text, {10, 20, 30, 28}},
       {"solid", solid, {1, 2, 30, 40}},
   };
   for (const Case& c : cases) {
@@ -288,6 +348,68 @@ TEST_F(ZoomAllTest, MeasuresEveryKindTheWalkDraws) {
     EXPECT_NEAR(e.max_y, c.expected.max_y - c.expected.min_y, 1e-9);
     EXPECT_NEAR(HeaderOnDisk().place_dx - ReadBack<QxEntityRecord>(QxSection::kEnt, 0).x1,
                 -c.record.x1, 1e-9);
+  }
+}
+
+// A file of many blocks is measured a window of blocks at a time on several threads, the
+// references expanded afterwards: the box is the one of the records in their order. A
+// spline whose points run over a block's edge measures them as points (they are lines
+// here, reaching far if measured as lines); of 0 and -0 reached by a reference and by
+// another record, the first in the file stays.
+TEST_F(ZoomAllTest, MeasureOfManyBlocksIsTheOneInOrder) {
+  const int64_t window = 32 * kRecordBlockSize;
+  const int64_t count = window + 2 * kRecordBlockSize + 5;
+  struct Case {
+    const char* what;
+    int64_t spline;         // the spline's head, its points after it
+    int64_t reference;      // an insert of block 1, whose line starts at x 0 (+0)
+    int64_t negative_zero;  // a point at x -0
+    QxExtents expected;
+    bool min_x_negative;
+  } cases[] = {
+      {"spline over a block's edge, -0 first",
+       kRecordBlockSize - 1,
+       3000,
+       2000,
+       {-0.0, 1, 5000, 9000},
+       true},
+      {"spline over a window's edge, +0 first",
+       window - 2,
+       2000,
+       3000,
+       {0.0, 1, 5000, 9000},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawing d;
+    d.blocks = {Block("TALL", 0, 1)};
+    d.contents = {Entity(kEntLine, 0, 0, 0, 8990)};
+    for (int64_t i = 0; i < count; ++i) {
+      const double x = 1 + static_cast<double>(i % 100);
+      d.entities.push_back(Entity(kEntLine, x, 1, x, 2));
+    }
+    QxEntityRecord spline = Entity(kEntSpline, 10, 10);
+    spline.text_len = 4;  // the head and three points
+    d.entities[static_cast<size_t>(c.spline)] = spline;
+    for (int64_t k = 1; k <= 3; ++k) {
+      d.entities[static_cast<size_t>(c.spline + k)] = Entity(kEntLine, 5000, 10, 1e9, 1e9);
+    }
+    QxEntityRecord insert = Entity(kEntBlock, 0, 10, 1, 1);
+    insert.block = 1;
+    d.entities[static_cast<size_t>(c.reference)] = insert;
+    d.entities[static_cast<size_t>(c.negative_zero)] = Entity(kEntPoint, -0.0, 3);
+    ASSERT_EQ(d.Assemble(), 0);
+    DrawingFile file;
+    QxDrawingHeader h;
+    ASSERT_EQ(file.Open(DrawingFilePath(), "rb", &h), DrawingFile::kOk);
+    QxExtents box;
+    ASSERT_TRUE(MeasureDrawnExtents(fileno(file.get()), file.map(), 1, &box));
+    EXPECT_EQ(box.min_x, c.expected.min_x);
+    EXPECT_EQ(std::signbit(box.min_x), c.min_x_negative);
+    EXPECT_EQ(box.min_y, c.expected.min_y);
+    EXPECT_EQ(box.max_x, c.expected.max_x);
+    EXPECT_EQ(box.max_y, c.expected.max_y);
   }
 }
 
