@@ -176,7 +176,7 @@ int WriteDxfFile(int flag) {
   int result = OpenDxfWriterFiles(output_path.c_str());
   if (result == 0) {
     QxDrawingHeader& h = QxRecordBuffers.header;
-    BeginDxfPlacement();
+    QxDxfWriter.Placement = BeginRecordPlacement(h, QxDxfWriter.EntityFile);
     const double kept_scale = h.scale;
     if (s.s6DSA != 0) h.scale = s.s6DSA;
     FillLinetypeNames();

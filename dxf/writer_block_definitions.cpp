@@ -126,7 +126,7 @@ void WriteDxfDimensionBlock(int64_t head, const char* name) {
   double foot1_x = d.ext_x1, foot1_y = d.ext_y1, foot2_x = d.ext_x2, foot2_y = d.ext_y2;
   for (int64_t j = 1; j < d.group_count; ++j) {
     if (w.EntityFile.Read(QxSection::kDim, head + j, &e) != 0) break;
-    PlaceDimRecord(head + j, e);
+    PlaceDimRecord(w.Placement, head + j, e);
     if (e.type == kEntPoint) ++points;
     if (e.type != kEntLine) continue;
     WriteDxfEntity(1);

@@ -93,7 +93,7 @@ void ForEachDimensionGroup(const std::function<void(int64_t index, const char* n
     bool found = false;
     while (next < records && !found) {
       if (file.Read(QxSection::kDim, next, &d) != 0) return;
-      PlaceDimRecord(next++, d);
+      PlaceDimRecord(QxDxfWriter.Placement, next++, d);
       found = IsDimensionType(d.type);
     }
     if (!found) return;

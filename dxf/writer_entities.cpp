@@ -48,7 +48,7 @@ const QxEntityRecord* EntityAt(int64_t i) {
     w.EntityChunk.clear();
     return nullptr;
   }
-  PlaceEntRecords(w.EntityChunk.data(), count);
+  PlaceEntRecords(w.Placement, w.EntityChunk.data(), count);
   return &w.EntityChunk[0];
 }
 
@@ -112,7 +112,7 @@ void WriteTextByKind() {
 
 bool MakeXlineAcrossPaper() {
   const QxDrawingHeader& h = QxRecordBuffers.header;
-  // The writer takes the drawing off its place on the paper (ShiftDrawingForOutput): the
+  // The writer takes the drawing off its place on the paper (store/placement.h): the
   // paper's corner lies at minus the placement.
   return XlineAcrossPaper(&QxRecordBuffers.entity, -h.place_dx, -h.place_dy,
                           h.paper_width * h.scale, h.paper_height * h.scale);

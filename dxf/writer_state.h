@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dxf/writer_placement.h"
 #include "platform/fs/fs.h"
 #include "store/drawing_reader.h"
 #include "store/entity_record.h"
+#include "store/placement.h"
 
 // Dialects (DxfOutputVersion). Above 12 means R13 and 2000, above 14 2000 only, not 0
 // every AutoCAD dialect.
@@ -101,7 +101,7 @@ struct DxfWriterState {
   std::vector<QxEntityRecord> EntityChunk;
   int64_t EntityChunkFirst = 0;
   // The placement taken back on the ENT and DIM records as they are read.
-  DxfPlacement Placement;
+  RecordPlacement Placement;
   DrawingFile BlockFile;   // block records and block contents
   DrawingFile StringFile;  // the string pool
   // The stroke font, when texts may become strokes, is QxStrokeFont (core/stroke_font.h).

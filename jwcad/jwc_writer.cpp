@@ -60,9 +60,22 @@ class JwcOutput : public JwcWalkOutput {
   }
 };
 
-// Undoes the output shift however the write ends.
-struct ShiftBack {
-  ~ShiftBack() { ShiftDrawingForOutput(0); }
+// Takes the drawing's placement from the central file's header, for the reads of the
+// write; false when the file cannot be opened.
+bool BeginJwcPlacement() {
+  DrawingFile f;
+  QxDrawingHeader h;
+  if (f.Open(DrawingFilePath(), "rb", &h) != DrawingFile::kOk) return false;
+  W().placement = BeginRecordPlacement(h, f);
+  return true;
+}
+
+// Puts the header's half size back and ends the placement however the write ends.
+struct OutputHeaderBack {
+  ~OutputHeaderBack() {
+    ShiftHeaderForOutput(0);
+    W().placement = RecordPlacement();
+  }
 };
 
 // Paper and scale of the file (FitPaperAndScale(1)) and the unit divisor. JWC files know no
@@ -168,8 +181,10 @@ void ReadTextHeights(DrawingFile& f, MetHeights* out) {
         std::tie(seen_with_text, seen_all) = seen_before;
         break;
       }
-      for (const QxEntityRecord& e : chunk) {
-        if (e.type != kEntText || !(e.y2 > 0)) continue;
+      for (QxEntityRecord& e : chunk) {
+        if (e.type != kEntText) continue;
+        if (section == QxSection::kEnt) PlaceEntRecords(W().placement, &e, 1);
+        if (!(e.y2 > 0)) continue;
         const double raw = std::round(e.y2 * 10 / W().scale);
         if (!std::isfinite(raw) || std::fabs(raw) > 1e9) continue;
         const int v = static_cast<int>(raw);
@@ -265,12 +280,15 @@ int WriteJwc(int flag) {
   // A refit still due (a DXF drawing not yet drawn) moves the drawing; it comes first, so
   // that the placement taken back below is the whole of it.
   CQxView().RunZoomAllChecks();
-  if (ShiftDrawingForOutput(1) != 0) {
+  // The placement is taken back on the records as they are read (rewriting the central
+  // file before the write and again after it would cost two passes over it).
+  if (!BeginJwcPlacement() || ShiftHeaderForOutput(1) != 0) {
+    W().placement = RecordPlacement();
     ShowErrorBox("%s をオープンできない(str_fp)", DrawingFilePath().c_str());
     ShowErrorBox("open error");
     return -1;
   }
-  ShiftBack shift_back;
+  OutputHeaderBack header_back;
   InitJwcWrite();
   if (!OpenWorkFiles()) return -1;
 
@@ -282,6 +300,8 @@ int WriteJwc(int flag) {
 
   JwcOutput output;
   QxWalkOutputs.jwc = &output;
+  // A walk of the thumbnail sheet reads its own copy, which the placement never moved.
+  if (QxDrawingMode.QxDisplayMode != 1) QxWalkOutputs.placement = &W().placement;
   QxCulling.QxOutputMode = kOutputModeJwc;
   {
     CQxView view;
@@ -289,6 +309,7 @@ int WriteJwc(int flag) {
   }
   QxCulling.QxOutputMode = kOutputModeScreen;
   QxWalkOutputs.jwc = nullptr;
+  QxWalkOutputs.placement = nullptr;
 
   int result = 0;
   if (W().text_area_full) {

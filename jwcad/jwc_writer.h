@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/fs/fs.h"
+#include "store/placement.h"
 
 // The work files of a write, in the order they are joined (work folder).
 enum JwcWorkFile : int {
@@ -39,6 +40,8 @@ struct JwcWriterState {
   bool write_failed = false;    // a work file could not be written
   int write_errno = 0;          // the system's reason of the first failed write
   plat::fs::File files[kJwcWorkFileCount];
+  // The drawing's placement, taken back on the records as the write reads them.
+  RecordPlacement placement;
 };
 extern JwcWriterState QxJwcWriter;
 void ResetJwcWriter();
@@ -47,8 +50,10 @@ void NoteJwcWorkFileFailure();
 
 // Writes the JWC file. flag not 0 reports "%sの名前で保存しました". 0, or -1 after one
 // message; a failed write leaves an existing output file as it was and names the output
-// and the reason. The drawing shift of the output is undone on every way out; the work
-// files are removed.
+// and the reason. The records are written in the drawing's own coordinates (its placement
+// on the paper taken back as they are read; the central file is left as it is); the
+// header's half size set for the output is put back on every way out, and the work files
+// are removed.
 int WriteJwc(int flag);
 
 // The walk's primitives of output mode 1, on the current record (QxRecordBuffers.entity,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@
 #include "jwcad/test_support.h"
 #include "store/output_target.h"
 #include "store/temp_files.h"
+#include "store/transforms.h"
 #include "view/view_test_support.h"
 
 namespace {
 
 using jwcad_test::Sj;
+using store_test::Entity;
 
 template <typename T>
 T At(const std::string& bytes, size_t offset) {
@@ -300,6 +303,141 @@ TEST_F(JwcWriterTest, ADrawingRefitDuringTheWriteIsWrittenInItsOwnCoordinates) {
   ASSERT_EQ(file.Open(DrawingFilePath(), "rb", &h), DrawingFile::kOk);
   EXPECT_NEAR(after.x1 - h.place_dx, 10, 1e-9);
   EXPECT_NEAR(after.y1 - h.place_dy, 10, 1e-9);
+}
+
+// A DXF drawing is moved onto the paper when it is read, and its header keeps the move as
+// the placement; the JWC file holds the drawing's own coordinates. Written with the
+// placement taken back as the records are read, the file must be the one written after a
+// move of the whole central file by minus the placement (ENT records, paper-space ones by
+// the move over the scale, the dimension groups named by ENT; block contents and groups
+// that no ENT dimension names stay), and the central file must stay as it was but for
+// the mark the walk puts on an insert whose dimension is drawn at a scale.
+TEST_F(JwcWriterTest, ThePlacementIsTakenBackAsTheRecordsAreRead) {
+  const double place_dx = 37.345678901234567;
+  const double place_dy = -19.876543210987654;
+  view_test::WalkDrawing d;
+  d.scale = 50;
+  d.ext_max_x = 420 * 50;
+  d.ext_max_y = 297 * 50;
+  d.layers = {UsedLayer("A")};
+  auto on_a = [](QxEntityRecord e) {
+    e.layer = 1;
+    e.colour = 7;
+    e.linetype = 1;
+    return e;
+  };
+  auto in_paper_space = [](QxEntityRecord e) {
+    e.paper_space = 1;
+    return e;
+  };
+  // Jw_cad dimensions: the head in ENT and in DIM, its parts behind it in DIM.
+  auto dimension = [](double x, double y, int32_t group_start, int32_t group_count) {
+    QxDimRecord head = {};
+    head.type = kEntDim;
+    head.dim_x1 = x, head.dim_y1 = y, head.dim_x2 = x + 1000.0625, head.dim_y2 = y;
+    head.ext_x1 = x, head.ext_y1 = y - 300.5, head.ext_x2 = x + 1000.0625, head.ext_y2 = y;
+    head.text_x = x + 400.3, head.text_y = y + 50.7;
+    head.text_height = 250;
+    head.layer = 1;
+    head.colour = 3;
+    head.group_start = group_start;
+    head.group_count = group_count;
+    QxEntityRecord e;
+    std::memcpy(&e, &head, sizeof e);
+    return e;
+  };
+  const QxEntityRecord model_dimension = dimension(2345.678901, 8765.4321, 0, 3);
+  const QxEntityRecord paper_dimension = in_paper_space(dimension(123.4567, 54.321, 3, 2));
+  const QxEntityRecord block_dimension = dimension(10.25, 20.5, 5, 2);
+  d.dims = store_test::Bytes(std::vector<QxEntityRecord>{
+      model_dimension, on_a(Entity(kEntLine, 2345.678901, 8465.1, 2345.678901, 8765.4321)),
+      on_a(Entity(kEntPoint, 3345.741401, 8765.4321)),
+      paper_dimension, on_a(Entity(kEntLine, 123.4567, 20.125, 123.4567, 54.321)),
+      block_dimension, on_a(Entity(kEntLine, 10.25, 0.75, 10.25, 20.5))});
+  d.dim_count = 3;
+  // Block 1 holds a line, block 2 a dimension, drawn at a scale by its insert.
+  d.blocks = {store_test::Block("B", 0, 1), store_test::Block("S", 1, 1)};
+  d.contents = {on_a(Entity(kEntLine, 0.5, 0.25, 100.125, 50.75)), block_dimension};
+  QxEntityRecord insert = on_a(Entity(kEntBlock, 9000.321, 3000.654, 1, 1));
+  insert.block = 1;
+  QxEntityRecord scaled_insert = on_a(Entity(kEntBlock, 12000.987, 5000.123, 2, 2));
+  scaled_insert.block = 2;
+  QxEntityRecord text = on_a(Entity(kEntText, 3000.777, 4000.333, 1, 250));
+  text.text_offset = 0;
+  text.text_len = 2;
+  d.pool = "AB";
+  const std::string picture_path = work_ / "missing.jpg";
+  QxEntityRecord picture = on_a(Entity(kEntJpeg, 6000.5, 7000.25, 0, 5));
+  picture.x3 = picture.y3 = 1000;
+  picture.text_offset = 2;
+  picture.text_len = static_cast<int16_t>(picture_path.size());
+  d.pool += picture_path;
+  d.text_count = 2;
+  d.entities = {on_a(Entity(kEntLine, 1000.123456789, 2000.987654321, 5000.5555, 7000.3333)),
+                in_paper_space(on_a(Entity(kEntLine, 10.1234567, 20.7654321, 300.111, 200.999))),
+                in_paper_space(on_a(Entity(kEntPoint, 35.35353535, 45.4545454545))),
+                Arc(8000.4321, 6000.1234, 750.5, 1, 10, 200, 0, 1),
+                on_a(Entity(kEntPoint, 4321.123, 1234.321)),
+                text,
+                model_dimension,
+                paper_dimension,
+                insert,
+                scaled_insert,
+                picture};
+  const int64_t scaled_insert_index = 9;
+  auto write_placed_drawing = [&] {
+    ASSERT_EQ(d.Write(), 0);
+    QxRecordBuffers.header.place_dx = place_dx;
+    QxRecordBuffers.header.place_dy = place_dy;
+    HedRewrite();
+  };
+  auto write_jwc = [&] {
+    plat::testing::Ui().Reset();
+    EXPECT_EQ(WriteJwc(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+    return plat::testing::ReadFileOrEmpty(output_);
+  };
+
+  // The placement taken back as the records are read.
+  write_placed_drawing();
+  const std::string central = CentralBytes();
+  const std::string placed_back = write_jwc();
+
+  // The central file is the same but for the insert's mark.
+  std::string marked = central;
+  {
+    DrawingFile f;
+    QxDrawingHeader h;
+    ASSERT_EQ(f.Open(DrawingFilePath(), "rb", &h), DrawingFile::kOk);
+    const int64_t at = f.RecordOffset(QxSection::kEnt, scaled_insert_index);
+    ASSERT_GT(at, 0);
+    const int16_t mark = 1;
+    std::memcpy(marked.data() + at + offsetof(QxEntityRecord, text_kind), &mark, sizeof mark);
+  }
+  EXPECT_TRUE(CentralBytes().substr(kHeaderSize) == marked.substr(kHeaderSize))
+      << "the write changed the central file";
+
+  // The write as it was made before: the whole central file moved by minus the placement,
+  // then written with no placement left.
+  write_placed_drawing();
+  ASSERT_EQ(MoveCentralFile(0, -place_dx, -place_dy), 0);
+  QxRecordBuffers.header.place_dx = QxRecordBuffers.header.place_dy = 0;
+  HedRewrite();
+  const std::string moved_first = write_jwc();
+  EXPECT_TRUE(placed_back == moved_first) << "the JWC files differ";
+
+  // Every kind was written, and the placement changed them: as read, the records give
+  // another file.
+  JwcFileContents c;
+  JwcFault fault;
+  ASSERT_TRUE(ParseJwcFile(placed_back, &c, &fault)) << fault.what;
+  EXPECT_GE(c.lines.size(), 6u);
+  EXPECT_EQ(c.arcs.size(), 1u);
+  EXPECT_GE(c.points.size(), 2u);
+  EXPECT_GE(c.texts.size(), 1u);
+  write_placed_drawing();
+  QxRecordBuffers.header.place_dx = QxRecordBuffers.header.place_dy = 0;
+  HedRewrite();
+  EXPECT_FALSE(write_jwc() == placed_back);
 }
 
 // Regression: a write that failed after the output shift left the drawing shifted, and an

@@ -1,7 +1,8 @@
 // The drawing shift around an output: a DXF or DWG drawing was moved at open so that its
 // centre lies on the centre of the paper (the header keeps that move as the placement
 // offset). Writers that must give the drawing its own coordinates take the move back for
-// the time of the write and apply it again afterwards.
+// the time of the write and apply it again afterwards; the DXF and JWC writers take it back
+// on the records as they read them (store/placement.h) and use the header part alone.
 #pragma once
 
 // Flag 1 (before the output): moves every coordinate of the central file by minus the

@@ -218,6 +218,7 @@ class CQxView {
   // The walk's steps (walk.cpp).
   bool ReadEntity(int64_t index);
   bool WriteEntity(int64_t index);
+  bool MarkInsert(int64_t index);
   bool PassesLayerFilter() const;
   void LoadLayerIfChanged();
   bool RecordStepsPass12();

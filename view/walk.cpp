@@ -43,6 +43,15 @@ struct EntityChunk {
 };
 EntityChunk g_chunk;
 
+// The walk's copy of ENT record `index`; null when the chunk does not hold it.
+QxEntityRecord* ChunkCopyOf(int64_t index) {
+  if (g_chunk.first < 0 || index < g_chunk.first ||
+      index >= g_chunk.first + static_cast<int64_t>(g_chunk.records.size())) {
+    return nullptr;
+  }
+  return &g_chunk.records[static_cast<size_t>(index - g_chunk.first)];
+}
+
 bool AnyStrokeSwitch() {
   const ProgramSettingsState& s = ProgramSettings;
   return s.sVSTL != 0 || s.sVSTF != 0 || s.sVSTJ != 0 || s.sVSTE != 0 || s.sVSTP != 0;
@@ -78,8 +87,7 @@ void CloseDrawFiles() {
 bool CQxView::ReadEntity(int64_t index) {
   if (QxWalk.read_failed) return false;
   DrawingFile& f = QxDrawFiles.dat_fp;
-  if (g_chunk.first < 0 || index < g_chunk.first ||
-      index >= g_chunk.first + static_cast<int64_t>(g_chunk.records.size())) {
+  if (ChunkCopyOf(index) == nullptr) {
     const int64_t total = f.records(QxSection::kEnt);
     if (index < 0 || index >= total) {
       return ReadWalkRecord(f, QxSection::kEnt, index, &QxRecordBuffers.entity);
@@ -90,24 +98,47 @@ bool CQxView::ReadEntity(int64_t index) {
       g_chunk.first = -1;
       return ReadWalkRecord(f, QxSection::kEnt, index, &QxRecordBuffers.entity);
     }
+    PlaceWalkRecords(g_chunk.records.data(), count);
     g_chunk.first = index;
   }
-  QxRecordBuffers.entity = g_chunk.records[static_cast<size_t>(index - g_chunk.first)];
+  QxRecordBuffers.entity = *ChunkCopyOf(index);
   QxDrawFiles.dat_position = f.RecordOffset(QxSection::kEnt, index) + kEntityRecordSize;
   return true;
 }
 
 // Writes the entity buffer back over ENT record `index` (and over the walk's copy of it).
+// Only pictures are written back so, which an output's placement never moves: the record
+// read placed is the file's own.
 bool CQxView::WriteEntity(int64_t index) {
   if (QxDrawFiles.dat_fp.Write(QxSection::kEnt, index, &QxRecordBuffers.entity) != 0) {
     ReportWalkDamage("an entity record cannot be rewritten",
                      QxDrawFiles.dat_fp.RecordOffset(QxSection::kEnt, index));
     return false;
   }
-  if (g_chunk.first >= 0 && index >= g_chunk.first &&
-      index < g_chunk.first + static_cast<int64_t>(g_chunk.records.size())) {
-    g_chunk.records[static_cast<size_t>(index - g_chunk.first)] = QxRecordBuffers.entity;
+  if (QxEntityRecord* copy = ChunkCopyOf(index)) *copy = QxRecordBuffers.entity;
+  return true;
+}
+
+// Marks ENT insert `index` as holding a dimension drawn at a scale (text_kind 1, which the
+// DXF writer breaks up). The mark is put on the record as the file holds it: a walk that
+// reads the records placed (an output's placement) writes no moved coordinates back. The
+// entity buffer and the walk's copy hold the record as read, marked.
+bool CQxView::MarkInsert(int64_t index) {
+  if (!ReadEntity(index)) return false;
+  DrawingFile& f = QxDrawFiles.dat_fp;
+  const int64_t at = f.RecordOffset(QxSection::kEnt, index);
+  QxEntityRecord stored;
+  if (f.Read(QxSection::kEnt, index, &stored) != 0) {
+    ReportWalkDamage("an entity record cannot be read", at);
+    return false;
   }
+  stored.text_kind = 1;
+  if (f.Write(QxSection::kEnt, index, &stored) != 0) {
+    ReportWalkDamage("an entity record cannot be rewritten", at);
+    return false;
+  }
+  QxRecordBuffers.entity.text_kind = 1;
+  if (QxEntityRecord* copy = ChunkCopyOf(index)) copy->text_kind = 1;
   return true;
 }
 
@@ -407,10 +438,7 @@ int64_t CQxView::DrawRecordPass3(int64_t i, int32_t saved_dim_mode) {
         QxCulling.CullingEnabled = 0;
         const int marked = DrawBlockInsert(0, step);
         QxCulling.CullingEnabled = 1;
-        if (marked == 1 && ReadEntity(i)) {
-          e.text_kind = 1;
-          WriteEntity(i);
-        }
+        if (marked == 1) MarkInsert(i);
       }
       QxWalk.QxBlockExpansion = 0;
       QxWalk.QxTopLevel = 1;

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "store/store_state.h"
 #include "view/view_state.h"
+#include "view/walk_output.h"
 
 void ReportWalkDamage(const char* what, int64_t offset) {
   if (QxWalk.read_failed) return;
@@ -38,6 +39,30 @@ bool RecordWindows::Read(DrawingFile& file, QxSection section, int64_t index, vo
   return true;
 }
 
+void PlaceWalkRecords(QxEntityRecord* records, int64_t count) {
+  if (QxWalkOutputs.placement != nullptr) PlaceEntRecords(*QxWalkOutputs.placement, records, count);
+}
+
+namespace {
+
+// An ENT or DIM record read through dat_fp, placed as the output asks.
+void PlaceWalkRecord(QxSection section, int64_t index, void* record) {
+  const RecordPlacement* p = QxWalkOutputs.placement;
+  if (p == nullptr || !p->active || (section != QxSection::kEnt && section != QxSection::kDim)) {
+    return;
+  }
+  QxEntityRecord e;
+  std::memcpy(&e, record, sizeof e);
+  if (section == QxSection::kEnt) {
+    PlaceEntRecords(*p, &e, 1);
+  } else {
+    PlaceDimRecord(*p, index, e);
+  }
+  std::memcpy(record, &e, sizeof e);
+}
+
+}  // namespace
+
 bool ReadWalkRecord(DrawingFile& file, QxSection section, int64_t index, void* record) {
   if (QxWalk.read_failed) return false;
   // Block records and members come through the walk's windows.
@@ -51,7 +76,10 @@ bool ReadWalkRecord(DrawingFile& file, QxSection section, int64_t index, void* r
       return true;
     }
   }
-  if (file.Read(section, index, record) == 0) return true;
+  if (file.Read(section, index, record) == 0) {
+    if (&file == &QxDrawFiles.dat_fp) PlaceWalkRecord(section, index, record);
+    return true;
+  }
   const std::string what = std::string("record ") + std::to_string(index + 1) + " of " +
                            SectionName(section) + " cannot be read";
   ReportWalkDamage(what.c_str(), file.map()[section].offset);

@@ -8,10 +8,15 @@
 #include <string>
 
 #include "store/drawing_reader.h"
+#include "store/entity_record.h"
 
 // Record `index` (0-based) of `section` through `file` into `record`; false after the
-// failure was reported (or when an earlier read of this walk failed).
+// failure was reported (or when an earlier read of this walk failed). ENT and DIM records
+// read through QxDrawFiles.dat_fp come out placed by the output's placement
+// (QxWalkOutputs.placement).
 bool ReadWalkRecord(DrawingFile& file, QxSection section, int64_t index, void* record);
+// ENT records the walk read from dat_fp itself, placed by the output's placement.
+void PlaceWalkRecords(QxEntityRecord* records, int64_t count);
 // `len` bytes of the string pool at `offset` through QxDrawFiles.str_fp; false as above.
 bool ReadWalkText(int64_t offset, int64_t len, std::string* text);
 // Reports a damaged central file at `offset` ("... は壊れています") once per walk and stops

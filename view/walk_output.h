@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "platform/gdi/gdi_types.h"
+#include "store/placement.h"
 
 // Mode 1: the JWC writer.
 class JwcWalkOutput {
@@ -74,6 +75,9 @@ struct WalkOutputState {
   JwcWalkOutput* jwc = nullptr;
   JwwWalkOutput* jww = nullptr;
   PdfWalkOutput* pdf = nullptr;
+  // The placement an output takes back on the ENT and DIM records the walk reads from the
+  // central file (registered like the output); none: the records as the file holds them.
+  const RecordPlacement* placement = nullptr;
 };
 extern WalkOutputState QxWalkOutputs;
 void ResetWalkOutputs();

@@ -1,19 +1,16 @@
-#include "dxf/writer_placement.h"
+#include "store/placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "dxf/writer_state.h"
 #include "store/record_blocks.h"
-#include "store/record_buffers.h"
-#include "store/store_state.h"
 #include "store/transforms.h"
 
 namespace {
 
 // The move of a record in its space: paper-space records by the offset in paper units.
-void OffsetOf(const DxfPlacement& p, const QxEntityRecord& e, double& ox, double& oy) {
+void OffsetOf(const RecordPlacement& p, const QxEntityRecord& e, double& ox, double& oy) {
   ox = p.dx;
   oy = p.dy;
   if (e.paper_space == 1) {
@@ -24,8 +21,7 @@ void OffsetOf(const DxfPlacement& p, const QxEntityRecord& e, double& ox, double
 
 // Which DIM records move, and by what: each ENT dimension moves its group's head and
 // members, as MoveCentralFile does.
-void CollectDimensionSteps(DxfPlacement& p) {
-  DrawingFile& file = QxDxfWriter.EntityFile;
+void CollectDimensionSteps(RecordPlacement& p, DrawingFile& file) {
   const int64_t dims = file.records(QxSection::kDim);
   if (dims <= 0) return;
   p.dim_steps.assign(static_cast<size_t>(dims), {});
@@ -50,21 +46,19 @@ void CollectDimensionSteps(DxfPlacement& p) {
 
 }  // namespace
 
-void BeginDxfPlacement() {
-  DxfPlacement& p = QxDxfWriter.Placement;
-  QxDrawingHeader& h = QxRecordBuffers.header;
-  p = DxfPlacement();
+RecordPlacement BeginRecordPlacement(const QxDrawingHeader& h, DrawingFile& file) {
+  RecordPlacement p;
   if (h.place_dx != 0.0 || h.place_dy != 0.0) {
     p.active = true;
     p.dx = -h.place_dx;
     p.dy = -h.place_dy;
     p.scale = h.scale > 0 && std::isfinite(h.scale) ? h.scale : 1.0;
-    CollectDimensionSteps(p);
+    CollectDimensionSteps(p, file);
   }
+  return p;
 }
 
-void PlaceEntRecords(QxEntityRecord* records, int64_t count) {
-  const DxfPlacement& p = QxDxfWriter.Placement;
+void PlaceEntRecords(const RecordPlacement& p, QxEntityRecord* records, int64_t count) {
   if (!p.active) return;
   for (int64_t i = 0; i < count; ++i) {
     double ox, oy;
@@ -73,10 +67,9 @@ void PlaceEntRecords(QxEntityRecord* records, int64_t count) {
   }
 }
 
-void PlaceDimRecord(int64_t index, QxEntityRecord& record) {
-  const DxfPlacement& p = QxDxfWriter.Placement;
+void PlaceDimRecord(const RecordPlacement& p, int64_t index, QxEntityRecord& record) {
   if (!p.active || index < 0 || index >= static_cast<int64_t>(p.dim_steps.size())) return;
-  for (const DxfPlacement::Step& s : p.dim_steps[static_cast<size_t>(index)]) {
+  for (const RecordPlacement::Step& s : p.dim_steps[static_cast<size_t>(index)]) {
     if (s.head) {
       QxDimRecord d;
       std::memcpy(&d, &record, sizeof d);
@@ -88,9 +81,9 @@ void PlaceDimRecord(int64_t index, QxEntityRecord& record) {
   }
 }
 
-void PlaceDimRecord(int64_t index, QxDimRecord& record) {
+void PlaceDimRecord(const RecordPlacement& p, int64_t index, QxDimRecord& record) {
   QxEntityRecord e;
   std::memcpy(&e, &record, sizeof e);
-  PlaceDimRecord(index, e);
+  PlaceDimRecord(p, index, e);
   std::memcpy(&record, &e, sizeof record);
 }
