@@ -1,11 +1,16 @@
 #include "dxf/writer_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "core/text_utils.h"
 #include "dxf/writer_state.h"
@@ -333,19 +338,41 @@ void Compile(std::string_view f, DxfCompiledFormat* c) {
   c->literals.append(kDxfLiteralSlack, '\0');
 }
 
+// The last batch of queued prints formatted (or dropped): no print of it or of an earlier
+// one is waiting. Batches are numbered from 1 in the order they are filled.
+std::atomic<uint64_t> FormattedBatch{0};
+
 // The slot of DxfPrinterState that holds `f` taken apart, taken apart now when none does.
-const DxfCompiledFormat& CompiledFormat(std::string_view f) {
+// `batch` is the batch of queued prints the print goes into (0: printed at once). A slot
+// whose format a batch still waiting used is given up whole, and a given-up format that
+// no waiting print can read any more is taken again.
+const DxfCompiledFormat& CompiledFormat(std::string_view f, uint64_t batch) {
+  DxfPrinterState& p = QxDxfPrinter;
   const auto at = reinterpret_cast<uintptr_t>(f.data()) ^ (static_cast<uintptr_t>(f.size()) << 48);
   const size_t set = (at * 0x9E3779B97F4A7C15ULL >> 40) % kDxfFormatSets;
-  DxfCompiledFormat* ways = &QxDxfPrinter.formats[set * kDxfFormatWays];
+  std::unique_ptr<DxfCompiledFormat>* ways = &p.formats[set * kDxfFormatWays];
   for (size_t i = 0; i < kDxfFormatWays; ++i) {
-    if (ways[i].format == f) return ways[i];
+    if (ways[i] && ways[i]->format == f) {
+      if (batch != 0) p.queued_in[set * kDxfFormatWays + i] = batch;
+      return *ways[i];
+    }
   }
   uint8_t& next = QxDxfPrinter.next_way[set];
-  DxfCompiledFormat& c = ways[next];
+  const size_t slot = set * kDxfFormatWays + next;
   next = static_cast<uint8_t>((next + 1) % kDxfFormatWays);
-  Compile(f, &c);
-  return c;
+  std::unique_ptr<DxfCompiledFormat>& c = p.formats[slot];
+  const uint64_t formatted = p.queued_in[slot] != 0 ? FormattedBatch.load(std::memory_order_acquire) : 0;
+  if (c && p.queued_in[slot] > formatted) {
+    p.given_up.emplace_back(p.queued_in[slot], std::move(c));
+    if (p.given_up.front().first <= formatted) {
+      c = std::move(p.given_up.front().second);
+      p.given_up.pop_front();
+    }
+  }
+  if (!c) c = std::make_unique<DxfCompiledFormat>();
+  Compile(f, c.get());
+  p.queued_in[slot] = batch;
+  return *c;
 }
 
 // Format with a taken-apart format, line ends as CR LF.
@@ -388,6 +415,237 @@ void PassDxfOutputOn() {
   }
 }
 
+// Prints with a taken-apart format into the output buffer and hands a full buffer on: the
+// one way a print reaches the output, at once or from the queue.
+void PrintCompiled(const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
+  std::string& out = QxDxfWriter.OutputBuffer;
+  {
+    Sink sink(&out, true);
+    FormatCompiled(sink, c, args, count);
+  }
+  if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) PassDxfOutputOn();
+}
+
+class PrintQueue;
+// The queue, made by the first print to a file; a static of its own so that the process's
+// end stops its thread before the writer's state and the formats it reads go.
+PrintQueue* QueueMade = nullptr;
+
+// Prints gathered for the formatting thread: their formats and arguments, texts copied
+// (callers pass views of buffers they fill anew right after, and of temporaries).
+struct PrintBatch {
+  static constexpr size_t kPrints = 1024;
+  static constexpr size_t kArgs = 8192;
+  static constexpr size_t kText = 32 << 10;
+
+  struct Print {
+    const DxfCompiledFormat* format;
+    uint32_t first_arg;
+    uint32_t count;
+  };
+
+  // Room for `count` more arguments holding `text` bytes of texts.
+  bool HasRoom(size_t count, size_t text) const {
+    return prints.size() < kPrints && args.size() + count <= args.capacity() &&
+           text_used + text <= text_room;
+  }
+  void Clear() {
+    prints.clear();
+    args.clear();
+    text_used = 0;
+  }
+  void Format() const {
+    for (const Print& p : prints) PrintCompiled(*p.format, args.data() + p.first_arg, p.count);
+  }
+
+  uint64_t serial = 0;
+  std::vector<Print> prints;
+  std::vector<DxfArg> args;  // texts point into `text`, which never moves while it fills
+  std::unique_ptr<char[]> text;
+  size_t text_room = 0;
+  size_t text_used = 0;
+};
+
+// The prints of the output queued in batches and formatted, in order, by a thread of their
+// own. Batches are reused, and only a few are in flight: the caller waits for one when the
+// thread is behind. The thread starts when a first batch is full (a small output is
+// formatted where it is printed, when it is flushed) and ends with the output.
+class PrintQueue {
+ public:
+  PrintQueue() {
+    for (PrintBatch& b : batches_) {
+      b.prints.reserve(PrintBatch::kPrints);
+      b.args.reserve(PrintBatch::kArgs);
+      b.text = std::make_unique<char[]>(PrintBatch::kText);
+      b.text_room = PrintBatch::kText;
+      free_.push_back(&b);
+    }
+  }
+  // Also when the process ends during a write: the thread is joined, never left running.
+  ~PrintQueue() {
+    Stop();
+    QueueMade = nullptr;
+  }
+  PrintQueue(const PrintQueue&) = delete;
+  PrintQueue& operator=(const PrintQueue&) = delete;
+
+  void Add(std::string_view format, const DxfArg* args, size_t count) {
+    size_t text = 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (args[i].kind == DxfArg::kText) text += args[i].s.size();
+    }
+    if (filling_ == nullptr) TakeBatch();
+    if (!filling_->HasRoom(count, text)) {
+      if (!filling_->prints.empty()) {
+        HandOver();
+        TakeBatch();
+      }
+      PrintBatch& b = *filling_;
+      if (b.args.capacity() < count) b.args.reserve(count);
+      if (b.text_room < text) {
+        b.text = std::make_unique<char[]>(text);
+        b.text_room = text;
+      }
+    }
+    PrintBatch& b = *filling_;
+    const DxfCompiledFormat& c = CompiledFormat(format, b.serial);
+    b.prints.push_back({&c, static_cast<uint32_t>(b.args.size()), static_cast<uint32_t>(count)});
+    for (size_t i = 0; i < count; ++i) {
+      const DxfArg& a = args[i];
+      if (a.kind != DxfArg::kText) {
+        b.args.push_back(a);
+        continue;
+      }
+      char* copy = b.text.get() + b.text_used;
+      if (!a.s.empty()) std::memcpy(copy, a.s.data(), a.s.size());
+      b.text_used += a.s.size();
+      b.args.emplace_back(std::string_view(copy, a.s.size()));
+    }
+  }
+
+  // Returns once every queued print is formatted and handed on; with `end`, the thread
+  // ends too.
+  void Drain(bool end) {
+    if (filling_ != nullptr && !filling_->prints.empty()) {
+      if (thread_.joinable()) {
+        HandOver();
+      } else {
+        FormatHere(filling_);  // a small output: no thread for it
+        filling_ = nullptr;
+      }
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (filling_ != nullptr) {
+      free_.push_back(filling_);
+      filling_ = nullptr;
+    }
+    room_.wait(lock, [this] { return full_.empty() && !busy_; });
+    if (end && thread_.joinable()) {
+      stop_ = true;
+      work_.notify_one();
+      lock.unlock();
+      thread_.join();
+      lock.lock();
+      stop_ = false;
+    }
+    lock.unlock();
+    QxDxfPrinter.given_up.clear();
+  }
+
+  // Drops what is queued and ends the thread.
+  void Stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_ = true;
+    work_.notify_one();
+    lock.unlock();
+    if (thread_.joinable()) thread_.join();
+    lock.lock();
+    stop_ = false;
+    for (PrintBatch* b : full_) free_.push_back(b);
+    full_.clear();
+    if (filling_ != nullptr) free_.push_back(filling_);
+    filling_ = nullptr;
+    for (PrintBatch* b : free_) b->Clear();
+    FormattedBatch.store(serial_, std::memory_order_release);
+    lock.unlock();
+    QxDxfPrinter.given_up.clear();
+  }
+
+ private:
+  static constexpr size_t kBatches = 4;
+
+  // A free batch to fill (waiting while the thread formats all the others).
+  void TakeBatch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [this] { return !free_.empty(); });
+    filling_ = free_.back();
+    free_.pop_back();
+    filling_->Clear();
+    filling_->serial = ++serial_;
+  }
+
+  // Queues the batch being filled for the thread, started by the first batch.
+  void HandOver() {
+    PrintBatch* b = filling_;
+    filling_ = nullptr;
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        FormatHere(b);  // no thread to be had: formatted here, as without a file
+        return;
+      }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    full_.push_back(b);
+    work_.notify_one();
+  }
+
+  void FormatHere(PrintBatch* b) {
+    b->Format();
+    FormattedBatch.store(b->serial, std::memory_order_release);
+    b->Clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(b);
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return stop_ || !full_.empty(); });
+      if (stop_) return;
+      PrintBatch* b = full_.front();
+      full_.erase(full_.begin());
+      busy_ = true;
+      lock.unlock();
+      b->Format();
+      lock.lock();
+      busy_ = false;
+      FormattedBatch.store(b->serial, std::memory_order_release);
+      free_.push_back(b);
+      room_.notify_all();
+    }
+  }
+
+  std::array<PrintBatch, kBatches> batches_;
+  PrintBatch* filling_ = nullptr;  // the caller's alone
+  uint64_t serial_ = 0;            // of the last batch taken to fill
+  std::mutex mutex_;
+  std::condition_variable work_;  // a batch was queued, or the thread is to end
+  std::condition_variable room_;  // a batch was formatted
+  std::vector<PrintBatch*> full_;  // queued, oldest first
+  std::vector<PrintBatch*> free_;
+  bool busy_ = false;  // the thread formats a batch taken from full_
+  bool stop_ = false;
+  std::thread thread_;  // last: ends before the rest goes
+};
+
+PrintQueue& Queue() {
+  static PrintQueue queue;
+  QueueMade = &queue;
+  return queue;
+}
+
 }  // namespace
 
 void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args, size_t count) {
@@ -398,19 +656,24 @@ void AppendFormatted(std::string* out, std::string_view format, const DxfArg* ar
 DxfPrinterState QxDxfPrinter;
 
 void ResetDxfPrinterState() {
+  StopDxfPrinting();
   QxDxfPrinter = DxfPrinterState();
 }
 
 void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
-  std::string& out = QxDxfWriter.OutputBuffer;
-  {
-    Sink sink(&out, true);
-    FormatCompiled(sink, CompiledFormat(format), args, count);
+  if (QxDxfWriter.OutputFile != nullptr) {
+    Queue().Add(format, args, count);
+  } else {
+    PrintCompiled(CompiledFormat(format, 0), args, count);
   }
-  if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) PassDxfOutputOn();
+}
+
+void StopDxfPrinting() {
+  if (QueueMade != nullptr) QueueMade->Stop();
 }
 
 void StartDxfOutput(FILE* file) {
+  StopDxfPrinting();
   // The output buffer reaches the file in blocks of kFlushThreshold and more: a stream
   // buffer would only split each of them in two writes.
   if (file != nullptr) setvbuf(file, nullptr, _IONBF, 0);
@@ -448,11 +711,13 @@ std::string DxfFormatForDialect(std::string_view format) {
 }
 
 int64_t DxfOutputPosition() {
+  if (QueueMade != nullptr) QueueMade->Drain(false);
   return QxDxfWriter.OutputBytesFlushed + static_cast<int64_t>(QxDxfWriter.OutputBuffer.size());
 }
 
 bool FlushDxfOutput() {
   DxfWriterState& w = QxDxfWriter;
+  if (QueueMade != nullptr) QueueMade->Drain(true);
   PassDxfOutputOn();
   if (w.OutputFile != nullptr && w.OutputFile == w.Output.get()) {
     if (const int err = w.Output.DrainWrites(); err != 0) {
