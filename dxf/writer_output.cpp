@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -26,11 +27,15 @@ constexpr int64_t kFlushBehindStep = 8 << 20;
 constexpr int kMaxDecimals = 40;
 constexpr size_t kNumberRoom = 400;
 
+void PassDxfOutputOn();
+
 // Where formatted text goes: gathered in a buffer of its own and appended to `out` a
 // buffer at a time (and when the formatting ends); with `crlf` every "\n" becomes CR LF.
+// The sink of the writer's output (`output`) hands the output buffer on once it is full.
 class Sink {
  public:
-  Sink(std::string* out, bool crlf) : out_(out), crlf_(crlf) {}
+  Sink(std::string* out, bool crlf, bool output = false)
+      : out_(out), crlf_(crlf), output_(output) {}
   ~Sink() { Flush(); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
@@ -103,12 +108,16 @@ class Sink {
   void Flush() {
     out_->append(buffer_, used_);
     used_ = 0;
+    if (output_ && out_->size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) {
+      PassDxfOutputOn();
+    }
   }
 
  private:
   static constexpr size_t kRoom = 4096;
   std::string* out_;
   bool crlf_;
+  bool output_;
   size_t used_ = 0;
   char buffer_[kRoom + kDxfLiteralSlack];
 };
@@ -415,25 +424,94 @@ void PassDxfOutputOn() {
   }
 }
 
-// Prints with a taken-apart format into the output buffer and hands a full buffer on: the
-// one way a print reaches the output, at once or from the queue.
-void PrintCompiled(const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
-  std::string& out = QxDxfWriter.OutputBuffer;
-  {
-    Sink sink(&out, true);
-    FormatCompiled(sink, c, args, count);
-  }
-  if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) PassDxfOutputOn();
-}
-
 class PrintQueue;
 // The queue, made by the first print to a file; a static of its own so that the process's
 // end stops its thread before the writer's state and the formats it reads go.
 PrintQueue* QueueMade = nullptr;
 
-// Prints gathered for the formatting thread: their formats and arguments, texts copied
-// (callers pass views of buffers they fill anew right after, and of temporaries).
-struct PrintBatch {
+// Prints gathered for the formatting thread: their formats and arguments, in few bytes
+// (the thread that prints writes them and the formatting thread reads them back), texts
+// copied (callers pass views of buffers they fill anew right after, and of temporaries).
+// Batches lie on cache lines of their own: one is filled while the thread reads another.
+class alignas(64) PrintBatch {
+ public:
+  PrintBatch()
+      : prints_(std::make_unique<Print[]>(kPrints)),
+        values_(std::make_unique<uint64_t[]>(kArgs)),
+        kinds_(std::make_unique<DxfArg::Kind[]>(kArgs)),
+        arg_room_(kArgs),
+        text_(std::make_unique<char[]>(kText)),
+        text_room_(kText) {}
+
+  bool empty() const { return print_count_ == 0; }
+  // Room for a print of `count` arguments holding `text` bytes of texts.
+  bool HasRoom(size_t count, size_t text) const {
+    return print_count_ < kPrints && arg_count_ + count <= arg_room_ &&
+           text_used_ + text <= text_room_;
+  }
+  // An empty batch made to hold a print larger than a batch.
+  void MakeRoom(size_t count, size_t text) {
+    if (arg_room_ < count) {
+      values_ = std::make_unique<uint64_t[]>(count);
+      kinds_ = std::make_unique<DxfArg::Kind[]>(count);
+      arg_room_ = count;
+    }
+    if (text_room_ < text) {
+      text_ = std::make_unique<char[]>(text);
+      text_room_ = text;
+    }
+  }
+  void Add(const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
+    prints_[print_count_++] = {&c, static_cast<uint32_t>(arg_count_), static_cast<uint32_t>(count)};
+    for (size_t i = 0; i < count; ++i) {
+      const DxfArg& a = args[i];
+      uint64_t value;
+      if (a.kind == DxfArg::kInt) {
+        value = static_cast<uint64_t>(a.i);
+      } else if (a.kind == DxfArg::kDouble) {
+        value = std::bit_cast<uint64_t>(a.d);
+      } else {
+        // Where the copy lies in the text and its length.
+        if (!a.s.empty()) std::memcpy(text_.get() + text_used_, a.s.data(), a.s.size());
+        value = static_cast<uint64_t>(text_used_) << 32 | a.s.size();
+        text_used_ += a.s.size();
+      }
+      kinds_[arg_count_] = a.kind;
+      values_[arg_count_++] = value;
+    }
+  }
+  void Clear() {
+    print_count_ = 0;
+    arg_count_ = 0;
+    text_used_ = 0;
+  }
+  // Formats the prints into the output buffer (handing full buffers on), as DxfPrintArgs
+  // does at once.
+  void Format() const {
+    Sink sink(&QxDxfWriter.OutputBuffer, true, true);
+    std::vector<DxfArg> args;
+    const Print* const prints = prints_.get();
+    const size_t print_count = print_count_;
+    for (size_t p = 0; p < print_count; ++p) {
+      const Print& print = prints[p];
+      args.clear();
+      for (size_t i = print.first_arg; i < print.first_arg + print.count; ++i) {
+        const uint64_t v = values_[i];
+        if (kinds_[i] == DxfArg::kInt) {
+          args.emplace_back(static_cast<long long>(v));
+        } else if (kinds_[i] == DxfArg::kDouble) {
+          args.emplace_back(std::bit_cast<double>(v));
+        } else {
+          args.emplace_back(std::string_view(text_.get() + (v >> 32), v & 0xffffffffu));
+        }
+      }
+      FormatCompiled(sink, *print.format, args.data(), args.size());
+    }
+  }
+
+  uint64_t serial = 0;
+
+ private:
   static constexpr size_t kPrints = 1024;
   static constexpr size_t kArgs = 8192;
   static constexpr size_t kText = 32 << 10;
@@ -444,26 +522,15 @@ struct PrintBatch {
     uint32_t count;
   };
 
-  // Room for `count` more arguments holding `text` bytes of texts.
-  bool HasRoom(size_t count, size_t text) const {
-    return prints.size() < kPrints && args.size() + count <= args.capacity() &&
-           text_used + text <= text_room;
-  }
-  void Clear() {
-    prints.clear();
-    args.clear();
-    text_used = 0;
-  }
-  void Format() const {
-    for (const Print& p : prints) PrintCompiled(*p.format, args.data() + p.first_arg, p.count);
-  }
-
-  uint64_t serial = 0;
-  std::vector<Print> prints;
-  std::vector<DxfArg> args;  // texts point into `text`, which never moves while it fills
-  std::unique_ptr<char[]> text;
-  size_t text_room = 0;
-  size_t text_used = 0;
+  std::unique_ptr<Print[]> prints_;
+  size_t print_count_ = 0;
+  std::unique_ptr<uint64_t[]> values_;  // numbers as their bits; texts as offset << 32 | size
+  std::unique_ptr<DxfArg::Kind[]> kinds_;
+  size_t arg_room_;
+  size_t arg_count_ = 0;
+  std::unique_ptr<char[]> text_;
+  size_t text_room_;
+  size_t text_used_ = 0;
 };
 
 // The prints of the output queued in batches and formatted, in order, by a thread of their
@@ -473,13 +540,8 @@ struct PrintBatch {
 class PrintQueue {
  public:
   PrintQueue() {
-    for (PrintBatch& b : batches_) {
-      b.prints.reserve(PrintBatch::kPrints);
-      b.args.reserve(PrintBatch::kArgs);
-      b.text = std::make_unique<char[]>(PrintBatch::kText);
-      b.text_room = PrintBatch::kText;
-      free_.push_back(&b);
-    }
+    for (PrintBatch& b : batches_) free_.push_back(&b);
+    QueueMade = this;
   }
   // Also when the process ends during a write: the thread is joined, never left running.
   ~PrintQueue() {
@@ -496,37 +558,19 @@ class PrintQueue {
     }
     if (filling_ == nullptr) TakeBatch();
     if (!filling_->HasRoom(count, text)) {
-      if (!filling_->prints.empty()) {
+      if (!filling_->empty()) {
         HandOver();
         TakeBatch();
       }
-      PrintBatch& b = *filling_;
-      if (b.args.capacity() < count) b.args.reserve(count);
-      if (b.text_room < text) {
-        b.text = std::make_unique<char[]>(text);
-        b.text_room = text;
-      }
+      filling_->MakeRoom(count, text);
     }
-    PrintBatch& b = *filling_;
-    const DxfCompiledFormat& c = CompiledFormat(format, b.serial);
-    b.prints.push_back({&c, static_cast<uint32_t>(b.args.size()), static_cast<uint32_t>(count)});
-    for (size_t i = 0; i < count; ++i) {
-      const DxfArg& a = args[i];
-      if (a.kind != DxfArg::kText) {
-        b.args.push_back(a);
-        continue;
-      }
-      char* copy = b.text.get() + b.text_used;
-      if (!a.s.empty()) std::memcpy(copy, a.s.data(), a.s.size());
-      b.text_used += a.s.size();
-      b.args.emplace_back(std::string_view(copy, a.s.size()));
-    }
+    filling_->Add(CompiledFormat(format, filling_->serial), args, count);
   }
 
   // Returns once every queued print is formatted and handed on; with `end`, the thread
   // ends too.
   void Drain(bool end) {
-    if (filling_ != nullptr && !filling_->prints.empty()) {
+    if (filling_ != nullptr && !filling_->empty()) {
       if (thread_.joinable()) {
         HandOver();
       } else {
@@ -642,7 +686,6 @@ class PrintQueue {
 
 PrintQueue& Queue() {
   static PrintQueue queue;
-  QueueMade = &queue;
   return queue;
 }
 
@@ -664,7 +707,8 @@ void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
   if (QxDxfWriter.OutputFile != nullptr) {
     Queue().Add(format, args, count);
   } else {
-    PrintCompiled(CompiledFormat(format, 0), args, count);
+    Sink sink(&QxDxfWriter.OutputBuffer, true, true);
+    FormatCompiled(sink, CompiledFormat(format, 0), args, count);
   }
 }
 

@@ -159,7 +159,9 @@ void PrintSequence(const PrintRun& run, PrintedOutput* got) {
   const std::string long_text(50000, 'L');
   for (int i = 0; i < run.prints; ++i) {
     if (i == run.position_at) got->positions.push_back(DxfOutputPosition());
-    if (i == run.flush_at) EXPECT_TRUE(FlushDxfOutput());
+    if (i == run.flush_at) {
+      EXPECT_TRUE(FlushDxfOutput());
+    }
     std::snprintf(text, sizeof text, "T%d%s", i, i % 7 == 0 ? "\nsecond line" : "");
     switch (i % 4) {
       case 0:
@@ -268,9 +270,7 @@ TEST(DxfPrinterTest, TheProcessEndsDuringAWrite) {
   EXPECT_EXIT(
       {
         ResetDxfWriterState();
-        if (!QxDxfWriter.Output.Open(path, "w+b")) {
-          std::_Exit(2);
-        }
+        if (!QxDxfWriter.Output.Open(path, "w+b")) std::_Exit(2);
         StartDxfOutput(QxDxfWriter.Output.get());
         PrintedOutput got;
         PrintSequence({20000, -1, -1}, &got);
