@@ -96,8 +96,8 @@ inline constexpr size_t kDxfLiteralSlack = 32;
 // it apart anew at every print.)
 //
 // Prints to a file are formatted behind, on a thread of their own, from the formats they
-// were given: a format given up while a print that uses it may still wait there moves to
-// `given_up` and is taken apart anew only once that print is out.
+// were given: a format given up while a queued print may still read it moves to `given_up`
+// (the slot takes another), and is used again only once no queued print can read it.
 inline constexpr size_t kDxfFormatSets = 64;
 inline constexpr size_t kDxfFormatWays = 4;
 struct DxfPrinterState {
