@@ -435,30 +435,28 @@ PrintQueue* QueueMade = nullptr;
 // Batches lie on cache lines of their own: one is filled while the thread reads another.
 class alignas(64) PrintBatch {
  public:
-  PrintBatch()
-      : prints_(std::make_unique<Print[]>(kPrints)),
-        values_(std::make_unique<uint64_t[]>(kArgs)),
-        kinds_(std::make_unique<DxfArg::Kind[]>(kArgs)),
-        arg_room_(kArgs),
-        text_(std::make_unique<char[]>(kText)),
-        text_room_(kText) {}
-
   bool empty() const { return print_count_ == 0; }
   // Room for a print of `count` arguments holding `text` bytes of texts.
   bool HasRoom(size_t count, size_t text) const {
-    return print_count_ < kPrints && arg_count_ + count <= arg_room_ &&
+    return print_count_ < print_room_ && arg_count_ + count <= arg_room_ &&
            text_used_ + text <= text_room_;
   }
-  // An empty batch made to hold a print larger than a batch.
+  // Makes an empty batch hold a print of `count` arguments and `text` bytes of texts: the
+  // room of a batch is taken when it is first filled (a small output fills one), and a
+  // print larger than that has more.
   void MakeRoom(size_t count, size_t text) {
-    if (arg_room_ < count) {
-      values_ = std::make_unique<uint64_t[]>(count);
-      kinds_ = std::make_unique<DxfArg::Kind[]>(count);
-      arg_room_ = count;
+    if (print_room_ == 0) {
+      prints_ = std::make_unique_for_overwrite<Print[]>(kPrints);
+      print_room_ = kPrints;
     }
-    if (text_room_ < text) {
-      text_ = std::make_unique<char[]>(text);
-      text_room_ = text;
+    if (arg_room_ < count || arg_room_ == 0) {
+      arg_room_ = std::max(count, kArgs);
+      values_ = std::make_unique_for_overwrite<uint64_t[]>(arg_room_);
+      kinds_ = std::make_unique_for_overwrite<DxfArg::Kind[]>(arg_room_);
+    }
+    if (text_room_ < text || text_room_ == 0) {
+      text_room_ = std::max(text, kText);
+      text_ = std::make_unique_for_overwrite<char[]>(text_room_);
     }
   }
   void Add(const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
@@ -523,13 +521,14 @@ class alignas(64) PrintBatch {
   };
 
   std::unique_ptr<Print[]> prints_;
+  size_t print_room_ = 0;
   size_t print_count_ = 0;
   std::unique_ptr<uint64_t[]> values_;  // numbers as their bits; texts as offset << 32 | size
   std::unique_ptr<DxfArg::Kind[]> kinds_;
-  size_t arg_room_;
+  size_t arg_room_ = 0;
   size_t arg_count_ = 0;
   std::unique_ptr<char[]> text_;
-  size_t text_room_;
+  size_t text_room_ = 0;
   size_t text_used_ = 0;
 };
 
