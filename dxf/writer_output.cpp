@@ -429,10 +429,9 @@ class PrintQueue;
 // end stops its thread before the writer's state and the formats it reads go.
 PrintQueue* QueueMade = nullptr;
 
-// Prints gathered for the formatting thread: their formats and arguments, in few bytes
-// (the thread that prints writes them and the formatting thread reads them back), texts
-// copied (callers pass views of buffers they fill anew right after, and of temporaries).
-// Batches lie on cache lines of their own: one is filled while the thread reads another.
+// Prints gathered for the formatting thread: their formats and arguments, in few bytes,
+// texts copied (callers pass views of buffers they fill anew right after, and of
+// temporaries). Batches lie on cache lines of their own.
 class alignas(64) PrintBatch {
  public:
   bool empty() const { return print_count_ == 0; }
@@ -441,16 +440,16 @@ class alignas(64) PrintBatch {
     return print_count_ < print_room_ && arg_count_ + count <= arg_room_ &&
            text_used_ + text <= text_room_;
   }
-  // Makes an empty batch hold a print of `count` arguments and `text` bytes of texts: the
-  // room of a batch is taken when it is first filled (a small output fills one), and a
-  // print larger than that has more.
-  void MakeRoom(size_t count, size_t text) {
+  // Makes an empty batch hold `args` arguments and `text` bytes of texts: the room of a
+  // batch is taken when it is first filled (a small output fills one), and a print larger
+  // than that has more.
+  void Reserve(size_t args, size_t text) {
     if (print_room_ == 0) {
       prints_ = std::make_unique_for_overwrite<Print[]>(kPrints);
       print_room_ = kPrints;
     }
-    if (arg_room_ < count || arg_room_ == 0) {
-      arg_room_ = std::max(count, kArgs);
+    if (arg_room_ < args || arg_room_ == 0) {
+      arg_room_ = std::max(args, kArgs);
       values_ = std::make_unique_for_overwrite<uint64_t[]>(arg_room_);
       kinds_ = std::make_unique_for_overwrite<DxfArg::Kind[]>(arg_room_);
     }
@@ -458,6 +457,18 @@ class alignas(64) PrintBatch {
       text_room_ = std::max(text, kText);
       text_ = std::make_unique_for_overwrite<char[]>(text_room_);
     }
+  }
+  // Takes the prints of `from` into this empty batch.
+  void CopyFrom(const PrintBatch& from) {
+    Reserve(from.arg_count_, from.text_used_);
+    std::memcpy(prints_.get(), from.prints_.get(), from.print_count_ * sizeof(Print));
+    std::memcpy(values_.get(), from.values_.get(), from.arg_count_ * sizeof(uint64_t));
+    std::memcpy(kinds_.get(), from.kinds_.get(), from.arg_count_ * sizeof(DxfArg::Kind));
+    if (from.text_used_ > 0) std::memcpy(text_.get(), from.text_.get(), from.text_used_);
+    print_count_ = from.print_count_;
+    arg_count_ = from.arg_count_;
+    text_used_ = from.text_used_;
+    serial = from.serial;
   }
   void Add(const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
     prints_[print_count_++] = {&c, static_cast<uint32_t>(arg_count_), static_cast<uint32_t>(count)};
@@ -533,13 +544,17 @@ class alignas(64) PrintBatch {
 };
 
 // The prints of the output queued in batches and formatted, in order, by a thread of their
-// own. Batches are reused, and only a few are in flight: the caller waits for one when the
+// own. The prints are gathered in a batch of the printing thread's own and copied whole
+// into a batch for the thread: the printing thread then never writes where the formatting
+// thread has read, which would stall every store it makes behind the lines it takes back.
+// Batches are reused, and only a few are in flight: the caller waits for one when the
 // thread is behind. The thread starts when a first batch is full (a small output is
 // formatted where it is printed, when it is flushed) and ends with the output.
 class PrintQueue {
  public:
   PrintQueue() {
     for (PrintBatch& b : batches_) free_.push_back(&b);
+    StartFilling();
     QueueMade = this;
   }
   // Also when the process ends during a write: the thread is joined, never left running.
@@ -555,33 +570,25 @@ class PrintQueue {
     for (size_t i = 0; i < count; ++i) {
       if (args[i].kind == DxfArg::kText) text += args[i].s.size();
     }
-    if (filling_ == nullptr) TakeBatch();
-    if (!filling_->HasRoom(count, text)) {
-      if (!filling_->empty()) {
-        HandOver();
-        TakeBatch();
-      }
-      filling_->MakeRoom(count, text);
+    if (!filling_.HasRoom(count, text)) {
+      if (!filling_.empty()) HandOver();
+      filling_.Reserve(count, text);
     }
-    filling_->Add(CompiledFormat(format, filling_->serial), args, count);
+    filling_.Add(CompiledFormat(format, filling_.serial), args, count);
   }
 
   // Returns once every queued print is formatted and handed on; with `end`, the thread
   // ends too.
   void Drain(bool end) {
-    if (filling_ != nullptr && !filling_->empty()) {
+    if (!filling_.empty()) {
       if (thread_.joinable()) {
         HandOver();
       } else {
-        FormatHere(filling_);  // a small output: no thread for it
-        filling_ = nullptr;
+        FormatHere(&filling_);  // a small output: no thread for it
+        StartFilling();
       }
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    if (filling_ != nullptr) {
-      free_.push_back(filling_);
-      filling_ = nullptr;
-    }
     room_.wait(lock, [this] { return full_.empty() && !busy_; });
     if (end && thread_.joinable()) {
       stop_ = true;
@@ -604,38 +611,45 @@ class PrintQueue {
     if (thread_.joinable()) thread_.join();
     lock.lock();
     stop_ = false;
-    for (PrintBatch* b : full_) free_.push_back(b);
+    for (PrintBatch* b : full_) {
+      b->Clear();
+      free_.push_back(b);
+    }
     full_.clear();
-    if (filling_ != nullptr) free_.push_back(filling_);
-    filling_ = nullptr;
-    for (PrintBatch* b : free_) b->Clear();
-    FormattedBatch.store(serial_, std::memory_order_release);
     lock.unlock();
+    FormattedBatch.store(serial_, std::memory_order_release);
+    StartFilling();
     QxDxfPrinter.given_up.clear();
   }
 
  private:
   static constexpr size_t kBatches = 4;
 
-  // A free batch to fill (waiting while the thread formats all the others).
-  void TakeBatch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    room_.wait(lock, [this] { return !free_.empty(); });
-    filling_ = free_.back();
-    free_.pop_back();
-    filling_->Clear();
-    filling_->serial = ++serial_;
+  // The batch being filled starts anew, with the next number.
+  void StartFilling() {
+    filling_.Clear();
+    filling_.serial = ++serial_;
   }
 
-  // Queues the batch being filled for the thread, started by the first batch.
+  // Queues a copy of the batch being filled for the thread, started by the first batch;
+  // waits for a free batch while the thread formats all the others.
   void HandOver() {
-    PrintBatch* b = filling_;
-    filling_ = nullptr;
+    PrintBatch* b;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      room_.wait(lock, [this] { return !free_.empty(); });
+      b = free_.back();
+      free_.pop_back();
+    }
+    b->CopyFrom(filling_);
+    StartFilling();
     if (!thread_.joinable()) {
       try {
         thread_ = std::thread([this] { Run(); });
       } catch (const std::system_error&) {
         FormatHere(b);  // no thread to be had: formatted here, as without a file
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(b);
         return;
       }
     }
@@ -644,12 +658,10 @@ class PrintQueue {
     work_.notify_one();
   }
 
-  void FormatHere(PrintBatch* b) {
+  static void FormatHere(PrintBatch* b) {
     b->Format();
     FormattedBatch.store(b->serial, std::memory_order_release);
     b->Clear();
-    std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(b);
   }
 
   void Run() {
@@ -662,6 +674,7 @@ class PrintQueue {
       busy_ = true;
       lock.unlock();
       b->Format();
+      b->Clear();
       lock.lock();
       busy_ = false;
       FormattedBatch.store(b->serial, std::memory_order_release);
@@ -670,9 +683,9 @@ class PrintQueue {
     }
   }
 
+  PrintBatch filling_;  // the caller's alone
+  uint64_t serial_ = 0;  // of the batch being filled
   std::array<PrintBatch, kBatches> batches_;
-  PrintBatch* filling_ = nullptr;  // the caller's alone
-  uint64_t serial_ = 0;            // of the last batch taken to fill
   std::mutex mutex_;
   std::condition_variable work_;  // a batch was queued, or the thread is to end
   std::condition_variable room_;  // a batch was formatted

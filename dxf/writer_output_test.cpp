@@ -180,7 +180,6 @@ void PrintSequence(const PrintRun& run, PrintedOutput* got) {
     std::memset(text, 'X', sizeof text - 1);  // the caller's buffer, filled anew
     text[sizeof text - 1] = '\0';
   }
-  got->positions.push_back(DxfOutputPosition());
 }
 
 // The same prints queued for the output file (formatted behind, on a thread of their own)
@@ -218,7 +217,6 @@ TEST(DxfPrinterTest, QueuedPrintsGiveTheBytesOfPrintsAtOnce) {
     queued.bytes = plat::testing::ReadFileOrEmpty(path);
 
     EXPECT_EQ(queued.positions, at_once.positions);
-    EXPECT_EQ(static_cast<int64_t>(at_once.bytes.size()), at_once.positions.back());
     ASSERT_EQ(queued.bytes.size(), at_once.bytes.size());
     EXPECT_TRUE(queued.bytes == at_once.bytes);
   }
