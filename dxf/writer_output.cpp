@@ -1,11 +1,17 @@
 #include "dxf/writer_output.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "core/text_utils.h"
 #include "dxf/writer_state.h"
@@ -21,11 +27,15 @@ constexpr int64_t kFlushBehindStep = 8 << 20;
 constexpr int kMaxDecimals = 40;
 constexpr size_t kNumberRoom = 400;
 
+void PassDxfOutputOn();
+
 // Where formatted text goes: gathered in a buffer of its own and appended to `out` a
 // buffer at a time (and when the formatting ends); with `crlf` every "\n" becomes CR LF.
+// The sink of the writer's output (`output`) hands the output buffer on once it is full.
 class Sink {
  public:
-  Sink(std::string* out, bool crlf) : out_(out), crlf_(crlf) {}
+  Sink(std::string* out, bool crlf, bool output = false)
+      : out_(out), crlf_(crlf), output_(output) {}
   ~Sink() { Flush(); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
@@ -98,12 +108,16 @@ class Sink {
   void Flush() {
     out_->append(buffer_, used_);
     used_ = 0;
+    if (output_ && out_->size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) {
+      PassDxfOutputOn();
+    }
   }
 
  private:
   static constexpr size_t kRoom = 4096;
   std::string* out_;
   bool crlf_;
+  bool output_;
   size_t used_ = 0;
   char buffer_[kRoom + kDxfLiteralSlack];
 };
@@ -333,19 +347,41 @@ void Compile(std::string_view f, DxfCompiledFormat* c) {
   c->literals.append(kDxfLiteralSlack, '\0');
 }
 
+// The last batch of queued prints formatted (or dropped): no print of it or of an earlier
+// one is waiting. Batches are numbered from 1 in the order they are filled.
+std::atomic<uint64_t> FormattedBatch{0};
+
 // The slot of DxfPrinterState that holds `f` taken apart, taken apart now when none does.
-const DxfCompiledFormat& CompiledFormat(std::string_view f) {
+// `batch` is the batch of queued prints the print goes into (0: printed at once). A slot
+// whose format a batch still waiting used is given up whole, and a given-up format that
+// no waiting print can read any more is taken again.
+const DxfCompiledFormat& CompiledFormat(std::string_view f, uint64_t batch) {
+  DxfPrinterState& p = QxDxfPrinter;
   const auto at = reinterpret_cast<uintptr_t>(f.data()) ^ (static_cast<uintptr_t>(f.size()) << 48);
   const size_t set = (at * 0x9E3779B97F4A7C15ULL >> 40) % kDxfFormatSets;
-  DxfCompiledFormat* ways = &QxDxfPrinter.formats[set * kDxfFormatWays];
+  std::unique_ptr<DxfCompiledFormat>* ways = &p.formats[set * kDxfFormatWays];
   for (size_t i = 0; i < kDxfFormatWays; ++i) {
-    if (ways[i].format == f) return ways[i];
+    if (ways[i] && ways[i]->format == f) {
+      if (batch != 0) p.queued_in[set * kDxfFormatWays + i] = batch;
+      return *ways[i];
+    }
   }
   uint8_t& next = QxDxfPrinter.next_way[set];
-  DxfCompiledFormat& c = ways[next];
+  const size_t slot = set * kDxfFormatWays + next;
   next = static_cast<uint8_t>((next + 1) % kDxfFormatWays);
-  Compile(f, &c);
-  return c;
+  std::unique_ptr<DxfCompiledFormat>& c = p.formats[slot];
+  const uint64_t formatted = p.queued_in[slot] != 0 ? FormattedBatch.load(std::memory_order_acquire) : 0;
+  if (c && p.queued_in[slot] > formatted) {
+    p.given_up.emplace_back(p.queued_in[slot], std::move(c));
+    if (p.given_up.front().first <= formatted) {
+      c = std::move(p.given_up.front().second);
+      p.given_up.pop_front();
+    }
+  }
+  if (!c) c = std::make_unique<DxfCompiledFormat>();
+  Compile(f, c.get());
+  p.queued_in[slot] = batch;
+  return *c;
 }
 
 // Format with a taken-apart format, line ends as CR LF.
@@ -388,6 +424,283 @@ void PassDxfOutputOn() {
   }
 }
 
+class PrintQueue;
+// The queue, made by the first print to a file; a static of its own so that the process's
+// end stops its thread before the writer's state and the formats it reads go.
+PrintQueue* QueueMade = nullptr;
+
+// Prints gathered for the formatting thread: their formats and arguments, in few bytes,
+// texts copied (callers pass views of buffers they fill anew right after, and of
+// temporaries). Batches lie on cache lines of their own.
+class alignas(64) PrintBatch {
+ public:
+  bool empty() const { return print_count_ == 0; }
+  // Room for a print of `count` arguments holding `text` bytes of texts.
+  bool HasRoom(size_t count, size_t text) const {
+    return print_count_ < print_room_ && arg_count_ + count <= arg_room_ &&
+           text_used_ + text <= text_room_;
+  }
+  // Makes an empty batch hold `args` arguments and `text` bytes of texts: the room of a
+  // batch is taken when it is first filled (a small output fills one), and a print larger
+  // than that has more.
+  void Reserve(size_t args, size_t text) {
+    if (print_room_ == 0) {
+      prints_ = std::make_unique_for_overwrite<Print[]>(kPrints);
+      print_room_ = kPrints;
+    }
+    if (arg_room_ < args || arg_room_ == 0) {
+      arg_room_ = std::max(args, kArgs);
+      values_ = std::make_unique_for_overwrite<uint64_t[]>(arg_room_);
+      kinds_ = std::make_unique_for_overwrite<DxfArg::Kind[]>(arg_room_);
+    }
+    if (text_room_ < text || text_room_ == 0) {
+      text_room_ = std::max(text, kText);
+      text_ = std::make_unique_for_overwrite<char[]>(text_room_);
+    }
+  }
+  // Takes the prints of `from` into this empty batch.
+  void CopyFrom(const PrintBatch& from) {
+    Reserve(from.arg_count_, from.text_used_);
+    std::memcpy(prints_.get(), from.prints_.get(), from.print_count_ * sizeof(Print));
+    std::memcpy(values_.get(), from.values_.get(), from.arg_count_ * sizeof(uint64_t));
+    std::memcpy(kinds_.get(), from.kinds_.get(), from.arg_count_ * sizeof(DxfArg::Kind));
+    if (from.text_used_ > 0) std::memcpy(text_.get(), from.text_.get(), from.text_used_);
+    print_count_ = from.print_count_;
+    arg_count_ = from.arg_count_;
+    text_used_ = from.text_used_;
+    serial = from.serial;
+  }
+  void Add(const DxfCompiledFormat& c, const DxfArg* args, size_t count) {
+    prints_[print_count_++] = {&c, static_cast<uint32_t>(arg_count_), static_cast<uint32_t>(count)};
+    for (size_t i = 0; i < count; ++i) {
+      const DxfArg& a = args[i];
+      uint64_t value;
+      if (a.kind == DxfArg::kInt) {
+        value = static_cast<uint64_t>(a.i);
+      } else if (a.kind == DxfArg::kDouble) {
+        value = std::bit_cast<uint64_t>(a.d);
+      } else {
+        // Where the copy lies in the text and its length.
+        if (!a.s.empty()) std::memcpy(text_.get() + text_used_, a.s.data(), a.s.size());
+        value = static_cast<uint64_t>(text_used_) << 32 | a.s.size();
+        text_used_ += a.s.size();
+      }
+      kinds_[arg_count_] = a.kind;
+      values_[arg_count_++] = value;
+    }
+  }
+  void Clear() {
+    print_count_ = 0;
+    arg_count_ = 0;
+    text_used_ = 0;
+  }
+  // Formats the prints into the output buffer (handing full buffers on), as DxfPrintArgs
+  // does at once.
+  void Format() const {
+    Sink sink(&QxDxfWriter.OutputBuffer, true, true);
+    std::vector<DxfArg> args;
+    const Print* const prints = prints_.get();
+    const size_t print_count = print_count_;
+    for (size_t p = 0; p < print_count; ++p) {
+      const Print& print = prints[p];
+      args.clear();
+      for (size_t i = print.first_arg; i < print.first_arg + print.count; ++i) {
+        const uint64_t v = values_[i];
+        if (kinds_[i] == DxfArg::kInt) {
+          args.emplace_back(static_cast<long long>(v));
+        } else if (kinds_[i] == DxfArg::kDouble) {
+          args.emplace_back(std::bit_cast<double>(v));
+        } else {
+          args.emplace_back(std::string_view(text_.get() + (v >> 32), v & 0xffffffffu));
+        }
+      }
+      FormatCompiled(sink, *print.format, args.data(), args.size());
+    }
+  }
+
+  uint64_t serial = 0;
+
+ private:
+  static constexpr size_t kPrints = 1024;
+  static constexpr size_t kArgs = 8192;
+  static constexpr size_t kText = 32 << 10;
+
+  struct Print {
+    const DxfCompiledFormat* format;
+    uint32_t first_arg;
+    uint32_t count;
+  };
+
+  std::unique_ptr<Print[]> prints_;
+  size_t print_room_ = 0;
+  size_t print_count_ = 0;
+  std::unique_ptr<uint64_t[]> values_;  // numbers as their bits; texts as offset << 32 | size
+  std::unique_ptr<DxfArg::Kind[]> kinds_;
+  size_t arg_room_ = 0;
+  size_t arg_count_ = 0;
+  std::unique_ptr<char[]> text_;
+  size_t text_room_ = 0;
+  size_t text_used_ = 0;
+};
+
+// The prints of the output queued in batches and formatted, in order, by a thread of their
+// own. The prints are gathered in a batch of the printing thread's own and copied whole
+// into a batch for the thread: the printing thread then never writes where the formatting
+// thread has read, which would stall every store it makes behind the lines it takes back.
+// Batches are reused, and only a few are in flight: the caller waits for one when the
+// thread is behind. The thread starts when a first batch is full (a small output is
+// formatted where it is printed, when it is flushed) and ends with the output.
+class PrintQueue {
+ public:
+  PrintQueue() {
+    for (PrintBatch& b : batches_) free_.push_back(&b);
+    StartFilling();
+    QueueMade = this;
+  }
+  // Also when the process ends during a write: the thread is joined, never left running.
+  ~PrintQueue() {
+    Stop();
+    QueueMade = nullptr;
+  }
+  PrintQueue(const PrintQueue&) = delete;
+  PrintQueue& operator=(const PrintQueue&) = delete;
+
+  void Add(std::string_view format, const DxfArg* args, size_t count) {
+    size_t text = 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (args[i].kind == DxfArg::kText) text += args[i].s.size();
+    }
+    if (!filling_.HasRoom(count, text)) {
+      if (!filling_.empty()) HandOver();
+      filling_.Reserve(count, text);
+    }
+    filling_.Add(CompiledFormat(format, filling_.serial), args, count);
+  }
+
+  // Returns once every queued print is formatted and handed on; with `end`, the thread
+  // ends too.
+  void Drain(bool end) {
+    if (!filling_.empty()) {
+      if (thread_.joinable()) {
+        HandOver();
+      } else {
+        FormatHere(&filling_);  // a small output: no thread for it
+        StartFilling();
+      }
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [this] { return full_.empty() && !busy_; });
+    if (end && thread_.joinable()) {
+      stop_ = true;
+      work_.notify_one();
+      lock.unlock();
+      thread_.join();
+      lock.lock();
+      stop_ = false;
+    }
+    lock.unlock();
+    QxDxfPrinter.given_up.clear();
+  }
+
+  // Drops what is queued and ends the thread.
+  void Stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_ = true;
+    work_.notify_one();
+    lock.unlock();
+    if (thread_.joinable()) thread_.join();
+    lock.lock();
+    stop_ = false;
+    for (PrintBatch* b : full_) {
+      b->Clear();
+      free_.push_back(b);
+    }
+    full_.clear();
+    lock.unlock();
+    FormattedBatch.store(serial_, std::memory_order_release);
+    StartFilling();
+    QxDxfPrinter.given_up.clear();
+  }
+
+ private:
+  static constexpr size_t kBatches = 4;
+
+  // The batch being filled starts anew, with the next number.
+  void StartFilling() {
+    filling_.Clear();
+    filling_.serial = ++serial_;
+  }
+
+  // Queues a copy of the batch being filled for the thread, started by the first batch;
+  // waits for a free batch while the thread formats all the others.
+  void HandOver() {
+    PrintBatch* b;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      room_.wait(lock, [this] { return !free_.empty(); });
+      b = free_.back();
+      free_.pop_back();
+    }
+    b->CopyFrom(filling_);
+    StartFilling();
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        FormatHere(b);  // no thread to be had: formatted here, as without a file
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(b);
+        return;
+      }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    full_.push_back(b);
+    work_.notify_one();
+  }
+
+  static void FormatHere(PrintBatch* b) {
+    b->Format();
+    FormattedBatch.store(b->serial, std::memory_order_release);
+    b->Clear();
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return stop_ || !full_.empty(); });
+      if (stop_) return;
+      PrintBatch* b = full_.front();
+      full_.erase(full_.begin());
+      busy_ = true;
+      lock.unlock();
+      b->Format();
+      b->Clear();
+      lock.lock();
+      busy_ = false;
+      FormattedBatch.store(b->serial, std::memory_order_release);
+      free_.push_back(b);
+      room_.notify_all();
+    }
+  }
+
+  PrintBatch filling_;  // the caller's alone
+  uint64_t serial_ = 0;  // of the batch being filled
+  std::array<PrintBatch, kBatches> batches_;
+  std::mutex mutex_;
+  std::condition_variable work_;  // a batch was queued, or the thread is to end
+  std::condition_variable room_;  // a batch was formatted
+  std::vector<PrintBatch*> full_;  // queued, oldest first
+  std::vector<PrintBatch*> free_;
+  bool busy_ = false;  // the thread formats a batch taken from full_
+  bool stop_ = false;
+  std::thread thread_;  // last: ends before the rest goes
+};
+
+PrintQueue& Queue() {
+  static PrintQueue queue;
+  return queue;
+}
+
 }  // namespace
 
 void AppendFormatted(std::string* out, std::string_view format, const DxfArg* args, size_t count) {
@@ -398,19 +711,25 @@ void AppendFormatted(std::string* out, std::string_view format, const DxfArg* ar
 DxfPrinterState QxDxfPrinter;
 
 void ResetDxfPrinterState() {
+  StopDxfPrinting();
   QxDxfPrinter = DxfPrinterState();
 }
 
 void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count) {
-  std::string& out = QxDxfWriter.OutputBuffer;
-  {
-    Sink sink(&out, true);
-    FormatCompiled(sink, CompiledFormat(format), args, count);
+  if (QxDxfWriter.OutputFile != nullptr) {
+    Queue().Add(format, args, count);
+  } else {
+    Sink sink(&QxDxfWriter.OutputBuffer, true, true);
+    FormatCompiled(sink, CompiledFormat(format, 0), args, count);
   }
-  if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) PassDxfOutputOn();
+}
+
+void StopDxfPrinting() {
+  if (QueueMade != nullptr) QueueMade->Stop();
 }
 
 void StartDxfOutput(FILE* file) {
+  StopDxfPrinting();
   // The output buffer reaches the file in blocks of kFlushThreshold and more: a stream
   // buffer would only split each of them in two writes.
   if (file != nullptr) setvbuf(file, nullptr, _IONBF, 0);
@@ -448,11 +767,13 @@ std::string DxfFormatForDialect(std::string_view format) {
 }
 
 int64_t DxfOutputPosition() {
+  if (QueueMade != nullptr) QueueMade->Drain(false);
   return QxDxfWriter.OutputBytesFlushed + static_cast<int64_t>(QxDxfWriter.OutputBuffer.size());
 }
 
 bool FlushDxfOutput() {
   DxfWriterState& w = QxDxfWriter;
+  if (QueueMade != nullptr) QueueMade->Drain(true);
   PassDxfOutputOn();
   if (w.OutputFile != nullptr && w.OutputFile == w.Output.get()) {
     if (const int err = w.Output.DrainWrites(); err != 0) {

@@ -17,8 +17,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One printf argument of the writer's formats.
@@ -91,21 +94,38 @@ inline constexpr size_t kDxfLiteralSlack = 32;
 // lies and how long it is, and is found there by its text; a set that is full gives up its
 // slots in turn. (With one slot per set, two formats of one entity that met in a slot took
 // it apart anew at every print.)
+//
+// Prints to a file are formatted behind, on a thread of their own, from the formats they
+// were given: a format given up while a queued print may still read it moves to `given_up`
+// (the slot takes another), and is used again only once no queued print can read it.
 inline constexpr size_t kDxfFormatSets = 64;
 inline constexpr size_t kDxfFormatWays = 4;
 struct DxfPrinterState {
-  std::array<DxfCompiledFormat, kDxfFormatSets * kDxfFormatWays> formats;
+  std::array<std::unique_ptr<DxfCompiledFormat>, kDxfFormatSets * kDxfFormatWays> formats;
+  // The batch of queued prints that last used each slot's format (0: none).
+  std::array<uint64_t, kDxfFormatSets * kDxfFormatWays> queued_in = {};
   std::array<uint8_t, kDxfFormatSets> next_way = {};  // the slot a set gives up next
+  // Given-up formats, oldest first, each with the last batch that may still read it.
+  std::deque<std::pair<uint64_t, std::unique_ptr<DxfCompiledFormat>>> given_up;
 };
 extern DxfPrinterState QxDxfPrinter;
 void ResetDxfPrinterState();
 
-// Where the printed text goes: `file` (null: kept in the buffer only, for tests).
+// Where the printed text goes: `file` (null: kept in the buffer only, for tests). While it
+// goes to a file, DxfPrint queues its prints (formats and copies of their arguments) and a
+// thread of the output's own formats them in order into the buffer and hands the buffer on;
+// without a file it formats at once. Whatever reads the output state (the buffer, the bytes
+// written, a failure) first waits for the queued prints: FlushDxfOutput, DxfOutputPosition,
+// and StopDxfPrinting before the state is reset.
 void StartDxfOutput(FILE* file);
-// Writes what the buffer holds to the file. False once any write to the file failed.
+// Formats what is queued, writes what the buffer holds to the file and ends the formatting
+// thread. False once any write to the file failed.
 bool FlushDxfOutput();
 // Offset in the output of the next byte printed.
 int64_t DxfOutputPosition();
+// Drops the prints still queued and ends the formatting thread (joined): before the output
+// state or its streams go.
+void StopDxfPrinting();
 
 // `format` for the dialect: for the generic and R12 dialects without its subclass markers
 // (the "100\nAcDb...\n" pairs), which R12 does not know and which make an R12 reader lose

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "dxf/writer_state.h"
+#include "platform/testing/testing.h"
 
 namespace {
 
@@ -129,6 +137,145 @@ TEST(DxfPrinterTest, AFormatKeptTakenApartIsCheckedAgainstItsText) {
   DxfPrint("%3d|%-3d|%c|%0.1f\n", 5, 6, 'q', 2.25);
   EXPECT_EQ(QxDxfWriter.OutputBuffer, "0\r\nA\r\n1\r\n0\r\nA\r\n2\r\n9\r\n%x\r\n  5|6  |q|2.2\r\n");
   ResetDxfWriterState();
+}
+
+// A run of prints as the writer makes them: more formats than the printer keeps taken
+// apart, each built anew for its print (a temporary, so that the next one takes its place
+// and its slot while the print may still be waiting), texts from a buffer written over
+// right after each print, a long text now and then, and formats kept as literals.
+struct PrintRun {
+  int prints;
+  int position_at;  // print before which DxfOutputPosition is taken (-1: never)
+  int flush_at;     // print before which the output is flushed (-1: never)
+};
+
+struct PrintedOutput {
+  std::string bytes;
+  std::vector<int64_t> positions;
+};
+
+void PrintSequence(const PrintRun& run, PrintedOutput* got) {
+  char text[96];
+  const std::string long_text(50000, 'L');
+  for (int i = 0; i < run.prints; ++i) {
+    if (i == run.position_at) got->positions.push_back(DxfOutputPosition());
+    if (i == run.flush_at) {
+      EXPECT_TRUE(FlushDxfOutput());
+    }
+    std::snprintf(text, sizeof text, "T%d%s", i, i % 7 == 0 ? "\nsecond line" : "");
+    switch (i % 4) {
+      case 0:
+      case 1:
+        DxfPrint(std::string("0\nLINE\n5\n%lx\n8\n%s\n") + std::to_string(i % 700) +
+                     "\n%0.3f\n70\n%6d\n",
+                 static_cast<long>(1000 + i), text, i * 0.125, i);
+        break;
+      case 2:
+        DxfPrint("1\n%s\n40\n%f\n", i % 1000 == 2 ? std::string_view(long_text) : text, -i / 3.0);
+        break;
+      default:
+        DxfPrint("999\n%-5d|%s|%c\n", i % 100, std::string(text) + "#", 'A' + i % 26);
+        break;
+    }
+    std::memset(text, 'X', sizeof text - 1);  // the caller's buffer, filled anew
+    text[sizeof text - 1] = '\0';
+  }
+}
+
+// The same prints queued for the output file (formatted behind, on a thread of their own)
+// and printed at once into the buffer give the same bytes, and the same offsets meanwhile.
+TEST(DxfPrinterTest, QueuedPrintsGiveTheBytesOfPrintsAtOnce) {
+  plat::testing::TempFolder folder;
+  const std::string path = folder / "out.dxf";
+  struct Case {
+    const char* name;
+    PrintRun run;
+  };
+  const Case cases[] = {
+      {"a few prints, formatted at the flush", {40, 10, -1}},
+      {"many batches", {60000, -1, -1}},
+      {"offset and flush in the middle", {60000, 12345, 40001}},
+      {"flush, then more prints", {30000, -1, 2000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDxfWriterState();
+    StartDxfOutput(nullptr);
+    PrintedOutput at_once;
+    PrintSequence(c.run, &at_once);
+    EXPECT_TRUE(FlushDxfOutput());
+    at_once.bytes = QxDxfWriter.OutputBuffer;
+
+    ResetDxfWriterState();
+    ASSERT_TRUE(QxDxfWriter.Output.Open(path, "w+b"));
+    StartDxfOutput(QxDxfWriter.Output.get());
+    PrintedOutput queued;
+    PrintSequence(c.run, &queued);
+    EXPECT_TRUE(FlushDxfOutput());
+    EXPECT_EQ(QxDxfWriter.Output.Commit(), 0);
+    ResetDxfWriterState();
+    queued.bytes = plat::testing::ReadFileOrEmpty(path);
+
+    EXPECT_EQ(queued.positions, at_once.positions);
+    ASSERT_EQ(queued.bytes.size(), at_once.bytes.size());
+    EXPECT_TRUE(queued.bytes == at_once.bytes);
+  }
+}
+
+// A write that fails while the prints are formatted behind is reported at the flush with
+// the system's reason, for a stream of the caller's and for the output written behind.
+TEST(DxfPrinterTest, AFailedWriteOfQueuedPrintsIsReported) {
+  plat::testing::TempFolder folder;
+  struct Case {
+    const char* name;
+    bool replacement_file;
+  };
+  const Case cases[] = {
+      {"stream on a full device", false},
+      {"output file written behind onto a full device", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDxfWriterState();
+    FILE* stream = nullptr;
+    if (c.replacement_file) {
+      ASSERT_TRUE(QxDxfWriter.Output.Open(folder / "out.dxf", "w+b"));
+      const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(full, 0);
+      ASSERT_GE(dup2(full, fileno(QxDxfWriter.Output.get())), 0);
+      close(full);
+      StartDxfOutput(QxDxfWriter.Output.get());
+    } else {
+      stream = std::fopen("/dev/full", "wb");
+      ASSERT_NE(stream, nullptr);
+      StartDxfOutput(stream);
+    }
+    PrintedOutput got;
+    PrintSequence({40000, -1, -1}, &got);
+    EXPECT_FALSE(FlushDxfOutput());
+    EXPECT_TRUE(QxDxfWriter.OutputFailed);
+    EXPECT_EQ(QxDxfWriter.OutputErrno, ENOSPC);
+    ResetDxfWriterState();
+    if (stream != nullptr) std::fclose(stream);
+  }
+}
+
+// The process may end while prints are queued and formatted: it ends as asked, without
+// the formatting thread making it abort.
+TEST(DxfPrinterTest, TheProcessEndsDuringAWrite) {
+  plat::testing::TempFolder folder;
+  const std::string path = folder / "out.dxf";
+  EXPECT_EXIT(
+      {
+        ResetDxfWriterState();
+        if (!QxDxfWriter.Output.Open(path, "w+b")) std::_Exit(2);
+        StartDxfOutput(QxDxfWriter.Output.get());
+        PrintedOutput got;
+        PrintSequence({20000, -1, -1}, &got);
+        for (int i = 0; i < 20000; ++i) DxfPrint("10\n%0.12f\n", i * 0.5);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

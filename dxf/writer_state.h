@@ -74,10 +74,12 @@ struct DxfWriterState {
 
   DxfChainMemory Chain;
 
-  // Output: the text printed and not yet written, the file it goes to, and whether a
-  // write to it failed.
-  std::string OutputBuffer;
+  // Output: the file the printed text goes to, the text printed and not yet written, and
+  // whether a write to it failed. While prints to the file are formatted behind, the
+  // formatting thread alone changes the buffer and what follows it: they lie on cache lines
+  // of their own, which each print would otherwise take from the thread that prints.
   FILE* OutputFile = nullptr;
+  alignas(64) std::string OutputBuffer;
   bool OutputFailed = false;
   int OutputErrno = 0;  // the system's reason of the first failed write
   // Bytes already written to the file; the buffer holds what follows them.
@@ -86,7 +88,7 @@ struct DxfWriterState {
   int64_t OutputBytesAtFlushBehind = 0;
   // The digits of $HANDSEED: where they lie in the output, how many there are and the
   // seed they give. Offset -1 while no seed has been written.
-  int64_t HandleSeedOffset = -1;
+  alignas(64) int64_t HandleSeedOffset = -1;
   int32_t HandleSeedDigits = 0;
   int64_t HandleSeed = 0;
 

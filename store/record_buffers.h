@@ -12,15 +12,19 @@
 #include "store/layer_record.h"
 #include "store/linetype_record.h"
 
+// The entity and dimension buffers, into which every record of a pass is copied, start a
+// cache line: copied in blocks of 16 bytes, a record never splits a store across two lines
+// (nor across two pages, which costs many times a plain store), wherever the linker puts
+// the buffers.
 struct RecordBufferState {
   QxDrawingHeader header = {};
   QxLayerRecord layer = {};
   QxBlockRecord block = {};
-  QxEntityRecord entity = {};
+  alignas(64) QxEntityRecord entity = {};
   QxLinetypeRecord linetype = {};
   // Dimension records are read and written as 224 bytes; bytes 192-223 are reserved and
   // written as zero (WriteDimensionBuffer clears them).
-  QxDimRecord dim = {};
+  alignas(64) QxDimRecord dim = {};
   uint8_t scratch[16] = {};
 };
 extern RecordBufferState QxRecordBuffers;
