@@ -54,7 +54,8 @@ std::string FormatDxf(std::string_view format, const A&... args) {
   return out;
 }
 
-// Prints into the output buffer of the current write (QxDxfWriter), "\n" as CR LF.
+// Prints into the output buffer of the current write (QxDxfWriter), "\n" as CR LF; while
+// the output goes to a file, the print is queued and formatted behind (StartDxfOutput).
 void DxfPrintArgs(std::string_view format, const DxfArg* args, size_t count);
 
 template <typename... A>
