@@ -103,10 +103,6 @@ void WidenByText(QxExtents& box, const QxEntityRecord& e) {
   WidenExtentsByPoint(box, e.x1 + w * c - h * s, e.y1 + w * s + h * c);
 }
 
-bool ReadAt(int fd, int64_t offset, size_t bytes, void* out) {
-  return ReadBytesAt(fd, out, bytes, offset);
-}
-
 // One measurement: the file, the blocks, and how many members may still be expanded.
 class Measurement {
  public:
@@ -179,8 +175,8 @@ class Measurement {
     const int64_t first = b * kRecordsPerRead;
     const int64_t n = std::min(kRecordsPerRead, ent.records - first);
     records->resize(static_cast<size_t>(n));
-    if (!ReadAt(fd_, ent.offset + first * kEntitySize, static_cast<size_t>(n * kEntitySize),
-                records->data())) {
+    if (!ReadBytesAt(fd_, records->data(), static_cast<size_t>(n * kEntitySize),
+                     ent.offset + first * kEntitySize)) {
       return -1;
     }
     QxExtents& box = m != nullptr ? m->box : box_;
@@ -307,8 +303,8 @@ class Measurement {
         start_ = index / kMembersPerRead * kMembersPerRead;
         const int64_t n = std::min(kMembersPerRead, bda.records - start_);
         window_.resize(static_cast<size_t>(n));
-        if (!ReadAt(fd, bda.offset + start_ * kEntitySize, static_cast<size_t>(n * kEntitySize),
-                    window_.data())) {
+        if (!ReadBytesAt(fd, window_.data(), static_cast<size_t>(n * kEntitySize),
+                         bda.offset + start_ * kEntitySize)) {
           window_.clear();
           return false;
         }
@@ -329,7 +325,8 @@ class Measurement {
     if (number > bro.records) return nullptr;
     if (blocks_.empty()) {
       blocks_.resize(static_cast<size_t>(bro.records));
-      if (!ReadAt(fd_, bro.offset, static_cast<size_t>(bro.records * kBlockSize), blocks_.data())) {
+      if (!ReadBytesAt(fd_, blocks_.data(), static_cast<size_t>(bro.records * kBlockSize),
+                       bro.offset)) {
         blocks_.clear();
         return nullptr;
       }

@@ -30,30 +30,30 @@ void ForEachBlockInParallel(int64_t tasks, const std::function<void(int64_t, uns
   for (std::thread& t : helpers) t.join();
 }
 
-bool ReadBytesAt(int fd, void* out, size_t bytes, int64_t offset) {
-  auto* to = static_cast<char*>(out);
+namespace {
+
+// The whole of `bytes` moved at `offset` by `transfer` (pread or pwrite): a short transfer
+// goes on, an interrupted one is retried.
+template <typename Byte, typename Transfer>
+bool TransferAllAt(Transfer transfer, int fd, Byte* at, size_t bytes, int64_t offset) {
   while (bytes > 0) {
     if (offset < 0) return false;
-    const ssize_t got = pread(fd, to, bytes, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    to += got;
-    bytes -= static_cast<size_t>(got);
-    offset += got;
+    const ssize_t moved = transfer(fd, at, bytes, offset);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    at += moved;
+    bytes -= static_cast<size_t>(moved);
+    offset += moved;
   }
   return true;
 }
 
+}  // namespace
+
+bool ReadBytesAt(int fd, void* out, size_t bytes, int64_t offset) {
+  return TransferAllAt(pread, fd, static_cast<char*>(out), bytes, offset);
+}
+
 bool WriteBytesAt(int fd, const void* data, size_t bytes, int64_t offset) {
-  const auto* from = static_cast<const char*>(data);
-  while (bytes > 0) {
-    if (offset < 0) return false;
-    const ssize_t put = pwrite(fd, from, bytes, offset);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    from += put;
-    bytes -= static_cast<size_t>(put);
-    offset += put;
-  }
-  return true;
+  return TransferAllAt(pwrite, fd, static_cast<const char*>(data), bytes, offset);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -177,15 +178,18 @@ double PaperScale(const QxDrawingHeader& h) {
 // kRecordBlockSize records, 7 MiB, whatever the drawing's size.
 constexpr int64_t kShiftWindowBlocks = 32;
 
+// Shifts one pass takes at most (zoom_all's two).
+constexpr size_t kMostShifts = 2;
+
 // A dimension record of ENT as the shifts left it, and the offsets each shift gave it: its
 // group in DIM is moved by them afterwards, in the order of ENT.
 struct MovedDimension {
   QxEntityRecord record;
-  double dx[2];
-  double dy[2];
+  double dx[kMostShifts];
+  double dy[kMostShifts];
 };
 
-// Shifts every record of the central file by each of `shifts` (at most two) in turn, in
+// Shifts every record of the central file by each of `shifts` (at most kMostShifts) in turn, in
 // one pass over the file: the bytes are those of one pass per shift. The ENT records are
 // moved a block at a time on a few threads (each record on its own); the groups of the
 // dimension records in DIM after each window of blocks, in the order of ENT, as a record
@@ -203,7 +207,8 @@ int ShiftCentralFile(int mode, const Shift* shifts, size_t count, QxDrawingHeade
     ShowInfoBox("移動失敗");
     return -1;
   }
-  count = std::min<size_t>(count, 2);
+  assert(count <= kMostShifts && "more shifts than one pass takes");
+  count = std::min(count, kMostShifts);
   const double header_scale = PaperScale(*header);
   const int64_t records = file.records(QxSection::kEnt);
   const int64_t ent_offset = records > 0 ? file.RecordOffset(QxSection::kEnt, 0) : 0;
