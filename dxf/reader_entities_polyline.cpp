@@ -488,12 +488,16 @@ int ReadLwPolyline(int write) {
   QxEntityRecord& e = Ent();
   e.align_v = ++s.polyline_number;
 
-  // The extrusion comes after the vertices in the file; look ahead for it.
-  const DxfInputMark mark = MarkDxfInput();
-  ForEachEntityValue([&](int32_t code) {
-    if (code == 210 || code == 220 || code == 230) TakeExtrusion(&f);
-  });
-  RewindDxfInput(mark);
+  // The extrusion comes after the vertices in the file; look ahead for it, unless the
+  // lines already read show that it is not there (as in nearly every drawing).
+  static constexpr int32_t kExtrusionGroups[] = {210, 220, 230};
+  if (ScanBufferedGroups(kExtrusionGroups, kEmbeddedObjectGroup) != 0) {
+    const DxfInputMark mark = MarkDxfInput();
+    ForEachEntityValue([&](int32_t code) {
+      if (code == 210 || code == 220 || code == 230) TakeExtrusion(&f);
+    });
+    RewindDxfInput(mark);
+  }
 
   bool closed = false, have_first = false, has_bulge = false;
   Point previous, first, vertex;

@@ -250,6 +250,38 @@ void RewindDxfInput(const DxfInputMark& m) {
   s.end_marker_seen = m.end_marker_seen;
 }
 
+int ScanBufferedGroups(std::span<const int32_t> codes, int32_t embedded_group) {
+  const DxfReaderState& s = QxDxfReader;
+  if (s.damaged || s.end_marker_seen || !s.input || s.at_code || !s.input_buffer) return -1;
+  const char end_byte = QxTextLines.LineEndMode == kLineEndLf ? '\n' : '\r';
+  const size_t follower = QxTextLines.LineEndMode == kLineEndCrLf ? 1 : 0;
+  const char* p = s.input_buffer.get() + s.input_at;
+  const char* const end = s.input_buffer.get() + s.input_end;
+  bool embedded = false;
+  for (;;) {
+    // The code line: blanks, digits, blanks, up to its end within the buffer. Anything
+    // else (a sign, a long line, a NUL) is left to the tokenizer.
+    const char* q = p;
+    while (q < end && IsBlank(*q)) ++q;
+    int32_t code = 0;
+    int digits = 0;
+    while (q < end && *q >= '0' && *q <= '9' && digits < 9) {
+      code = code * 10 + (*q++ - '0');
+      ++digits;
+    }
+    while (q < end && (IsBlank(*q) || *q == '\r' || *q == '\n') && *q != end_byte) ++q;
+    if (digits == 0 || q + follower >= end || *q != end_byte) return -1;
+    if (code == 0) return 0;
+    if (code == embedded_group) embedded = true;
+    if (!embedded && std::find(codes.begin(), codes.end(), code) != codes.end()) return 1;
+    // The value line, whatever it holds.
+    p = q + 1 + follower;
+    const auto* eol = static_cast<const char*>(std::memchr(p, end_byte, static_cast<size_t>(end - p)));
+    if (eol == nullptr || eol + follower >= end) return -1;
+    p = eol + 1 + follower;
+  }
+}
+
 int64_t DxfBytesLeft() {
   const DxfReaderState& s = QxDxfReader;
   if (!s.input) return 0;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "core/text_lines.h"
 #include "dxf/reader_state.h"
@@ -55,6 +56,13 @@ struct DxfInputMark {
 };
 DxfInputMark MarkDxfInput();
 void RewindDxfInput(const DxfInputMark& mark);
+
+// Looks through the lines already in the input buffer, without taking them, for a group
+// of one of `codes` before the next group 0, passing over the groups after an
+// `embedded_group` code as ForEachEntityValue does. Called after a value line. 1 when one
+// is there, 0 when the next group 0 comes first; -1 when the buffer ends first or a code
+// line is not plain digits, and the caller must read ahead the usual way.
+int ScanBufferedGroups(std::span<const int32_t> codes, int32_t embedded_group);
 
 // Bytes of the input not read yet.
 int64_t DxfBytesLeft();

@@ -153,4 +153,47 @@ TEST_F(ReaderTokenizerTest, LinesComeOutAsReadTextLineGivesThem) {
   }
 }
 
+// The look through the buffered lines for a group before the next group 0 answers as
+// reading the pairs would, and leaves to the tokenizer whatever it cannot judge.
+TEST_F(ReaderTokenizerTest, BufferedGroupsAreFoundAsThePairsWouldGiveThem) {
+  static constexpr int32_t kCodes[] = {210, 220, 230};
+  struct ScanCase {
+    const char* name;
+    int32_t mode;
+    std::string pairs;  // after the value line the look starts from
+    int want;
+  };
+  const std::string rest = "  0\nLINE\n  8\n0\n";
+  const ScanCase cases[] = {
+      {"no such group", kLineEndLf, " 10\n1.0\n 20\n2.0\n" + rest, 0},
+      {"one after the vertices", kLineEndLf, " 10\n1.0\n210\n0.0\n" + rest, 1},
+      {"blanks about the code", kLineEndLf, " 10\n1.0\n  230 \r\n-1.0\n" + rest, 1},
+      {"a group 0 first", kLineEndLf, " 10\n1.0\n  0\nLINE\n210\n0.0\n", 0},
+      {"only in an embedded object", kLineEndLf, " 10\n1.0\n101\nEmbedded Object\n210\n0\n" + rest, 0},
+      {"a value line that looks like a code", kLineEndLf, "  1\n210\n" + rest, 0},
+      {"CR LF", kLineEndCrLf, " 10\r\n1.0\r\n220\r\n0.0\r\n  0\r\nLINE\r\n", 1},
+      {"CR LF, none", kLineEndCrLf, " 10\r\n1.0\r\n  0\r\nLINE\r\n", 0},
+      {"CR", kLineEndCr, " 10\r1.0\r210\r0.0\r  0\rLINE\r", 1},
+      {"a signed code", kLineEndLf, " 10\n1.0\n-1\nx\n" + rest, -1},
+      {"a code of ten digits", kLineEndLf, "0000000010\n1.0\n" + rest, -1},
+      {"a code that is no number", kLineEndLf, " 10\n1.0\n1x\n1.0\n" + rest, -1},
+      {"the input ends first", kLineEndLf, " 10\n1.0\n 20\n2.0\n", -1},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string eol = c.mode == kLineEndLf ? "\n" : c.mode == kLineEndCr ? "\r" : "\r\n";
+    const std::string path = t_ / "scan.dxf";
+    ASSERT_TRUE(WriteFile(path, "  0" + eol + "LWPOLYLINE" + eol + c.pairs));
+    StartTokenizer(path, c.mode);
+    ASSERT_TRUE(NextDxfLine());
+    ASSERT_TRUE(NextDxfLine());
+    EXPECT_EQ(ScanBufferedGroups(kCodes, 101), c.want);
+    // Nothing was taken: the next line read is the first code line.
+    NextDxfLine();
+    EXPECT_EQ(QxDxfReader.line_number, 3);
+    ResetDxfReaderState();
+    ResetTextLineState();
+  }
+}
+
 }  // namespace
