@@ -47,6 +47,29 @@ bool ParseGroupCode(const char* line, int32_t* code) {
   return true;
 }
 
+// The code of a code line, remembered by its bytes: a file holds few kinds of code line,
+// and a line of up to seven bytes lies whole (its NUL included) in the buffer's first
+// word, so the word names the line and the code read from it.
+bool CodeOfLine(const char* line, int32_t* code) {
+  uint64_t word;
+  std::memcpy(&word, line, sizeof word);
+  if ((word >> 56) != 0) return ParseGroupCode(line, code);
+  struct Known {
+    uint64_t word;
+    int32_t code;
+  };
+  static Known known[64];
+  Known& k = known[(word * 0x9E3779B97F4A7C15ULL) >> 58];
+  // An empty line (word 0) is no code, so it is never remembered.
+  if (k.word == word && word != 0) {
+    *code = k.code;
+    return true;
+  }
+  if (!ParseGroupCode(line, code)) return false;
+  k = {word, *code};
+  return true;
+}
+
 // The input buffer refilled from the file with the bytes after those it holds; false at
 // the end of the file (or when it cannot be read, as stdio's reads end there too).
 bool RefillInput() {
@@ -172,7 +195,7 @@ bool NextDxfLine() {
   ++s.line_number;
   s.at_code ^= 1;
   if (s.at_code) {
-    if (!ParseGroupCode(DxfValue(), &s.group_code)) {
+    if (!CodeOfLine(DxfValue(), &s.group_code)) {
       s.group_code = 0;
       MarkDxfDamaged("group code is not a number");
       return false;
