@@ -101,6 +101,20 @@ uint64_t PowerOfTen(int n) {
 bool RoundedDecimalUnits(double value, int decimals, uint64_t* units) {
   using Wide = unsigned __int128;
   if (decimals < 0 || decimals > kMaxUnitDecimals) return false;
+  // Most values: |value| x 10^decimals in one multiplication, off the exact product by half
+  // its last place at most. Where no half unit lies that close to it, the exact product
+  // rounds to the same units; near one, the exact arithmetic below decides.
+  const double product = std::fabs(value) * static_cast<double>(kPowersOfTen[decimals]);
+  if (product < 0x1p52) {
+    const double whole = std::floor(product);
+    const double fraction = product - whole;  // exact below 2^52
+    // A margin above half a place of the product (2^-53 of it), and above the subnormal step.
+    const double margin = product * 0x1p-50 + 0x1p-1000;
+    if (std::fabs(fraction - 0.5) > margin) {
+      *units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+      return true;
+    }
+  }
   const auto bits = std::bit_cast<uint64_t>(value);
   const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
   uint64_t mantissa = bits & ((1ULL << 52) - 1);
@@ -239,21 +253,7 @@ double RoundToDecimals(int decimals, double value) {
   // Reading back the printed digits gives the double nearest to units / 10^decimals. When
   // both are exact doubles (below 2^53, 10^16 at most), one division rounds to that same
   // double.
-  // Most values: |value| x 10^decimals in one multiplication, off the exact product by half
-  // its last place at most. Where no half unit lies that close to it, the exact product
-  // rounds to the same units; near one, the exact arithmetic below decides.
   const double power = static_cast<double>(kPowersOfTen[decimals]);
-  const double scaled = std::fabs(value) * power;
-  if (scaled < 0x1p52) {
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;  // exact below 2^52
-    // A margin above half a place of `scaled` (2^-53 of it), and above the subnormal step.
-    const double margin = scaled * 0x1p-50 + 0x1p-1000;
-    if (std::fabs(fraction - 0.5) > margin) {
-      const double rounded = (whole + (fraction > 0.5 ? 1.0 : 0.0)) / power;
-      return std::signbit(value) ? -rounded : rounded;
-    }
-  }
   uint64_t units = 0;
   if (RoundedDecimalUnits(value, decimals, &units) && units < (1ULL << 53)) {
     const double rounded = static_cast<double>(units) / power;
