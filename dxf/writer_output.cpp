@@ -521,9 +521,9 @@ class alignas(64) PrintBatch {
   uint64_t serial = 0;
 
  private:
-  static constexpr size_t kPrints = 1024;
-  static constexpr size_t kArgs = 8192;
-  static constexpr size_t kText = 32 << 10;
+  static constexpr size_t kPrints = 4096;
+  static constexpr size_t kArgs = 32768;
+  static constexpr size_t kText = 128 << 10;
 
   struct Print {
     const DxfCompiledFormat* format;
