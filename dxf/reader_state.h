@@ -24,11 +24,11 @@
 
 // Buffers: the input is read 256 KiB at a time; the section files that take records by
 // the thousand are written 64 KiB at a time (STR, BDA; stdio's own buffers are 4 KiB), and
-// ENT, by far the largest, 256 KiB at a time, each full buffer handed to the thread that
+// ENT, by far the largest, 1 MiB at a time, each full buffer handed to the thread that
 // writes the file.
 inline constexpr size_t kDxfInputBuffer = 256 * 1024;
 inline constexpr size_t kBulkSectionBuffer = 64 * 1024;
-inline constexpr size_t kEntitySectionBuffer = 256 * 1024;
+inline constexpr size_t kEntitySectionBuffer = 1024 * 1024;
 
 // Resource ceilings of the reader.
 inline constexpr int kDxfLineSize = 4096;        // longest line kept, NUL included (line buffer)
