@@ -233,19 +233,38 @@ const char* ReadPlainDecimal(const char* first, const char* last, double* value)
   return p;
 }
 
+namespace {
+
+// The rounding of the values that RoundToDecimals cannot settle from one multiplication:
+// those near a half unit, beyond 2^52 units, and those not finite. Kept out of line, so
+// that the quick way sets up no frame for the exact one's locals.
+[[gnu::noinline]] double RoundToDecimalsExactly(int decimals, double value) {
+  if (!std::isfinite(value)) return value;
+  const double power = static_cast<double>(kPowersOfTen[decimals]);
+  uint64_t units = 0;
+  if (RoundedDecimalUnits(value, decimals, &units) && units < (1ULL << 53)) {
+    const double rounded = static_cast<double>(units) / power;
+    return std::signbit(value) ? -rounded : rounded;
+  }
+  return ReadDouble(FixedText(value, decimals));
+}
+
+}  // namespace
+
 double RoundToDecimals(int decimals, double value) {
   if (decimals < 0 || decimals > 16) decimals = 6;
-  if (!std::isfinite(value)) return value;
   // Reading back the printed digits gives the double nearest to units / 10^decimals. When
   // both are exact doubles (below 2^53, 10^16 at most), one division rounds to that same
   // double.
   // Most values: |value| x 10^decimals in one multiplication, off the exact product by half
   // its last place at most. Where no half unit lies that close to it, the exact product
-  // rounds to the same units; near one, the exact arithmetic below decides.
+  // rounds to the same units; near one, the exact arithmetic decides. A value that is not
+  // finite fails the first test.
   const double power = static_cast<double>(kPowersOfTen[decimals]);
   const double scaled = std::fabs(value) * power;
   if (scaled < 0x1p52) {
-    const double whole = std::floor(scaled);
+    // The whole part by truncation, which is the floor of a value not below 0.
+    const double whole = static_cast<double>(static_cast<int64_t>(scaled));
     const double fraction = scaled - whole;  // exact below 2^52
     // A margin above half a place of `scaled` (2^-53 of it), and above the subnormal step.
     const double margin = scaled * 0x1p-50 + 0x1p-1000;
@@ -254,12 +273,7 @@ double RoundToDecimals(int decimals, double value) {
       return std::signbit(value) ? -rounded : rounded;
     }
   }
-  uint64_t units = 0;
-  if (RoundedDecimalUnits(value, decimals, &units) && units < (1ULL << 53)) {
-    const double rounded = static_cast<double>(units) / power;
-    return std::signbit(value) ? -rounded : rounded;
-  }
-  return ReadDouble(FixedText(value, decimals));
+  return RoundToDecimalsExactly(decimals, value);
 }
 
 double ParseScaleText(const char* text) {
