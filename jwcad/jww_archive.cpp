@@ -91,6 +91,18 @@ void ArchiveSink::String(std::string_view cp932) {
   Raw(cp932.data(), std::min<size_t>(n, UINT32_MAX));
 }
 
+void ArchiveSink::Grow(size_t n) {
+  room_.resize(std::max({room_.size() * 2, size_ + n, size_t{256}}));
+}
+
+std::string ArchiveSink::Take() {
+  room_.resize(size_);
+  std::string bytes = std::move(room_);
+  room_.clear();
+  size_ = 0;
+  return bytes;
+}
+
 void ArchiveSink::NewClass(uint16_t schema, std::string_view name) {
   U16(kNewClassTag);
   U16(schema);

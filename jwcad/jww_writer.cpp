@@ -400,7 +400,7 @@ bool PutObject(jww::ArchiveSink* s, int cls, int type) {
       const size_t mark = s->size();
       PutHead(s, h);
       if (PutArc(s)) return true;
-      s->bytes().resize(mark);
+      s->Truncate(mark);
       return false;
     }
     case kJwwWritePoint:
@@ -467,7 +467,7 @@ void ReportWriteFailure() {
 
 bool FlushSink(jww::ArchiveSink* sink, FILE* f) {
   if (sink->size() == 0) return true;
-  const bool ok = f != nullptr && std::fwrite(sink->bytes().data(), 1, sink->size(), f) == sink->size();
+  const bool ok = f != nullptr && std::fwrite(sink->data(), 1, sink->size(), f) == sink->size();
   sink->clear();
   if (!ok) NoteWriteFailure(f != W().output.get());
   return ok;
@@ -779,7 +779,7 @@ void WriteJwwEntity(int type, int /*flag*/) {
     sink.U8(0x80);
   }
   if (!PutObject(&sink, cls, type)) {
-    sink.bytes().resize(mark);
+    sink.Truncate(mark);
     return;
   }
   if (to_output) {
