@@ -92,13 +92,17 @@ void ArchiveSink::String(std::string_view cp932) {
 }
 
 void ArchiveSink::Grow(size_t n) {
-  room_.resize(std::max({room_.size() * 2, size_ + n, size_t{256}}));
+  const size_t room = std::max({room_size_ * 2, size_ + n, size_t{256}});
+  std::unique_ptr<char[]> grown(new char[room]);
+  if (size_ > 0) std::memcpy(grown.get(), room_.get(), size_);
+  room_ = std::move(grown);
+  room_size_ = room;
 }
 
 std::string ArchiveSink::Take() {
-  room_.resize(size_);
-  std::string bytes = std::move(room_);
-  room_.clear();
+  std::string bytes(room_.get() != nullptr ? room_.get() : "", size_);
+  room_.reset();
+  room_size_ = 0;
   size_ = 0;
   return bytes;
 }

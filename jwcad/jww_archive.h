@@ -143,8 +143,8 @@ class ArchiveSink {
   void F64(double v) { Raw(&v, 8); }
   // Values of a fixed size are copied in one move into the room kept behind the bytes.
   void Raw(const void* p, size_t n) {
-    if (n > room_.size() - size_) Grow(n);
-    std::memcpy(room_.data() + size_, p, n);
+    if (n > room_size_ - size_) Grow(n);
+    std::memcpy(room_.get() + size_, p, n);
     size_ += n;
   }
   // A CP932 string with its length in the form the length needs: one byte below 0xFF, 0xFF
@@ -154,7 +154,7 @@ class ArchiveSink {
   // A class introduction: 0xFFFF, the schema, the name's length and the name.
   void NewClass(uint16_t schema, std::string_view name);
 
-  const char* data() const { return room_.data(); }
+  const char* data() const { return room_.get(); }
   size_t size() const { return size_; }
   void clear() { size_ = 0; }
   // Drops the bytes put after the first `size`.
@@ -163,10 +163,12 @@ class ArchiveSink {
   std::string Take();
 
  private:
-  // Makes room for `n` more bytes.
+  // Makes room for `n` more bytes. The room is left as allocated: what is never put into
+  // takes no memory.
   void Grow(size_t n);
 
-  std::string room_;  // the bytes put, then room for more
+  std::unique_ptr<char[]> room_;  // the bytes put, then room for more
+  size_t room_size_ = 0;
   size_t size_ = 0;
 };
 
