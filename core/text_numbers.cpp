@@ -98,23 +98,31 @@ uint64_t PowerOfTen(int n) {
   return kPowersOfTen[n];
 }
 
+namespace {
+
+// The units of |value| x 10^decimals rounded to the nearest, from one multiplication: off
+// the exact product by half its last place at most, which rounds to the same units where
+// no half unit lies that close to it. False near one, from 2^52 units on, and for a value
+// that is not finite: the exact arithmetic decides those.
+inline bool QuickDecimalUnits(double value, int decimals, uint64_t* units) {
+  const double scaled = std::fabs(value) * static_cast<double>(kPowersOfTen[decimals]);
+  if (!(scaled < 0x1p52)) return false;
+  // The whole part by truncation, which is the floor of a value not below 0.
+  const auto whole = static_cast<int64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
+  // A margin above half a place of `scaled` (2^-53 of it), and above the subnormal step.
+  const double margin = scaled * 0x1p-50 + 0x1p-1000;
+  if (std::fabs(fraction - 0.5) <= margin) return false;
+  *units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
 bool RoundedDecimalUnits(double value, int decimals, uint64_t* units) {
   using Wide = unsigned __int128;
   if (decimals < 0 || decimals > kMaxUnitDecimals) return false;
-  // Most values: |value| x 10^decimals in one multiplication, off the exact product by half
-  // its last place at most. Where no half unit lies that close to it, the exact product
-  // rounds to the same units; near one, the exact arithmetic below decides.
-  const double product = std::fabs(value) * static_cast<double>(kPowersOfTen[decimals]);
-  if (product < 0x1p52) {
-    const double whole = std::floor(product);
-    const double fraction = product - whole;  // exact below 2^52
-    // A margin above half a place of the product (2^-53 of it), and above the subnormal step.
-    const double margin = product * 0x1p-50 + 0x1p-1000;
-    if (std::fabs(fraction - 0.5) > margin) {
-      *units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-      return true;
-    }
-  }
+  if (QuickDecimalUnits(value, decimals, units)) return true;
   const auto bits = std::bit_cast<uint64_t>(value);
   const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
   uint64_t mantissa = bits & ((1ULL << 52) - 1);
@@ -247,12 +255,13 @@ const char* ReadPlainDecimal(const char* first, const char* last, double* value)
   return p;
 }
 
-double RoundToDecimals(int decimals, double value) {
-  if (decimals < 0 || decimals > 16) decimals = 6;
+namespace {
+
+// The rounding of the values that QuickDecimalUnits cannot settle: those near a half unit,
+// beyond 2^52 units, and those not finite. Kept out of line, so that the quick way sets up
+// no frame for the exact one's locals.
+[[gnu::noinline]] double RoundToDecimalsExactly(int decimals, double value) {
   if (!std::isfinite(value)) return value;
-  // Reading back the printed digits gives the double nearest to units / 10^decimals. When
-  // both are exact doubles (below 2^53, 10^16 at most), one division rounds to that same
-  // double.
   const double power = static_cast<double>(kPowersOfTen[decimals]);
   uint64_t units = 0;
   if (RoundedDecimalUnits(value, decimals, &units) && units < (1ULL << 53)) {
@@ -260,6 +269,21 @@ double RoundToDecimals(int decimals, double value) {
     return std::signbit(value) ? -rounded : rounded;
   }
   return ReadDouble(FixedText(value, decimals));
+}
+
+}  // namespace
+
+double RoundToDecimals(int decimals, double value) {
+  if (decimals < 0 || decimals > 16) decimals = 6;
+  // Reading back the printed digits gives the double nearest to units / 10^decimals. When
+  // both are exact doubles (below 2^53, 10^16 at most), one division rounds to that same
+  // double.
+  uint64_t units = 0;
+  if (QuickDecimalUnits(value, decimals, &units)) {
+    const double rounded = static_cast<double>(units) / static_cast<double>(kPowersOfTen[decimals]);
+    return std::signbit(value) ? -rounded : rounded;
+  }
+  return RoundToDecimalsExactly(decimals, value);
 }
 
 double ParseScaleText(const char* text) {

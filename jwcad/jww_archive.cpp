@@ -91,6 +91,22 @@ void ArchiveSink::String(std::string_view cp932) {
   Raw(cp932.data(), std::min<size_t>(n, UINT32_MAX));
 }
 
+void ArchiveSink::Grow(size_t n) {
+  const size_t room = std::max({room_size_ * 2, size_ + n, size_t{256}});
+  std::unique_ptr<char[]> grown(new char[room]);
+  if (size_ > 0) std::memcpy(grown.get(), room_.get(), size_);
+  room_ = std::move(grown);
+  room_size_ = room;
+}
+
+std::string ArchiveSink::Take() {
+  std::string bytes(room_.get() != nullptr ? room_.get() : "", size_);
+  room_.reset();
+  room_size_ = 0;
+  size_ = 0;
+  return bytes;
+}
+
 void ArchiveSink::NewClass(uint16_t schema, std::string_view name) {
   U16(kNewClassTag);
   U16(schema);

@@ -22,7 +22,9 @@
 // Archive indexes count class introductions and objects together in stream order from 1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -133,13 +135,18 @@ class ArchiveReader {
 // only; version 700's UTF-16 strings are never written).
 class ArchiveSink {
  public:
-  void U8(uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
+  void U8(uint8_t v) { Raw(&v, 1); }
   void U16(uint16_t v) { Raw(&v, 2); }
   void I16(int16_t v) { Raw(&v, 2); }
   void U32(uint32_t v) { Raw(&v, 4); }
   void I32(int32_t v) { Raw(&v, 4); }
   void F64(double v) { Raw(&v, 8); }
-  void Raw(const void* p, size_t n) { bytes_.append(static_cast<const char*>(p), n); }
+  // Values of a fixed size are copied in one move into the room kept behind the bytes.
+  void Raw(const void* p, size_t n) {
+    if (n > room_size_ - size_) Grow(n);
+    std::memcpy(room_.get() + size_, p, n);
+    size_ += n;
+  }
   // A CP932 string with its length in the form the length needs: one byte below 0xFF, 0xFF
   // and a 16-bit length below 0xFFFE, else 0xFF, 0xFFFF and a 32-bit length. A length byte
   // of 0xFF would be the long-string marker, and 0xFFFE the UTF-16 marker.
@@ -147,13 +154,22 @@ class ArchiveSink {
   // A class introduction: 0xFFFF, the schema, the name's length and the name.
   void NewClass(uint16_t schema, std::string_view name);
 
-  std::string& bytes() { return bytes_; }
-  const std::string& bytes() const { return bytes_; }
-  size_t size() const { return bytes_.size(); }
-  void clear() { bytes_.clear(); }
+  const char* data() const { return room_.get(); }
+  size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  // Drops the bytes put after the first `size`.
+  void Truncate(size_t size) { size_ = std::min(size, size_); }
+  // The bytes put, taken out: the sink is empty after.
+  std::string Take();
 
  private:
-  std::string bytes_;
+  // Makes room for `n` more bytes. The room is left as allocated: what is never put into
+  // takes no memory.
+  void Grow(size_t n);
+
+  std::unique_ptr<char[]> room_;  // the bytes put, then room for more
+  size_t room_size_ = 0;
+  size_t size_ = 0;
 };
 
 // UTF-16 text to CP932; each character without a CP932 form (and each unpaired surrogate)

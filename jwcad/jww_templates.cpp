@@ -266,7 +266,7 @@ std::string MakeJwwHeaderTemplate(int version, bool ac_colours) {
     t.F64(0.0);
     t.F64(1.0);
   }
-  return std::move(t.bytes());
+  return t.Take();
 }
 
 std::string MakeJwwDimensionTail() {
@@ -291,5 +291,5 @@ std::string MakeJwwDimensionTail() {
     t.F64(0.0);
     t.I32(0);
   }
-  return std::move(t.bytes());
+  return t.Take();
 }

@@ -1,5 +1,7 @@
 #include "jwcad/jww_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -46,6 +48,10 @@ void ResetJwwWriter() {
   std::fill(std::begin(w.class_tag), std::end(w.class_tag), 0);
   w.object_count = 0;
   w.count_position = 0;
+  w.lines_in_output = false;
+  w.lines_given_up = false;
+  w.lines_start = 0;
+  w.flushed_behind = 0;
   w.write_failed = false;
   w.write_errno = 0;
   w.work_file_failed = false;
@@ -62,6 +68,9 @@ constexpr const char* kClassNames[kJwwWriteClassCount] = {
     "CDataSen", "CDataEnko", "CDataTen", "CDataMoji", "CDataSolid", "CDataSunpou"};
 // A class buffer is written to its work file once it holds this much.
 constexpr size_t kFlushAt = 1 << 20;
+// Bytes of lines written into the output between the flushes to the disk that run beside
+// the walk.
+constexpr int64_t kFlushBehindStep = 8 << 20;
 // Head flags.
 constexpr uint16_t kFlagDimensionLine = 0x2002;
 constexpr uint16_t kFlagDimensionPoint = 0x0042;
@@ -391,7 +400,7 @@ bool PutObject(jww::ArchiveSink* s, int cls, int type) {
       const size_t mark = s->size();
       PutHead(s, h);
       if (PutArc(s)) return true;
-      s->bytes().resize(mark);
+      s->Truncate(mark);
       return false;
     }
     case kJwwWritePoint:
@@ -458,10 +467,60 @@ void ReportWriteFailure() {
 
 bool FlushSink(jww::ArchiveSink* sink, FILE* f) {
   if (sink->size() == 0) return true;
-  const bool ok = f != nullptr && std::fwrite(sink->bytes().data(), 1, sink->size(), f) == sink->size();
+  const bool ok = f != nullptr && std::fwrite(sink->data(), 1, sink->size(), f) == sink->size();
   sink->clear();
   if (!ok) NoteWriteFailure(f != W().output.get());
   return ok;
+}
+
+// The full buffer of class `cls` written out: the lines into the output, straight behind
+// the introductions, from their first full buffer on (unless a class came after them);
+// every other class into its work file.
+void FlushClassBuffer(int cls) {
+  JwwWriterState& w = W();
+  jww::ArchiveSink& sink = w.class_buffers[cls];
+  if (cls != kJwwWriteLine || w.lines_given_up) {
+    FlushSink(&sink, w.class_files[cls].get());
+    return;
+  }
+  FILE* out = w.output.get();
+  if (!w.lines_in_output) {
+    const off_t at = ftello(out);
+    if (at < 0) {
+      NoteWriteFailure(false);
+      sink.clear();
+      return;
+    }
+    w.lines_start = at;
+    w.flushed_behind = at;
+    w.lines_in_output = true;
+  }
+  if (!FlushSink(&sink, out)) return;
+  const off_t written = ftello(out);
+  if (written >= 0 && written - w.flushed_behind >= kFlushBehindStep) {
+    w.output.FlushBehind();
+    w.flushed_behind = written;
+  }
+}
+
+// A class introduced after the lines went into the output: the lines written there move to
+// the front of their work file (their buffer holds those that follow them), and the output
+// ends with the introductions again, ready for the new one. The lines go to their work file
+// for the rest of the write.
+void TakeLinesBack() {
+  JwwWriterState& w = W();
+  w.lines_in_output = false;
+  w.lines_given_up = true;
+  if (w.write_failed) return;
+  FILE* out = w.output.get();
+  if (fseeko(out, w.lines_start, SEEK_SET) != 0) {
+    NoteWriteFailure(false);
+  } else if (!plat::fs::CopyStreamBytes(out, w.class_files[kJwwWriteLine].get(), -1)) {
+    NoteWriteFailure(true);
+  } else if (ftruncate(fileno(out), w.lines_start) != 0 ||
+             fseeko(out, w.lines_start, SEEK_SET) != 0) {
+    NoteWriteFailure(false);
+  }
 }
 
 // Closes the class work files and removes them: a write leaves none behind.
@@ -720,7 +779,7 @@ void WriteJwwEntity(int type, int /*flag*/) {
     sink.U8(0x80);
   }
   if (!PutObject(&sink, cls, type)) {
-    sink.bytes().resize(mark);
+    sink.Truncate(mark);
     return;
   }
   if (to_output) {
@@ -730,9 +789,10 @@ void WriteJwwEntity(int type, int /*flag*/) {
   ++w.class_objects[cls];
   ++w.object_count;
   if (to_output) {
+    if (w.lines_in_output) TakeLinesBack();
     FlushSink(&sink, w.output.get());
   } else if (sink.size() >= kFlushAt) {
-    FlushSink(&sink, w.class_files[cls].get());
+    FlushClassBuffer(cls);
   }
 }
 
@@ -767,12 +827,15 @@ int SaveAsJww(int report) {
     view.RedrawAll(0);
   }
   // The class files joined behind the introductions, then the empty block list.
+  // Lines written into the output end there with the rest of their buffer.
   for (int c = 0; c < kJwwWriteClassCount; ++c) {
-    FlushSink(&w.class_buffers[c], w.class_files[c].get());
+    const bool in_output = c == kJwwWriteLine && w.lines_in_output;
+    FlushSink(&w.class_buffers[c], in_output ? w.output.get() : w.class_files[c].get());
     if (w.class_files[c].Close() != 0) NoteWriteFailure(true);
   }
   const char* output = QxOutputTarget.QxOutputPath;
-  for (int c = 0; c < kJwwWriteClassCount && !w.write_failed; ++c) {
+  for (int c = w.lines_in_output ? kJwwWriteArc : 0; c < kJwwWriteClassCount && !w.write_failed;
+       ++c) {
     char path[kMaxPath];
     RunFilePath(path, kWorkFileNames[c]);
     plat::fs::File in = plat::fs::File::Open(path, "rb");

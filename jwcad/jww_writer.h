@@ -9,6 +9,11 @@
 // the introductions in the order line, arc, point, text, solid, dimension. No object is
 // written that the drawing does not hold. The output is a replacement file: it takes the
 // user's name only when it is complete.
+//
+// The lines, whose work file comes first, go straight into the output once their first
+// buffer is full: behind the introductions written so far, where their work file would be
+// joined, and flushed to the disk while the walk goes on. A class introduced after that
+// moves the lines written there to their work file, and the output goes on as above.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +50,12 @@ struct JwwWriterState {
   uint8_t class_tag[kJwwWriteClassCount] = {};
   int64_t object_count = 0;
   int64_t count_position = 0;  // where the object count goes in the output
+  // Lines written straight into the output from `lines_start` on (the end of the
+  // introductions); given up for the rest of the write once a class came after them.
+  bool lines_in_output = false;
+  bool lines_given_up = false;
+  int64_t lines_start = 0;
+  int64_t flushed_behind = 0;  // output bytes when its last flush to the disk began
   bool write_failed = false;
   int write_errno = 0;            // the system's reason of the first failed write
   bool work_file_failed = false;  // it failed on a class work file, not on the output

@@ -1,8 +1,10 @@
 #include "jwcad/jww_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <cstring>
@@ -448,6 +450,74 @@ TEST_F(JwwWriterTest, TextsReadBackWithTheirOwnCaretsAndCodedTextsWithTheirCodes
   }
 }
 
+// Lines past their first full buffer (1 MiB) go straight into the output; a class
+// introduced after that moves them back to their work file. Whichever way, the file is
+// laid out as the joined work files are: the three introductions, every later line in the
+// drawing's order, the later arc, the empty block list.
+TEST_F(JwwWriterTest, LinesWrittenStraightIntoTheOutputKeepTheLayoutOfTheJoinedFiles) {
+  constexpr int kLines = 30000;  // 49 bytes each: more than a buffer
+  const struct {
+    const char* name;
+    int classes_at;  // the line the first arc and the text follow
+  } cases[] = {
+      {"classes after the first buffer of lines", kLines - 10},
+      {"classes before it is full", 100},
+      {"classes at once", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_test::WalkDrawing d = Drawing();
+    d.layers = {UsedLayer("A", 1)};
+    QxEntityRecord arc = OnLayer(store_test::Entity(kEntCircle, 20000, 15000, 1, 0), 1);
+    arc.radius = 1000;
+    arc.start_angle = 0;
+    arc.end_angle = 90;
+    for (int i = 0; i < kLines; ++i) {
+      d.entities.push_back(OnLayer(store_test::Entity(kEntLine, i, 0, i, 100), 1));
+      if (i == c.classes_at) {
+        d.entities.push_back(arc);
+        AddText(&d, 3000, 3000, 500, "AB", 1);
+      }
+    }
+    arc.x1 = 30000;
+    d.entities.push_back(arc);
+    ASSERT_EQ(d.Write(), 0);
+    QxJwOutputOptions.JwwVersion = 2;  // 351
+    ASSERT_EQ(SaveAsJww(0), 0) << (Shown().empty() ? "" : Shown()[0]);
+    const std::string b = plat::testing::ReadFileOrEmpty(output_);
+
+    const size_t count_at = TemplateStart(b) + static_cast<size_t>(JwwTemplateLayoutOf(351, false).size);
+    EXPECT_EQ(At<uint32_t>(b, count_at + 2), static_cast<uint32_t>(kLines + 3));
+    // The introductions: the first line (index 1), the arc (3), the text (5).
+    size_t at = count_at + 6;
+    EXPECT_EQ(b.substr(at + 6, 8), "CDataSen");
+    EXPECT_EQ(At<double>(b, at + 14 + 15), 0 / 100.0 - 210);
+    at += 14 + 47;
+    EXPECT_EQ(At<uint16_t>(b, at), 0xFFFF);
+    EXPECT_EQ(b.substr(at + 6, 9), "CDataEnko");
+    at += 15 + 75;
+    EXPECT_EQ(At<uint16_t>(b, at), 0xFFFF);
+    EXPECT_EQ(b.substr(at + 6, 9), "CDataMoji");
+    // From the end: the block list, the second arc of the arc class, the lines before it.
+    ASSERT_GT(b.size(), 2 + 77 + (kLines - 1) * 49u);
+    EXPECT_EQ(At<uint16_t>(b, b.size() - 2), 0);
+    const size_t last_arc = b.size() - 2 - 77;
+    EXPECT_EQ(At<uint16_t>(b, last_arc), 0x8003);
+    EXPECT_EQ(At<double>(b, last_arc + 2 + 15), 30000 / 100.0 - 210);
+    const size_t lines = last_arc - (kLines - 1) * 49u;
+    EXPECT_EQ(b.substr(lines - 2, 2), "AB") << "the text ends where the lines begin";
+    int wrong = 0;
+    for (int i = 1; i < kLines; ++i) {
+      const size_t line = lines + static_cast<size_t>(i - 1) * 49;
+      if (At<uint16_t>(b, line) != 0x8001 ||
+          std::fabs(At<double>(b, line + 2 + 15) - (i / 100.0 - 210)) > 1e-9) {
+        ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "lines out of their place or order";
+  }
+}
+
 TEST_F(JwwWriterTest, AFailedWriteLeavesThePreviousFileWhole) {
   view_test::WalkDrawing d = Drawing();
   d.layers = {UsedLayer("A", 7)};
@@ -477,6 +547,29 @@ TEST_F(JwwWriterTest, AFailedWriteLeavesThePreviousFileWhole) {
   EXPECT_EQ(Shown().back(),
             work_ / "none/out.jww" + "\nを保存できませんでした。\n保存先のフォルダがありません。");
   EXPECT_FALSE(plat::fs::Exists(work_ / "none/out.jww"));
+
+  // The output cannot grow past 512 KiB while lines go straight into it: the failure is
+  // told of the output, and the previous file stays.
+  SetOutput(work_ / "out.jww");
+  d.entities.clear();
+  for (int i = 0; i < 30000; ++i) {
+    d.entities.push_back(OnLayer(store_test::Entity(kEntLine, i, 0, i, 100), 1));
+  }
+  ASSERT_EQ(d.Write(), 0);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit kept = limit;
+  limit.rlim_cur = 512 << 10;
+  const auto kept_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int written = SaveAsJww(0);
+  setrlimit(RLIMIT_FSIZE, &kept);
+  std::signal(SIGXFSZ, kept_handler);
+  EXPECT_EQ(written, -1);
+  EXPECT_EQ(Shown().back(),
+            output_ + "\nを保存できませんでした。\nファイルの大きさの上限(ulimit -f)を超えます。");
+  EXPECT_EQ(plat::testing::ReadFileOrEmpty(output_), "previous");
+  EXPECT_EQ(FilesBesideTheWorkFiles(work_.path()), std::vector<std::string>{"out.jww"});
 }
 
 TEST(JwwTemplates, SizesAndPatchedOffsetsOfEveryVersion) {
