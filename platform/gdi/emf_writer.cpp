@@ -1,7 +1,6 @@
 #include "platform/gdi/emf_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -22,17 +21,6 @@ constexpr size_t kFlushBehindStep = size_t{8} << 20;
 // The buffer of the last finished record of this thread, taken by the next one.
 thread_local std::vector<uint8_t> g_spare_record;
 
-void PutLe32(uint8_t* to, uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(to, &v, 4);
-  } else {
-    to[0] = static_cast<uint8_t>(v);
-    to[1] = static_cast<uint8_t>(v >> 8);
-    to[2] = static_cast<uint8_t>(v >> 16);
-    to[3] = static_cast<uint8_t>(v >> 24);
-  }
-}
-
 int32_t ToHundredthsMm(int64_t pixels, int32_t mm, int32_t px) {
   if (px <= 0) return 0;
   return static_cast<int32_t>(std::llround(static_cast<double>(pixels) * 100.0 * mm / px));
@@ -49,26 +37,11 @@ Record::~Record() {
   g_spare_record = std::move(bytes_);
 }
 
-void Record::U16(uint16_t v) {
-  uint8_t* to = Room(2);
-  to[0] = static_cast<uint8_t>(v);
-  to[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Record::U32(uint32_t v) {
-  PutLe32(Room(4), v);
-}
-
 void Record::U16s(const char16_t* v, size_t n) {
   uint8_t* p = Room(2 * n);
   for (size_t i = 0; i < n; ++i) {
-    p[2 * i] = static_cast<uint8_t>(v[i]);
-    p[2 * i + 1] = static_cast<uint8_t>(v[i] >> 8);
+    PutLe16(p + 2 * i, v[i]);
   }
-}
-
-void Record::F32(float v) {
-  U32(std::bit_cast<uint32_t>(v));
 }
 
 void Record::RectL(const Rect& r) {
@@ -76,14 +49,6 @@ void Record::RectL(const Rect& r) {
   I32(r.top);
   I32(r.right);
   I32(r.bottom);
-}
-
-void Record::Zeros(size_t n) {
-  std::memset(Room(n), 0, n);
-}
-
-void Record::Pad4() {
-  Zeros((4 - used_ % 4) % 4);
 }
 
 std::span<const uint8_t> Record::Finish() {

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -30,6 +32,22 @@ class ReplacementFile;
 
 namespace plat::gdi::emf {
 
+// `v` at `to` in little-endian order.
+inline void PutLe16(uint8_t* to, uint16_t v) {
+  to[0] = static_cast<uint8_t>(v);
+  to[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void PutLe32(uint8_t* to, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(to, &v, 4);
+  } else {
+    to[0] = static_cast<uint8_t>(v);
+    to[1] = static_cast<uint8_t>(v >> 8);
+    to[2] = static_cast<uint8_t>(v >> 16);
+    to[3] = static_cast<uint8_t>(v >> 24);
+  }
+}
+
 // Largest metafile the writer builds (bytes); past it the writer fails instead of growing.
 inline constexpr size_t kMaxMetafileBytes = size_t{1} << 30;
 
@@ -42,16 +60,16 @@ class Record {
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
   void U8(uint8_t v) { *Room(1) = v; }
-  void U16(uint16_t v);
-  void U32(uint32_t v);
+  void U16(uint16_t v) { PutLe16(Room(2), v); }
+  void U32(uint32_t v) { PutLe32(Room(4), v); }
   // `n` 16-bit values in a row.
   void U16s(const char16_t* v, size_t n);
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
-  void F32(float v);
+  void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
   void RectL(const Rect& r);
-  void Zeros(size_t n);
-  void Pad4();
+  void Zeros(size_t n) { std::memset(Room(n), 0, n); }
+  void Pad4() { Zeros((4 - used_ % 4) % 4); }
   size_t size() const { return used_; }
   // Pads to 4 bytes and writes the size field; the record's bytes.
   std::span<const uint8_t> Finish();
