@@ -63,7 +63,7 @@ int BeginMetafile(CQxView& view) {
   // held in memory. A file that cannot be made is reported when the metafile closes.
   m.file.Discard();
   if (ProgramSettings.sVMEF != 0 && m.file.Open(QxOutputTarget.QxOutputPath, "w+b")) {
-    m.device->StreamTo(m.file.get());
+    m.device->StreamTo(&m.file);
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 // Pens, colours and the current layer: the layer of the current record, colour indexes to
 // screen colours (by-layer resolution, the nine Jw_cad colours, dimming on a white
 // background), line types to pen styles, and the pen of the renderer.
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "core/colour_tables.h"
@@ -29,9 +31,19 @@ int DimDivisor() {
 }
 
 ColorRef Dim(ColorRef c) {
+  // Each channel c * 10 / d, from a table made again when the divisor changes: a walk dims
+  // the colour of every record.
+  thread_local int table_divisor = 0;
+  thread_local std::array<uint8_t, 256> dimmed;
   const int d = DimDivisor();
-  return MakeColorRef(plat::gdi::RedOf(c) * 10 / d, plat::gdi::GreenOf(c) * 10 / d,
-                      plat::gdi::BlueOf(c) * 10 / d);
+  if (d != table_divisor) {
+    for (int v = 0; v < 256; ++v) {
+      dimmed[static_cast<size_t>(v)] = static_cast<uint8_t>(v * 10 / d);
+    }
+    table_divisor = d;
+  }
+  return MakeColorRef(dimmed[plat::gdi::RedOf(c)], dimmed[plat::gdi::GreenOf(c)],
+                      dimmed[plat::gdi::BlueOf(c)]);
 }
 
 // The colour of a nine-colour display kind (75C1-75C9); 0 for kinds outside the table.

@@ -35,9 +35,10 @@ class EmfDevice : public Device {
   // reference device.
   explicit EmfDevice(const DeviceFacts& reference, std::optional<Rect> frame = std::nullopt);
 
-  // Writes the records into `file` (open for writing and seeking, empty) as they come,
-  // instead of keeping them in memory; before anything is drawn.
-  void StreamTo(std::FILE* file) { writer_.StreamTo(file); }
+  // Writes the records into `file` (open, empty) as they come, written behind while the
+  // next ones are drawn, instead of keeping them in memory (emf::Writer::StreamTo); before
+  // anything is drawn. The file's commit stays the caller's.
+  void StreamTo(fs::ReplacementFile* file) { writer_.StreamTo(file); }
   // The errno of a write to that file that failed; 0 when none did.
   int stream_error() const { return writer_.stream_error(); }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "platform/fs/fs.h"
 #include "platform/gdi/emf_format.h"
 #include "platform/gdi/emf_reader_testutil.h"
 #include "platform/gdi/sample_drawing_testutil.h"
@@ -431,10 +432,11 @@ TEST(EmfDevice, WritesFilesWhole) {
 }
 
 // A metafile streamed into its file as it is drawn holds the bytes of the one kept in
-// memory: small, and across several blocks of the stream.
+// memory: small, and across many blocks written behind (and flushes to the disk started
+// on the way).
 TEST(EmfDevice, StreamedMetafilesAreTheSameBytes) {
   plat::testing::TempFolder tmp;
-  for (int lines : {0, 200000}) {
+  for (int lines : {0, 200000, 1000000}) {
     SCOPED_TRACE(lines);
     auto draw = [lines](EmfDevice& d) {
       testing::DrawSample(d);
@@ -443,28 +445,44 @@ TEST(EmfDevice, StreamedMetafilesAreTheSameBytes) {
     EmfDevice kept(kScreen);
     draw(kept);
     const std::vector<uint8_t> bytes = Finish(kept);
-    FILE* f = std::fopen((tmp / "streamed.emf").c_str(), "w+b");
-    ASSERT_NE(f, nullptr);
+    fs::ReplacementFile file;
+    ASSERT_TRUE(file.Open(tmp / "streamed.emf", "w+b"));
     EmfDevice streamed(kScreen);
-    streamed.StreamTo(f);
+    streamed.StreamTo(&file);
     draw(streamed);
     EXPECT_TRUE(Finish(streamed).empty());
-    ASSERT_EQ(std::fclose(f), 0);
+    ASSERT_EQ(file.Commit(), 0);
     EXPECT_EQ(plat::testing::ReadFileOrEmpty(tmp / "streamed.emf"),
               std::string(bytes.begin(), bytes.end()));
   }
-  // A file that takes nothing fails the metafile with the system's reason.
-  FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  EmfDevice d(kScreen);
-  d.StreamTo(full);
-  for (int i = 0; i < 200000; ++i) d.LineTo(i % 1000, i % 777);
-  std::vector<uint8_t> out;
-  std::string error;
-  EXPECT_FALSE(d.Close(&out, &error));
-  EXPECT_EQ(d.stream_error(), ENOSPC);
-  EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
-  std::fclose(full);
+}
+
+// A write that fails fails the metafile with the system's reason, whether it fails while
+// records are still drawn or only when the last blocks and the header go out.
+TEST(EmfDevice, AFailedStreamWriteFailsTheMetafile) {
+  plat::testing::TempFolder tmp;
+  for (int lines : {30000, 1000000}) {
+    SCOPED_TRACE(lines);
+    fs::ReplacementFile file;
+    EmfDevice d(kScreen);
+    bool closed;
+    std::string error;
+    std::vector<uint8_t> out;
+    {
+      // 400 KB: past the first block for the small metafile, long before the end of the
+      // large one.
+      plat::testing::FileSizeLimit limit(400 * 1024);
+      ASSERT_TRUE(limit.ok());
+      ASSERT_TRUE(file.Open(tmp / "out.emf", "w+b"));
+      d.StreamTo(&file);
+      for (int i = 0; i < lines; ++i) d.LineTo(i % 1000, i % 777);
+      closed = d.Close(&out, &error);
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(d.stream_error(), EFBIG);
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+    EXPECT_TRUE(out.empty());
+  }
 }
 
 TEST(EmfWriter, RefusesToGrowPastItsCeiling) {

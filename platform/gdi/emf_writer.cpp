@@ -1,32 +1,25 @@
 #include "platform/gdi/emf_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/fs/fs.h"
 #include "platform/gdi/emf_format.h"
 
 namespace plat::gdi::emf {
 namespace {
 
-// A streamed metafile goes to its file in blocks of this size.
-constexpr size_t kStreamBlock = size_t{1} << 20;
+// A streamed metafile goes to its file in blocks of this size (a record larger than it in a
+// block of its own size).
+constexpr size_t kStreamBlock = size_t{1} << 18;
+// A flush to the disk is started each time this many more bytes were streamed.
+constexpr size_t kFlushBehindStep = size_t{8} << 20;
 
 // The buffer of the last finished record of this thread, taken by the next one.
 thread_local std::vector<uint8_t> g_spare_record;
-
-void PutLe32(uint8_t* to, uint32_t v) {
-  to[0] = static_cast<uint8_t>(v);
-  to[1] = static_cast<uint8_t>(v >> 8);
-  to[2] = static_cast<uint8_t>(v >> 16);
-  to[3] = static_cast<uint8_t>(v >> 24);
-}
-
-void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v) {
-  PutLe32(bytes->data() + at, v);
-}
 
 int32_t ToHundredthsMm(int64_t pixels, int32_t mm, int32_t px) {
   if (px <= 0) return 0;
@@ -36,7 +29,6 @@ int32_t ToHundredthsMm(int64_t pixels, int32_t mm, int32_t px) {
 }  // namespace
 
 Record::Record(uint32_t type) : bytes_(std::move(g_spare_record)) {
-  bytes_.clear();
   U32(type);
   U32(0);  // size, written by Finish()
 }
@@ -45,29 +37,11 @@ Record::~Record() {
   g_spare_record = std::move(bytes_);
 }
 
-void Record::U16(uint16_t v) {
-  const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-  bytes_.insert(bytes_.end(), b, b + 2);
-}
-
-void Record::U32(uint32_t v) {
-  uint8_t b[4];
-  PutLe32(b, v);
-  bytes_.insert(bytes_.end(), b, b + 4);
-}
-
 void Record::U16s(const char16_t* v, size_t n) {
-  const size_t at = bytes_.size();
-  bytes_.resize(at + 2 * n);
-  uint8_t* p = bytes_.data() + at;
+  uint8_t* p = Room(2 * n);
   for (size_t i = 0; i < n; ++i) {
-    p[2 * i] = static_cast<uint8_t>(v[i]);
-    p[2 * i + 1] = static_cast<uint8_t>(v[i] >> 8);
+    PutLe16(p + 2 * i, v[i]);
   }
-}
-
-void Record::F32(float v) {
-  U32(std::bit_cast<uint32_t>(v));
 }
 
 void Record::RectL(const Rect& r) {
@@ -77,22 +51,23 @@ void Record::RectL(const Rect& r) {
   I32(r.bottom);
 }
 
-void Record::Pad4() {
-  while (bytes_.size() % 4 != 0) bytes_.push_back(0);
-}
-
-const std::vector<uint8_t>& Record::Finish() {
+std::span<const uint8_t> Record::Finish() {
   Pad4();
-  Put32(&bytes_, 4, static_cast<uint32_t>(bytes_.size()));
-  return bytes_;
+  PutLe32(bytes_.data() + 4, static_cast<uint32_t>(used_));
+  return {bytes_.data(), used_};
 }
 
-Writer::Writer() {
-  bytes_.assign(kHeaderSize, 0);
-}
+Writer::Writer() : held_(kHeaderSize, 0), base_(held_.data()), capacity_(kHeaderSize),
+                   used_(kHeaderSize) {}
 
-void Writer::StreamTo(std::FILE* file) {
+void Writer::StreamTo(fs::ReplacementFile* file) {
   stream_ = file;
+  // The header's placeholder starts the first block.
+  block_.assign(std::max(kStreamBlock, used_), '\0');
+  std::memcpy(block_.data(), base_, used_);
+  held_ = {};
+  base_ = reinterpret_cast<uint8_t*>(block_.data());
+  capacity_ = block_.size();
 }
 
 bool Writer::Fits(size_t bytes) {
@@ -100,48 +75,61 @@ bool Writer::Fits(size_t bytes) {
   return !failed_;
 }
 
+void Writer::MakeRoom(size_t n) {
+  if (stream_ != nullptr) {
+    Flush();
+    block_.resize(std::max(kStreamBlock, n));
+    base_ = reinterpret_cast<uint8_t*>(block_.data());
+    capacity_ = block_.size();
+    return;
+  }
+  held_.resize(std::max(2 * held_.size(), used_ + n));
+  base_ = held_.data();
+  capacity_ = held_.size();
+}
+
 bool Writer::Flush() {
-  if (stream_ == nullptr || bytes_.empty()) return stream_error_ == 0;
-  if (stream_error_ == 0 && std::fwrite(bytes_.data(), 1, bytes_.size(), stream_) != bytes_.size()) {
+  if (stream_ == nullptr || used_ == 0) return stream_error_ == 0;
+  block_.resize(used_);
+  if (stream_error_ == 0 && !stream_->WriteBehind(&block_)) {
     stream_error_ = errno != 0 ? errno : EIO;
   }
-  streamed_ += bytes_.size();
-  bytes_.clear();
-  if (stream_error_ != 0) failed_ = true;
-  return stream_error_ == 0;
+  streamed_ += used_;
+  used_ = 0;
+  // The block came back empty, with the room of one written; not after a failure.
+  block_.clear();
+  base_ = nullptr;
+  capacity_ = 0;
+  if (stream_error_ != 0) {
+    failed_ = true;
+    return false;
+  }
+  if (streamed_ - streamed_at_flush_ >= kFlushBehindStep) {
+    stream_->FlushBehind();
+    streamed_at_flush_ = streamed_;
+  }
+  return true;
 }
 
 void Writer::Add(Record& record) {
-  const std::vector<uint8_t>& r = record.Finish();
+  const std::span<const uint8_t> r = record.Finish();
   if (!Fits(r.size())) return;
-  bytes_.insert(bytes_.end(), r.begin(), r.end());
+  std::memcpy(Room(r.size()), r.data(), r.size());
   ++records_;
-  if (stream_ != nullptr && bytes_.size() >= kStreamBlock) Flush();
 }
 
 void Writer::AddWords(uint32_t type, std::initializer_list<uint32_t> values) {
-  constexpr size_t kMostWords = 16;
-  if (values.size() > kMostWords) {
-    Record r(type);
-    for (uint32_t v : values) r.U32(v);
-    Add(r);
-    return;
-  }
   const size_t size = 8 + 4 * values.size();
   if (!Fits(size)) return;
-  // Built on the stack and appended in one step (a grown vector would clear its new room
-  // first).
-  uint8_t record[8 + 4 * kMostWords];
-  PutLe32(record, type);
-  PutLe32(record + 4, static_cast<uint32_t>(size));
-  uint8_t* p = record + 8;
+  uint8_t* p = Room(size);
+  PutLe32(p, type);
+  PutLe32(p + 4, static_cast<uint32_t>(size));
+  p += 8;
   for (uint32_t v : values) {
     PutLe32(p, v);
     p += 4;
   }
-  bytes_.insert(bytes_.end(), record, record + size);
   ++records_;
-  if (stream_ != nullptr && bytes_.size() >= kStreamBlock) Flush();
 }
 
 void Writer::AddBounds(const Rect& box) {
@@ -217,23 +205,35 @@ bool Writer::Close(const DeviceFacts& ref, const std::optional<Rect>& frame,
   h.U32(0);  // OpenGL
   h.I32(ref.horz_size * 1000);
   h.I32(ref.vert_size * 1000);
-  const std::vector<uint8_t>& header = h.Finish();
+  const std::span<const uint8_t> header = h.Finish();
   failed_ = true;  // a closed writer takes nothing more
   if (stream_ != nullptr) {
     // The header over its placeholder at the file's start, once every record is out.
     out->clear();
-    if (!Flush() || fseeko(stream_, 0, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), stream_) != header.size() ||
-        fseeko(stream_, 0, SEEK_END) != 0) {
-      if (stream_error_ == 0) stream_error_ = errno != 0 ? errno : EIO;
+    std::FILE* file = stream_->get();
+    if (!Flush()) {
+      *error = "the metafile could not be written: " + std::string(std::strerror(stream_error_));
+      return false;
+    }
+    if (const int err = stream_->DrainWrites(); err != 0) {
+      stream_error_ = err;
+    } else if (fseeko(file, 0, SEEK_SET) != 0 ||
+               std::fwrite(header.data(), 1, header.size(), file) != header.size() ||
+               fseeko(file, 0, SEEK_END) != 0) {
+      stream_error_ = errno != 0 ? errno : EIO;
+    }
+    if (stream_error_ != 0) {
       *error = "the metafile could not be written: " + std::string(std::strerror(stream_error_));
       return false;
     }
     return true;
   }
-  std::copy(header.begin(), header.end(), bytes_.begin());
-  *out = std::move(bytes_);
-  bytes_.clear();
+  std::copy(header.begin(), header.end(), held_.begin());
+  held_.resize(used_);
+  *out = std::move(held_);
+  held_.clear();
+  used_ = capacity_ = 0;
+  base_ = nullptr;
   return true;
 }
 
