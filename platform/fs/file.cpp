@@ -303,10 +303,12 @@ ReplacementFile::ReplacementFile(ReplacementFile&& o) noexcept
       target_native_(std::move(o.target_native_)),
       flush_(std::move(o.flush_)),
       flush_error_(o.flush_error_),
+      write_error_(o.write_error_),
       writer_(std::move(o.writer_)) {
   o.temp_native_.clear();
   o.target_native_.clear();
   o.flush_error_ = 0;
+  o.write_error_ = 0;
 }
 
 ReplacementFile& ReplacementFile::operator=(ReplacementFile&& o) noexcept {
@@ -317,10 +319,12 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& o) noexcept {
     target_native_ = std::move(o.target_native_);
     flush_ = std::move(o.flush_);
     flush_error_ = o.flush_error_;
+    write_error_ = o.write_error_;
     writer_ = std::move(o.writer_);
     o.temp_native_.clear();
     o.target_native_.clear();
     o.flush_error_ = 0;
+    o.write_error_ = 0;
   }
   return *this;
 }
@@ -443,6 +447,10 @@ bool ReplacementFile::WriteBehind(std::string* block) {
     errno = EBADF;
     return false;
   }
+  if (write_error_ != 0) {
+    errno = write_error_;
+    return false;
+  }
   if (!writer_) {
     // What the stream still buffers goes first.
     if (std::fflush(file_.get()) != 0) return false;
@@ -455,13 +463,18 @@ bool ReplacementFile::WriteBehind(std::string* block) {
 }
 
 int ReplacementFile::DrainWrites() {
-  if (!writer_) return 0;
-  const int err = writer_->Drain();
-  writer_.reset();
-  // The stream takes up at the descriptor's position, past the blocks written.
-  const off_t end = lseek(fileno(file_.get()), 0, SEEK_CUR);
-  if (end < 0 || fseeko(file_.get(), end, SEEK_SET) != 0) return err != 0 ? err : errno;
-  return err;
+  if (writer_) {
+    const int err = writer_->Drain();
+    writer_.reset();
+    // A failed write stays the file's fault: a later drain or the commit reports it too.
+    if (err != 0 && write_error_ == 0) write_error_ = err;
+    // The stream takes up at the descriptor's position, past the blocks written.
+    const off_t end = lseek(fileno(file_.get()), 0, SEEK_CUR);
+    if ((end < 0 || fseeko(file_.get(), end, SEEK_SET) != 0) && write_error_ == 0) {
+      write_error_ = errno;
+    }
+  }
+  return write_error_;
 }
 
 void ReplacementFile::Discard() {
@@ -469,6 +482,7 @@ void ReplacementFile::Discard() {
   writer_.reset();     // the writes and the flush must end before their descriptor closes
   AwaitFlushBehind();
   flush_error_ = 0;
+  write_error_ = 0;
   // Removed while the file still holds its lock, so no sweep takes it meanwhile.
   if (!temp_native_.empty()) unlink(temp_native_.c_str());
   file_ = File();

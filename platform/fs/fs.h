@@ -154,7 +154,8 @@ class ReplacementFile {
   // write failed (then Commit() fails too). Before any other use of get(), DrainWrites().
   bool WriteBehind(std::string* block);
   // Waits until every block handed to WriteBehind is in the file, and leaves the stream at
-  // the end of what was written; 0, or the errno of the first write that failed.
+  // the end of what was written; 0, or the errno of the first write that failed (then
+  // every later drain, hand-over and Commit() fail too).
   int DrainWrites();
   // Removes the temporary file without touching the target.
   void Discard();
@@ -172,6 +173,8 @@ class ReplacementFile {
   // runs, and a ReplacementFile may move).
   std::unique_ptr<PendingFlush> flush_;
   int flush_error_ = 0;
+  // The first write behind that failed (its errno), reported by every later drain.
+  int write_error_ = 0;
   // The writer of WriteBehind, started by its first block.
   std::unique_ptr<BackgroundWriter> writer_;
 };

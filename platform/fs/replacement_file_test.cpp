@@ -226,7 +226,8 @@ TEST_F(ReplacementFileTest, WritesBehindLandInOrderBetweenStreamWrites) {
 }
 
 // A write behind that fails (here past the file-size limit) fails the next hand-over or
-// the commit, and the target stays as it was; a discard drops what is still queued.
+// the commit, also after a drain has reported it, and the target stays as it was; a
+// discard drops what is still queued.
 TEST_F(ReplacementFileTest, FailedWriteBehindFailsTheCommitAndDiscardDropsTheQueue) {
   ReplacementFile f;
   bool handed, refused = false;
@@ -244,6 +245,26 @@ TEST_F(ReplacementFileTest, FailedWriteBehindFailsTheCommitAndDiscardDropsTheQue
   }
   ASSERT_TRUE(handed);
   EXPECT_TRUE(refused);  // the failure reaches the writer long before 64 blocks
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(err, EFBIG);
+  ExpectOldTargetOnly();
+
+  // Drained before the commit: the failure the drain reported still fails the commit.
+  ReplacementFile drained;
+  int drain_err = 0;
+  {
+    plat::testing::FileSizeLimit limit(256 * 1024);
+    ASSERT_TRUE(limit.ok());
+    ASSERT_TRUE(drained.Open(target_));
+    for (int i = 0; i < 8; ++i) {
+      std::string block(64 * 1024, 'y');
+      if (!drained.WriteBehind(&block)) break;
+    }
+    drain_err = drained.DrainWrites();
+    rc = drained.Commit();
+    err = errno;
+  }
+  EXPECT_EQ(drain_err, EFBIG);
   EXPECT_EQ(rc, -1);
   EXPECT_EQ(err, EFBIG);
   ExpectOldTargetOnly();
