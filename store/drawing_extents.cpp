@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "store/block_record.h"
@@ -111,28 +113,62 @@ class Measurement {
 
   // Every model-space ENT record. The blocks of records are measured on a few threads, a
   // window of them at a time; the references they hold are expanded afterwards on this
-  // thread, in the order of the file, as the member budget and the record buffers ask.
+  // thread, in the order of the file, as the member budget and the record buffers ask,
+  // while the threads measure the next window.
   bool Entities() {
     const SectionExtent& ent = map_[QxSection::kEnt];
     const int64_t blocks = (ent.records + kRecordsPerRead - 1) / kRecordsPerRead;
     const unsigned workers = BlockWorkersFor(std::min(blocks, kMeasureWindowBlocks));
     if (workers < 2) return InOrder(blocks);
-    std::vector<std::vector<QxEntityRecord>> buffers(workers);
-    std::vector<BlockMeasure> measures(static_cast<size_t>(kMeasureWindowBlocks));
+    // Two windows: the one expanded here and the one being measured.
+    struct Window {
+      std::vector<std::vector<QxEntityRecord>> buffers;  // one per worker
+      std::vector<BlockMeasure> measures;
+    };
+    Window windows[2];
+    for (Window& w : windows) {
+      w.buffers.resize(workers);
+      w.measures.resize(static_cast<size_t>(kMeasureWindowBlocks));
+    }
+    std::vector<QxEntityRecord> own;  // this thread's, for a block measured again
     std::atomic<bool> failed{false};
+    auto measure = [&](int64_t first, Window* w) {
+      const int64_t window = std::min(kMeasureWindowBlocks, blocks - first);
+      ForEachBlockInParallel(window, [&, first, w](int64_t b, unsigned worker) {
+        BlockMeasure& m = w->measures[static_cast<size_t>(b)];
+        if (!failed && MeasureBlock(first + b, 0, &w->buffers[worker], &m) < 0) failed = true;
+      });
+    };
+    // The next window's measurement, joined before this returns, however it returns.
+    struct Ahead {
+      ~Ahead() { Join(); }
+      void Join() {
+        if (thread.joinable()) thread.join();
+      }
+      std::thread thread;
+    } ahead;
     QxExtents plain = EmptyExtents();  // the records that are not references
     int64_t spline_points = 0;         // points of a spline still to come
-    for (int64_t first = 0; first < blocks; first += kMeasureWindowBlocks) {
-      const int64_t window = std::min(kMeasureWindowBlocks, blocks - first);
-      ForEachBlockInParallel(window, [&](int64_t b, unsigned worker) {
-        BlockMeasure& m = measures[static_cast<size_t>(b)];
-        if (!failed && MeasureBlock(first + b, 0, &buffers[worker], &m) < 0) failed = true;
-      });
+    measure(0, &windows[0]);
+    for (int64_t first = 0, at = 0; first < blocks; first += kMeasureWindowBlocks, at ^= 1) {
+      ahead.Join();
       if (failed) return false;
+      const int64_t next = first + kMeasureWindowBlocks;
+      Window* const later = &windows[at ^ 1];
+      bool measured = next >= blocks;
+      if (!measured) {
+        try {
+          ahead.thread = std::thread(measure, next, later);
+          measured = true;
+        } catch (const std::system_error&) {
+          // No thread to be had: the next window is measured after this one.
+        }
+      }
+      const int64_t window = std::min(kMeasureWindowBlocks, blocks - first);
       for (int64_t b = 0; b < window; ++b) {
-        BlockMeasure& m = measures[static_cast<size_t>(b)];
+        BlockMeasure& m = windows[at].measures[static_cast<size_t>(b)];
         // A spline whose points run on into this block: measured again knowing them.
-        if (spline_points > 0 && MeasureBlock(first + b, spline_points, &buffers[0], &m) < 0) {
+        if (spline_points > 0 && MeasureBlock(first + b, spline_points, &own, &m) < 0) {
           return false;
         }
         // In the file's order, so that of equal values the first one stays, as record by
@@ -143,7 +179,9 @@ class Measurement {
         }
         spline_points = m.spline_points;
       }
+      if (!measured) measure(next, later);
     }
+    ahead.Join();
     // A value that the references and the other records both reach, as 0 and -0, would
     // depend on which came first: the file is measured again in its order.
     if (SignDecidesMerge(plain, box_)) {
