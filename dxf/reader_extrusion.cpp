@@ -46,6 +46,8 @@ double FoldDegrees(double a) {
 
 ObjectPlane PlaneOfExtrusion(double nx, double ny, double nz) {
   ObjectPlane p;
+  // Along the Z axis (nearly every entity) or no direction at all: the world's plane.
+  if (nx == 0 && ny == 0) return p;
   double n[3] = {nx, ny, nz};
   if (!Normalise(n)) return p;
   if (std::fabs(n[0]) <= kFlatTolerance && std::fabs(n[1]) <= kFlatTolerance) return p;
