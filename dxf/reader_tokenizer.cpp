@@ -294,6 +294,8 @@ int ScanBufferedGroups(std::span<const int32_t> codes, int32_t embedded_group) {
     }
     while (q < end && (IsBlank(*q) || *q == '\r' || *q == '\n') && *q != end_byte) ++q;
     if (digits == 0 || q + follower >= end || *q != end_byte) return -1;
+    // A line longer than the tokenizer keeps would be read cut short.
+    if (static_cast<size_t>(q - p) > kLineKept) return -1;
     if (code == 0) return 0;
     if (code == embedded_group) embedded = true;
     if (!embedded && std::find(codes.begin(), codes.end(), code) != codes.end()) return 1;

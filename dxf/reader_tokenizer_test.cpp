@@ -177,6 +177,8 @@ TEST_F(ReaderTokenizerTest, BufferedGroupsAreFoundAsThePairsWouldGiveThem) {
       {"a signed code", kLineEndLf, " 10\n1.0\n-1\nx\n" + rest, -1},
       {"a code of ten digits", kLineEndLf, "0000000010\n1.0\n" + rest, -1},
       {"a code that is no number", kLineEndLf, " 10\n1.0\n1x\n1.0\n" + rest, -1},
+      {"a code line longer than a line kept", kLineEndLf,
+       " 10\n1.0\n" + std::string(kDxfLineSize, ' ') + "210\n0.0\n" + rest, -1},
       {"the input ends first", kLineEndLf, " 10\n1.0\n 20\n2.0\n", -1},
   };
   for (const ScanCase& c : cases) {
