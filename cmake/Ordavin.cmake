@@ -1,6 +1,11 @@
 # Shared build rules: one static library per folder, one test executable per folder.
 
 set(ORDAVIN_WARNINGS -Wall -Wextra -Wformat=2 -Wno-format-nonliteral)
+# GCC 12's optimizer reports a literal added to a temporary string as an overlapping copy
+# (a false -Wrestrict warning from inside the standard library); later releases do not.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ORDAVIN_WARNINGS -Wno-restrict)
+endif()
 
 if(ORDAVIN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)

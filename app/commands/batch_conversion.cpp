@@ -317,7 +317,7 @@ std::string BatchSummaryText(const BatchSummary& summary) {
   if (!summary.failed_sources.empty()) {
     text += Cp932Literal("\n\n変換できなかったファイル:");
     for (size_t i = 0; i < summary.failed_sources.size() && i < kNamedFailures; ++i) {
-      text.append("\n").append(FileNameOf(summary.failed_sources[i]));
+      text += "\n" + FileNameOf(summary.failed_sources[i]);
     }
     if (summary.failed_sources.size() > kNamedFailures) {
       line = Cp932Printf("\nほか %d件",

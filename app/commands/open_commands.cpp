@@ -218,7 +218,7 @@ void OpenByKind(CQxView& view, OpenKind kind) {
           char name[kMaxPath];
           CopyPathSetting(name, s.sNRJH);
           StripDirectory(name);
-          text.append(" ").append(name).append(Cp932Literal("を参照しています"));
+          text += " " + std::string(name) + Cp932Literal("を参照しています");
         }
         ShowStatus(view, text);
       }

@@ -188,7 +188,7 @@ void BuildPropertyReport(std::string* text, std::string* csv) {
       "（図形数は参考数値です。）", "・図形別カウント", "　　　ブロック・寸法図形は各１ステップとして扱います。",
       "　　　ブロックの中に円が100ケあってもカウント結果はブロック:1、円:0となります。", "・レイヤー別カウント",
       "　　　各レイヤーに描画された全図形をカウントするため。図形別カウントより数値が大きくなります。"};
-  for (const char* note : csv_notes) c.append("\n").append(Cp932Literal(note));
+  for (const char* note : csv_notes) c += "\n" + Cp932Literal(note);
   c += "\n";
 }
 
