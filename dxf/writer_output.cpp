@@ -20,9 +20,6 @@ namespace {
 
 // The buffer goes to the file once it holds this much.
 constexpr size_t kFlushThreshold = 1 << 18;
-// A flush of the output to the disk starts each time this much more reached the file, so
-// that the disk writes beside the formatting rather than in the commit's fsync after it.
-constexpr int64_t kFlushBehindStep = 8 << 20;
 // Room for any fixed-notation double: 309 integer digits, sign, point and the decimals.
 constexpr int kMaxDecimals = 40;
 constexpr size_t kNumberRoom = 400;
@@ -413,7 +410,9 @@ void PassDxfOutputOn() {
       w.OutputErrno = errno;
     }
     w.OutputBytesFlushed += static_cast<int64_t>(n);
-    if (behind && w.OutputBytesFlushed - w.OutputBytesAtFlushBehind >= kFlushBehindStep) {
+    // The disk writes beside the formatting rather than in the commit's fsync after it.
+    if (behind && w.OutputBytesFlushed - w.OutputBytesAtFlushBehind >=
+                      plat::fs::ReplacementFile::kFlushBehindBytes) {
       w.Output.FlushBehind();
       w.OutputBytesAtFlushBehind = w.OutputBytesFlushed;
     }

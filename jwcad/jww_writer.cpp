@@ -68,9 +68,6 @@ constexpr const char* kClassNames[kJwwWriteClassCount] = {
     "CDataSen", "CDataEnko", "CDataTen", "CDataMoji", "CDataSolid", "CDataSunpou"};
 // A class buffer is written to its work file once it holds this much.
 constexpr size_t kFlushAt = 1 << 20;
-// Bytes of lines written into the output between the flushes to the disk that run beside
-// the walk.
-constexpr int64_t kFlushBehindStep = 8 << 20;
 // Head flags.
 constexpr uint16_t kFlagDimensionLine = 0x2002;
 constexpr uint16_t kFlagDimensionPoint = 0x0042;
@@ -497,7 +494,8 @@ void FlushClassBuffer(int cls) {
   }
   if (!FlushSink(&sink, out)) return;
   const off_t written = ftello(out);
-  if (written >= 0 && written - w.flushed_behind >= kFlushBehindStep) {
+  // The disk writes beside the walk rather than in the commit's fsync after it.
+  if (written >= 0 && written - w.flushed_behind >= plat::fs::ReplacementFile::kFlushBehindBytes) {
     w.output.FlushBehind();
     w.flushed_behind = written;
   }

@@ -125,6 +125,9 @@ bool PutWorkFileInPlace(std::string_view from, std::string_view to);
 // file's owner); the rename would otherwise need only the folder's permission.
 class ReplacementFile {
  public:
+  // Bytes written between two calls of FlushBehind() while a large file is written.
+  static constexpr int64_t kFlushBehindBytes = int64_t{8} << 20;
+
   ReplacementFile();
   ReplacementFile(ReplacementFile&& o) noexcept;
   ReplacementFile& operator=(ReplacementFile&& o) noexcept;
@@ -145,7 +148,8 @@ class ReplacementFile {
   // Starts a flush to the disk of what the temporary file holds so far and returns without
   // waiting for it; while one runs, a call does nothing. Called now and then while a large
   // file is written, the flushes run beside the writing and the commit's own fsync finds
-  // little left to wait for. A flush that fails makes Commit() fail.
+  // little left to wait for (the writers call it every kFlushBehindBytes written). A flush
+  // that fails makes Commit() fail.
   void FlushBehind();
   // Hands `block` to a thread of the file's own, which writes it to the file after the
   // blocks handed before, and returns at once; `block` comes back empty (with the room of a

@@ -16,7 +16,7 @@ namespace {
 // block of its own size).
 constexpr size_t kStreamBlock = size_t{1} << 18;
 // A flush to the disk is started each time this many more bytes were streamed.
-constexpr size_t kFlushBehindStep = size_t{8} << 20;
+constexpr size_t kFlushBehindStep = static_cast<size_t>(fs::ReplacementFile::kFlushBehindBytes);
 
 // The buffer of the last finished record of this thread, taken by the next one.
 thread_local std::vector<uint8_t> g_spare_record;
