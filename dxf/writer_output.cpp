@@ -497,6 +497,22 @@ class alignas(64) PrintBatch {
   // does at once.
   void Format() const {
     Sink sink(&QxDxfWriter.OutputBuffer, true, true);
+    FormatInto(sink);
+  }
+  // Formats the prints into the batch's own text, for Emit to hand on in the batch's turn.
+  void FormatAside() {
+    formatted_.clear();
+    Sink sink(&formatted_, true, false);
+    FormatInto(sink);
+  }
+  // Appends what FormatAside made to the output buffer, handing full buffers on.
+  void Emit() {
+    std::string& out = QxDxfWriter.OutputBuffer;
+    out.append(formatted_);
+    if (out.size() >= kFlushThreshold && QxDxfWriter.OutputFile != nullptr) PassDxfOutputOn();
+  }
+
+  void FormatInto(Sink& sink) const {
     std::vector<DxfArg> args;
     const Print* const prints = prints_.get();
     const size_t print_count = print_count_;
@@ -540,15 +556,17 @@ class alignas(64) PrintBatch {
   std::unique_ptr<char[]> text_;
   size_t text_room_ = 0;
   size_t text_used_ = 0;
+  std::string formatted_;  // FormatAside's text, kept for its room
 };
 
-// The prints of the output queued in batches and formatted, in order, by a thread of their
-// own. The prints are gathered in a batch of the printing thread's own and copied whole
-// into a batch for the thread: the printing thread then never writes where the formatting
-// thread has read, which would stall every store it makes behind the lines it takes back.
+// The prints of the output queued in batches and formatted by two threads of their own,
+// each batch into a text of its own, handed on to the output in the batches' order. The
+// prints are gathered in a batch of the printing thread's own and copied whole into a
+// batch for the threads: the printing thread then never writes where a formatting thread
+// has read, which would stall every store it makes behind the lines it takes back.
 // Batches are reused, and only a few are in flight: the caller waits for one when the
-// thread is behind. The thread starts when a first batch is full (a small output is
-// formatted where it is printed, when it is flushed) and ends with the output.
+// threads are behind. The threads start when a first batch is full (a small output is
+// formatted where it is printed, when it is flushed) and end with the output.
 class PrintQueue {
  public:
   PrintQueue() {
@@ -556,7 +574,7 @@ class PrintQueue {
     StartFilling();
     QueueMade = this;
   }
-  // Also when the process ends during a write: the thread is joined, never left running.
+  // Also when the process ends during a write: the threads are joined, never left running.
   ~PrintQueue() {
     Stop();
     QueueMade = nullptr;
@@ -576,11 +594,11 @@ class PrintQueue {
     filling_.Add(CompiledFormat(format, filling_.serial), args, count);
   }
 
-  // Returns once every queued print is formatted and handed on; with `end`, the thread
-  // ends too.
+  // Returns once every queued print is formatted and handed on; with `end`, the threads
+  // end too.
   void Drain(bool end) {
     if (!filling_.empty()) {
-      if (thread_.joinable()) {
+      if (Running()) {
         HandOver();
       } else {
         FormatHere(&filling_);  // a small output: no thread for it
@@ -588,28 +606,16 @@ class PrintQueue {
       }
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    room_.wait(lock, [this] { return full_.empty() && !busy_; });
-    if (end && thread_.joinable()) {
-      stop_ = true;
-      work_.notify_one();
-      lock.unlock();
-      thread_.join();
-      lock.lock();
-      stop_ = false;
-    }
+    room_.wait(lock, [this] { return full_.empty() && busy_ == 0; });
     lock.unlock();
+    if (end) EndThreads();
     QxDxfPrinter.given_up.clear();
   }
 
-  // Drops what is queued and ends the thread.
+  // Drops what is queued and ends the threads.
   void Stop() {
+    EndThreads();
     std::unique_lock<std::mutex> lock(mutex_);
-    stop_ = true;
-    work_.notify_one();
-    lock.unlock();
-    if (thread_.joinable()) thread_.join();
-    lock.lock();
-    stop_ = false;
     for (PrintBatch* b : full_) {
       b->Clear();
       free_.push_back(b);
@@ -623,6 +629,24 @@ class PrintQueue {
 
  private:
   static constexpr size_t kBatches = 4;
+  static constexpr size_t kThreads = 2;
+
+  bool Running() const { return threads_[0].joinable(); }
+
+  // Ends the threads once each has put its batch back (formatted and handed on, or
+  // dropped on a stop).
+  void EndThreads() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_ = true;
+    work_.notify_all();
+    turn_.notify_all();
+    lock.unlock();
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+    lock.lock();
+    stop_ = false;
+  }
 
   // The batch being filled starts anew, with the next number.
   void StartFilling() {
@@ -630,8 +654,8 @@ class PrintQueue {
     filling_.serial = ++serial_;
   }
 
-  // Queues a copy of the batch being filled for the thread, started by the first batch;
-  // waits for a free batch while the thread formats all the others.
+  // Queues a copy of the batch being filled for the threads, started by the first batch;
+  // waits for a free batch while the threads format all the others.
   void HandOver() {
     PrintBatch* b;
     {
@@ -642,14 +666,17 @@ class PrintQueue {
     }
     b->CopyFrom(filling_);
     StartFilling();
-    if (!thread_.joinable()) {
+    if (!Running()) {
+      // One thread is enough to go on with when the second cannot be had.
       try {
-        thread_ = std::thread([this] { Run(); });
+        for (std::thread& t : threads_) t = std::thread([this] { Run(); });
       } catch (const std::system_error&) {
-        FormatHere(b);  // no thread to be had: formatted here, as without a file
-        std::lock_guard<std::mutex> lock(mutex_);
-        free_.push_back(b);
-        return;
+        if (!Running()) {
+          FormatHere(b);  // no thread to be had: formatted here, as without a file
+          std::lock_guard<std::mutex> lock(mutex_);
+          free_.push_back(b);
+          return;
+        }
       }
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -663,6 +690,8 @@ class PrintQueue {
     b->Clear();
   }
 
+  // Takes the oldest queued batch, formats it, and hands it on once every earlier batch
+  // is handed on. The batch is put back when handed on or dropped.
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -670,15 +699,25 @@ class PrintQueue {
       if (stop_) return;
       PrintBatch* b = full_.front();
       full_.erase(full_.begin());
-      busy_ = true;
+      ++busy_;
       lock.unlock();
-      b->Format();
-      b->Clear();
+      b->FormatAside();
       lock.lock();
-      busy_ = false;
-      FormattedBatch.store(b->serial, std::memory_order_release);
+      turn_.wait(lock, [this, b] {
+        return stop_ || FormattedBatch.load(std::memory_order_relaxed) + 1 == b->serial;
+      });
+      if (!stop_) {
+        // Only the batch whose turn it is touches the output: the next waits for this one.
+        lock.unlock();
+        b->Emit();
+        lock.lock();
+        FormattedBatch.store(b->serial, std::memory_order_release);
+      }
+      b->Clear();
+      --busy_;
       free_.push_back(b);
       room_.notify_all();
+      turn_.notify_all();
     }
   }
 
@@ -686,13 +725,14 @@ class PrintQueue {
   uint64_t serial_ = 0;  // of the batch being filled
   std::array<PrintBatch, kBatches> batches_;
   std::mutex mutex_;
-  std::condition_variable work_;  // a batch was queued, or the thread is to end
-  std::condition_variable room_;  // a batch was formatted
+  std::condition_variable work_;  // a batch was queued, or the threads are to end
+  std::condition_variable room_;  // a batch was handed on or dropped
+  std::condition_variable turn_;  // a batch was handed on: the next one's turn
   std::vector<PrintBatch*> full_;  // queued, oldest first
   std::vector<PrintBatch*> free_;
-  bool busy_ = false;  // the thread formats a batch taken from full_
+  int busy_ = 0;  // batches the threads have taken from full_ and not put back
   bool stop_ = false;
-  std::thread thread_;  // last: ends before the rest goes
+  std::array<std::thread, kThreads> threads_;  // last: end before the rest goes
 };
 
 PrintQueue& Queue() {
