@@ -38,12 +38,13 @@ double ReadDouble(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// True when the 8 bytes of `word` (the first in the low byte) are all ASCII digits. A byte
-// of 0xFA or above carries into the next one, but fails on its own high half first.
-bool EightDigits(uint64_t word) {
-  constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
-  return ((word & kHighHalves) | (((word + 0x0606060606060606ULL) & kHighHalves) >> 4)) ==
-         0x3333333333333333ULL;
+// How many of the 8 bytes of `word` (the first in the low byte) are ASCII digits before
+// the first that is not. A byte that is no digit flags its high bit; a carry out of it
+// reaches only later bytes.
+int LeadingDigits(uint64_t word) {
+  const uint64_t x = word ^ 0x3030303030303030ULL;
+  const uint64_t flagged = ((x + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+  return flagged == 0 ? 8 : std::countr_zero(flagged) / 8;
 }
 
 // The value of eight ASCII digits, the first the most significant: pairs, then fours, then
@@ -205,17 +206,26 @@ const char* ReadPlainDecimal(const char* first, const char* last, double* value)
   if (negative) ++p;
   uint64_t digits = 0;
   int count = 0;
-  // Takes digits while there are some and fewer than kMostDigits are taken: eight at a time
-  // where eight follow, then one by one. Returns how many it took.
+  // Takes digits while there are some and fewer than kMostDigits are taken: up to eight at
+  // a time while eight bytes can be read, then one by one. A run of fewer than eight is
+  // read as the last digits of eight, with zeros put in front. Returns how many it took.
   auto take_digits = [&] {
     const int before = count;
-    while (last - p >= 8 && count + 8 <= kMostDigits) {
+    while (last - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, 8);
-      if (!EightDigits(word)) break;
-      digits = digits * 100000000 + EightDigitsValue(word);
-      p += 8;
-      count += 8;
+      const int take = std::min(LeadingDigits(word), kMostDigits - count);
+      if (take == 0) break;
+      if (take == 8) {
+        digits = digits * 100000000 + EightDigitsValue(word);
+      } else {
+        const uint64_t padded =
+            word << (8 * (8 - take)) | 0x3030303030303030ULL >> (8 * take);
+        digits = digits * kPowersOfTen[take] + EightDigitsValue(padded);
+      }
+      p += take;
+      count += take;
+      if (take < 8) return count - before;  // a byte that is no digit, or the most taken
     }
     while (p < last && IsDigit(*p) && count < kMostDigits) {
       digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
