@@ -17,6 +17,7 @@
 #include "dxf/reader_entities.h"
 #include "dxf/reader_header.h"
 #include "dxf/reader_names.h"
+#include "dxf/reader_pieces.h"
 #include "dxf/reader_records.h"
 #include "dxf/reader_tables.h"
 #include "dxf/reader_tokenizer.h"
@@ -113,6 +114,7 @@ void OnSectionName() {
     }
     s.model_offset_x = s.min_point_x;
     s.model_offset_y = s.min_point_y;
+    StartEntityPieces();
   }
 }
 
@@ -191,23 +193,44 @@ void OnGroup0() {
   }
 }
 
-// One pass over the file: every value line is dispatched by its group code.
-void RunPairLoop() {
+}  // namespace
+
+void RunDxfPairLoop() {
   DxfReaderState& s = QxDxfReader;
-  while (NextDxfLine()) {
+  for (;;) {
+    s.in_pair_loop = 1;
+    const bool more = NextDxfLine();
+    s.in_pair_loop = 0;
+    if (!more) break;
     if (s.at_code) continue;
     if (s.group_code == 0) {
+      if (s.piece_watch >= 0 && s.line_offset >= s.piece_watch && ReachPieceStart()) continue;
+      if ((s.piece_child || s.piece_watch >= 0) && !PieceCanRead(DxfValue())) {
+        // Tables and sections change what the pieces were read with.
+        if (s.piece_child) {
+          s.piece_invalid = 1;
+          break;
+        }
+        DropEntityPieces();
+      }
       OnGroup0();
     } else if (s.group_code == 2 && s.section_pending) {
       // Only the first group 2 names the section (header variables carry names too).
       s.section_pending = 0;
       OnSectionName();
     } else if (s.group_code == 9) {
+      if (s.piece_child) {
+        s.piece_invalid = 1;
+        break;
+      }
+      if (s.piece_watch >= 0) DropEntityPieces();
       ReadHeaderVariable();
     }
-    if (s.stop) break;
+    if (s.stop || s.piece_invalid) break;
   }
 }
+
+namespace {
 
 // What a refused read puts back, so that the buffers still describe the central file.
 struct ReadSnapshot {
@@ -312,7 +335,8 @@ int ReadAfterChecks(const char* path) {
     s.data_start += sizeof bom;
   }
   StartDxfInput(s.data_start);
-  RunPairLoop();
+  RunDxfPairLoop();
+  DropEntityPieces();
   if (!s.damaged && !s.end_marker_seen && !s.stop && !DxfEndsWithEndMarker()) {
     MarkDxfDamaged("file ends before its end marker");
   }
@@ -501,6 +525,7 @@ int ReadDxfFile(const char* path, const DxfReadOptions& options) {
   const ReadSnapshot snapshot = TakeSnapshot();
   BeginRead(options);
   int result = ReadAfterChecks(path);
+  DropEntityPieces();
   CloseAllStreams();
   if (result != 0) {
     RestoreSnapshot(snapshot);

@@ -29,6 +29,10 @@ int CheckBinaryDxf(const char* path);
 // MacBinary header before the text is noted in QxDxfReader.data_start.
 int DetectLineEndMode(const char* path);
 
+// The pair loop of a read: every value line up to the end of the input (or the OBJECTS
+// section) dispatched by its group code.
+void RunDxfPairLoop();
+
 // Creates the section files of a read ("w+b") and resets what belongs to them. 0, or -1
 // after "%s をオープンできない*9" naming the file that failed.
 int OpenDxfSectionFiles();

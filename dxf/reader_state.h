@@ -117,6 +117,9 @@ struct DxfReaderState {
   size_t input_at = 0;
   size_t input_end = 0;
   int64_t input_buffer_offset = 0;
+  // No byte at or beyond this offset is read (a piece of the file read on its own).
+  int64_t input_limit = INT64_MAX;
+  int64_t line_offset = 0;  // where the current line starts in the file
   int64_t data_start = 0;       // 128 after a MacBinary header, else 0
   int32_t group_code = 0;       // group code of the current pair
   int32_t at_code = 0;          // 1 after a code line, 0 after a value line
@@ -126,6 +129,15 @@ struct DxfReaderState {
   int64_t fault_line = 0;
   const char* fault_what = "";
   int32_t stop = 0;             // OBJECTS was met: the pair loop ends
+  // Pieces of ENTITIES read side by side (reader_pieces.cpp): the next piece's start that
+  // the pair loop watches for (-1: none); in a process reading one piece, the piece's end
+  // was reached inside an item, or the piece met what it cannot read alone.
+  int64_t piece_watch = -1;
+  int32_t piece_child = 0;
+  int32_t piece_invalid = 0;
+  int32_t in_pair_loop = 0;  // the pair loop, not an item's reader, asks for the next line
+  int32_t layer_loads = 0;   // layer lookups that loaded the layer buffer
+  int32_t layer_loaded = 0;  // index of the layer the buffer was last loaded from
   int32_t section_pending = 0;  // the last group-0 value was SECTION
   int32_t write_failed = 0;     // a section file could not be written
   std::string write_failed_path;

@@ -361,6 +361,8 @@ int32_t ResolveLayerNumber(char* name, size_t size) {
     QxLayerRecord& l = s.layers[s.layer_cache_number - 1];
     ++l.use_count;
     QxRecordBuffers.layer = l;
+    ++s.layer_loads;
+    s.layer_loaded = s.layer_cache_number - 1;
     return s.layer_cache_number;
   }
   // A name found before is found in its slot; layers only added since do not change what
@@ -385,12 +387,18 @@ int32_t ResolveLayerNumber(char* name, size_t size) {
     QxLayerRecord& l = s.layers[number - 1];
     ++l.use_count;
     QxRecordBuffers.layer = l;
+    ++s.layer_loads;
+    s.layer_loaded = number - 1;
     s.layer_cache = name;
     s.layer_cache_number = number;
     return number;
   }
   // An unknown name lands on layer 1; its by-layer colour and linetype are layer 1's.
-  if (!s.layers.empty()) QxRecordBuffers.layer = s.layers[0];
+  if (!s.layers.empty()) {
+    QxRecordBuffers.layer = s.layers[0];
+    ++s.layer_loads;
+    s.layer_loaded = 0;
+  }
   return 1;
 }
 

@@ -77,8 +77,15 @@ bool RefillInput() {
   if (!s.input_buffer) s.input_buffer = std::make_unique_for_overwrite<char[]>(kDxfInputBuffer);
   s.input_buffer_offset += static_cast<int64_t>(s.input_end);
   s.input_at = s.input_end = 0;
-  const ssize_t got =
-      pread(fileno(s.input.get()), s.input_buffer.get(), kDxfInputBuffer, s.input_buffer_offset);
+  const int64_t room = s.input_limit - s.input_buffer_offset;
+  if (room <= 0) {
+    // A piece read on its own ends only where the pair loop asks for its next line.
+    if (!s.in_pair_loop) s.piece_invalid = 1;
+    return false;
+  }
+  const ssize_t got = pread(fileno(s.input.get()), s.input_buffer.get(),
+                            static_cast<size_t>(std::min<int64_t>(room, kDxfInputBuffer)),
+                            s.input_buffer_offset);
   if (got <= 0) return false;
   s.input_end = static_cast<size_t>(got);
   return true;
@@ -191,6 +198,7 @@ void MarkDxfDamaged(const char* what) {
 bool NextDxfLine() {
   DxfReaderState& s = QxDxfReader;
   if (s.damaged || s.end_marker_seen || !s.input) return false;
+  s.line_offset = s.input_buffer_offset + static_cast<int64_t>(s.input_at);
   if (!TakeLine()) return false;
   ++s.line_number;
   s.at_code ^= 1;

@@ -52,6 +52,13 @@ class File {
   explicit operator bool() const { return f_ != nullptr; }
   // Flushes and closes; 0 on success, -1 (errno set) when a write or the close failed.
   int Close();
+  // Gives the stream up without flushing or closing it (a forked process leaves its
+  // parent's streams alone this way).
+  FILE* Release() {
+    FILE* f = f_;
+    f_ = nullptr;
+    return f;
+  }
 
  private:
   FILE* f_ = nullptr;

@@ -1,0 +1,616 @@
+#include "dxf/reader_pieces.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/settings.h"
+#include "core/text_lines.h"
+#include "dxf/reader_frame.h"
+#include "dxf/reader_records.h"
+#include "dxf/reader_state.h"
+#include "dxf/reader_tokenizer.h"
+#include "store/record_buffers.h"
+#include "store/section_files.h"
+#include "store/store_state.h"
+
+namespace {
+
+constexpr int64_t kLeastRest = int64_t{16} << 20;
+constexpr int64_t kLeastPiece = int64_t{2} << 20;
+constexpr int kMostPieces = 8;
+// A piece's copy starts reading at the first item this many bytes before its piece.
+constexpr int64_t kLeadIn = 4096;
+// Bytes looked through for a cut after the place aimed at.
+constexpr size_t kCutSearch = 256 * 1024;
+// A piece's copy gives out text offsets and polyline numbers from here on, so that the
+// ones it gave out stand apart in its records and are moved to the places this process
+// gives them.
+constexpr int32_t kPoolBase = 1 << 30;
+constexpr int32_t kPolylineBase = 1 << 30;
+// Layers whose use counts a piece can carry back; a drawing with more is read alone.
+constexpr size_t kMostLayers = 2048;
+constexpr size_t kLinetypeNameRoom = 256;
+constexpr size_t kCopyBytes = 1 << 20;
+
+int64_t least_rest = kLeastRest;
+int64_t least_piece = kLeastPiece;
+int most_pieces = kMostPieces;
+
+// What the reader holds where an item starts that the next items may read: each piece
+// must start with what the single pass holds there. `fixed` is what no item of a piece
+// may change either.
+struct Fixed {
+  QxDrawingHeader header;  // its counters (text_count, solid_count, has_paper_space) zeroed
+  ReadingExtentsState extents;  // the drawn box zeroed
+  int64_t layer_count, linetype_count, block_count;
+  int32_t style_count, vertical_style_count, layer_entry_count;
+  int32_t utf8_names, in_blocks, inch_detected, hidden_linetype_seen, point_block_active;
+  int32_t section_pending;
+  double text_factor, model_offset_x, model_offset_y, block_base_x, block_base_y;
+  double min_point_x, min_point_y, small_circle_radius, point_block_base_x, point_block_base_y;
+};
+struct Passed {
+  QxLayerRecord layer;  // its use count zeroed (the counts are carried apart)
+  QxBlockRecord block;
+  QxEntityRecord entity;  // text offset and polyline number zeroed
+  QxLinetypeRecord linetype;
+  QxDimRecord dim;
+  DxfInsertArray insert_array;
+  double leader_text_x, leader_text_y;
+  int32_t leader_text_countdown, entity_colour_code, linetype_cache_code;
+  char linetype_cache[kLinetypeNameRoom];
+};
+struct State {
+  Fixed fixed;
+  Passed passed;
+};
+
+void Capture(State* out) {
+  std::memset(static_cast<void*>(out), 0, sizeof *out);  // no stray padding bytes compared
+  const DxfReaderState& s = QxDxfReader;
+  const RecordBufferState& b = QxRecordBuffers;
+  Fixed& f = out->fixed;
+  f.header = b.header;
+  f.header.text_count = f.header.solid_count = f.header.has_paper_space = 0;
+  f.extents = QxReadingExtents;
+  f.extents.QxDrawnExtents = {};
+  f.layer_count = static_cast<int64_t>(s.layers.size());
+  f.linetype_count = static_cast<int64_t>(s.linetypes_written.size());
+  f.block_count = static_cast<int64_t>(s.block_numbers.size());
+  f.style_count = s.style_count;
+  f.vertical_style_count = s.vertical_style_count;
+  f.layer_entry_count = s.layer_entry_count;
+  f.utf8_names = s.utf8_names;
+  f.in_blocks = s.in_blocks;
+  f.inch_detected = s.inch_detected;
+  f.hidden_linetype_seen = s.hidden_linetype_seen;
+  f.point_block_active = s.point_block_active;
+  f.section_pending = s.section_pending;
+  f.text_factor = s.text_factor;
+  f.model_offset_x = s.model_offset_x;
+  f.model_offset_y = s.model_offset_y;
+  f.block_base_x = s.block_base_x;
+  f.block_base_y = s.block_base_y;
+  f.min_point_x = s.min_point_x;
+  f.min_point_y = s.min_point_y;
+  f.small_circle_radius = s.small_circle_radius;
+  f.point_block_base_x = s.point_block_base_x;
+  f.point_block_base_y = s.point_block_base_y;
+  Passed& p = out->passed;
+  p.layer = b.layer;
+  p.layer.use_count = 0;
+  p.block = b.block;
+  p.entity = b.entity;
+  p.entity.text_offset = p.entity.align_v = 0;
+  p.linetype = b.linetype;
+  p.dim = b.dim;
+  p.insert_array = s.insert_array;
+  p.leader_text_x = s.leader_text_x;
+  p.leader_text_y = s.leader_text_y;
+  p.leader_text_countdown = s.leader_text_countdown;
+  p.entity_colour_code = s.entity_colour_code;
+  p.linetype_cache_code = s.linetype_cache_code;
+  // A name too long to carry is marked by a byte no name holds at the end.
+  const size_t n = std::min(s.linetype_cache.size(), kLinetypeNameRoom - 1);
+  std::memcpy(p.linetype_cache, s.linetype_cache.data(), n);
+  if (s.linetype_cache.size() >= kLinetypeNameRoom - 1) p.linetype_cache[kLinetypeNameRoom - 1] = 1;
+}
+
+// What a piece's copy leaves for this process: shared memory, one per piece.
+struct PieceResult {
+  int32_t done;    // the copy got to the end of its work
+  int32_t usable;  // the piece was read whole, as the single pass reads it
+  State start;     // at the piece's first item, before it was read
+  State end;       // after the piece's last item
+  QxLayerRecord end_layer;  // the layer buffer at the end, use count included
+  QxEntityRecord end_entity;  // the entity buffer at the end, as the copy holds it
+  QxExtents drawn;  // the box of the piece's items over the box at the copies' start
+  int64_t records_start, records_end;
+  int32_t pool_start, pool_end;
+  int32_t polyline_start, polyline_end;
+  int64_t lines;  // lines of the piece
+  int32_t unusable_start, unusable_end;
+  int32_t text_count, solid_count, has_paper_space;  // gained in the piece
+  int32_t loads_start, loads_end, loaded;
+  int32_t layer_count;
+  int32_t use_start[kMostLayers];
+  int32_t use_end[kMostLayers];
+};
+
+struct Piece {
+  int64_t lead_in = 0;  // where its copy starts reading
+  int64_t start = 0;    // its first item's name line
+  int64_t end = 0;      // the next piece's first item's name line
+  pid_t pid = -1;
+  int records_fd = -1;
+  int pool_fd = -1;
+};
+
+struct Plan {
+  std::vector<Piece> pieces;
+  PieceResult* results = nullptr;
+  size_t next = 0;
+};
+Plan* plan = nullptr;
+
+// The copy's own state while it reads its piece.
+struct CopyState {
+  const Piece* piece = nullptr;
+  PieceResult* result = nullptr;
+  QxExtents drawn_at_fork;
+  bool started = false;
+};
+CopyState copy;
+
+bool IsItemStartingAlone(const char* name, size_t n) {
+  static constexpr const char* kNames[] = {"LINE",   "CIRCLE", "ARC",   "LWPOLYLINE", "POLYLINE",
+                                           "TEXT",   "MTEXT",  "INSERT", "POINT",     "SOLID",
+                                           "ELLIPSE", "SPLINE", "DIMENSION"};
+  for (const char* k : kNames) {
+    if (std::strlen(k) == n && std::memcmp(k, name, n) == 0) return true;
+  }
+  return false;
+}
+
+// A code line of group 0: blanks, zeros, blanks.
+bool IsGroup0Line(const char* line, size_t n) {
+  size_t i = 0;
+  while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+  const size_t digits = i;
+  while (i < n && line[i] == '0') ++i;
+  if (i == digits) return false;
+  while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return i == n;
+}
+
+// The offset of the first item name line at or after `from` that follows a group-0 code
+// line and names an item that stands alone; -1 when none lies in the bytes looked through.
+int64_t FindCut(int64_t from) {
+  const DxfReaderState& s = QxDxfReader;
+  const bool crlf = QxTextLines.LineEndMode == kLineEndCrLf;
+  const char end_byte = crlf ? '\r' : '\n';
+  const size_t eol = crlf ? 2 : 1;
+  std::vector<char> window(kCutSearch);
+  const ssize_t got = pread(fileno(s.input.get()), window.data(), window.size(), from);
+  if (got <= 0) return -1;
+  const char* const base = window.data();
+  const char* const stop = base + got;
+  // The line `from` falls in is passed over: its start is not known.
+  const char* p = static_cast<const char*>(std::memchr(base, end_byte, static_cast<size_t>(got)));
+  if (p == nullptr || p + eol > stop) return -1;
+  if (crlf && p[1] != '\n') return -1;
+  p += eol;
+  const char* previous = nullptr;
+  size_t previous_length = 0;
+  while (p < stop) {
+    const auto* e = static_cast<const char*>(std::memchr(p, end_byte, static_cast<size_t>(stop - p)));
+    if (e == nullptr || e + eol > stop) return -1;
+    if (crlf && e[1] != '\n') return -1;
+    const size_t length = static_cast<size_t>(e - p);
+    if (previous != nullptr && IsGroup0Line(previous, previous_length) &&
+        IsItemStartingAlone(p, length)) {
+      return from + (p - base);
+    }
+    previous = p;
+    previous_length = length;
+    p = e + eol;
+  }
+  return -1;
+}
+
+void CloseFd(int* fd) {
+  if (*fd >= 0) close(*fd);
+  *fd = -1;
+}
+
+size_t ResultsBytes(size_t pieces) {
+  return pieces * sizeof(PieceResult);
+}
+
+// Widens `box` by `more` as the reader widens it point by point (a tie keeps what it has).
+void WidenBox(QxExtents& box, const QxExtents& more) {
+  if (more.max_x > box.max_x) box.max_x = more.max_x;
+  if (!(more.min_x >= box.min_x)) box.min_x = more.min_x;
+  if (more.max_y > box.max_y) box.max_y = more.max_y;
+  if (!(more.min_y >= box.min_y)) box.min_y = more.min_y;
+}
+
+// --- In a piece's copy.
+
+[[noreturn]] void ReadPieceAndExit(const Piece& piece, PieceResult* result) {
+  DxfReaderState& s = QxDxfReader;
+  // The parent's streams and their buffers stay untouched: their writer threads are not
+  // in this process, and what they buffer is the parent's to write.
+  for (plat::fs::File* f : {&s.lin_file, &s.lay_file, &s.bro_file, &s.ent_file, &s.str_file,
+                            &s.bda_file}) {
+    f->Release();
+  }
+  s.piece_child = 1;
+  copy.piece = &piece;
+  copy.result = result;
+  copy.drawn_at_fork = QxReadingExtents.QxDrawnExtents;
+  // Block records are read by name; a write to one fails and gives the piece up.
+  s.bro_file = plat::fs::File::Open(SectionFilePath(QxSection::kBro), "rb");
+  static std::unique_ptr<char[]> records_buffer, pool_buffer;
+  const int records = dup(piece.records_fd);
+  const int pool = dup(piece.pool_fd);
+  FILE* records_out = records >= 0 ? fdopen(records, "w+b") : nullptr;
+  FILE* pool_out = pool >= 0 ? fdopen(pool, "w+b") : nullptr;
+  if (records_out == nullptr || pool_out == nullptr || !s.bro_file) _exit(1);
+  UseStreamBuffer(records_out, &records_buffer, kEntitySectionBuffer);
+  UseStreamBuffer(pool_out, &pool_buffer, kBulkSectionBuffer);
+  s.ent_file = plat::fs::File(records_out);
+  s.str_file = plat::fs::File(pool_out);
+  s.entity_out = records_out;
+  s.ent_records = 0;
+  s.string_pool_size = kPoolBase;
+  s.polyline_number = kPolylineBase;
+  s.input_limit = piece.end;
+  s.piece_watch = piece.start;
+  StartDxfInput(piece.lead_in);
+  s.at_code = 1;
+  s.group_code = 0;
+  s.line_number = 0;
+
+  RunDxfPairLoop();
+
+  PieceResult& r = *result;
+  const int64_t at = s.input_buffer_offset + static_cast<int64_t>(s.input_at);
+  bool usable = copy.started && !s.damaged && !s.write_failed && !s.stop && !s.end_marker_seen &&
+                !s.piece_invalid && s.at_code == 1 && s.group_code == 0 && at == piece.end &&
+                std::fflush(records_out) == 0 && std::fflush(pool_out) == 0;
+  if (usable) {
+    Capture(&r.end);
+    usable = std::memcmp(&r.end.fixed, &r.start.fixed, sizeof(Fixed)) == 0;
+  }
+  r.end_layer = QxRecordBuffers.layer;
+  r.end_entity = QxRecordBuffers.entity;
+  r.drawn = QxReadingExtents.QxDrawnExtents;
+  r.records_end = s.ent_records;
+  r.pool_end = s.string_pool_size;
+  r.polyline_end = s.polyline_number;
+  r.lines = s.line_number - r.lines;
+  r.unusable_end = s.unusable_numbers;
+  r.text_count = QxRecordBuffers.header.text_count - r.text_count;
+  r.solid_count = QxRecordBuffers.header.solid_count - r.solid_count;
+  r.has_paper_space = QxRecordBuffers.header.has_paper_space;
+  r.loads_end = s.layer_loads;
+  r.loaded = s.layer_loaded;
+  for (int32_t k = 0; usable && k < r.layer_count; ++k) {
+    r.use_end[k] = s.layers[static_cast<size_t>(k)].use_count;
+  }
+  // The piece's records may not refer to texts or polylines of the items read before it.
+  std::vector<QxEntityRecord> block(kCopyBytes / sizeof(QxEntityRecord));
+  for (int64_t i = r.records_start; usable && i < r.records_end;) {
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()), r.records_end - i);
+    const size_t bytes = static_cast<size_t>(n) * sizeof(QxEntityRecord);
+    if (pread(piece.records_fd, block.data(), bytes,
+              i * static_cast<int64_t>(sizeof(QxEntityRecord))) !=
+        static_cast<ssize_t>(bytes)) {
+      usable = false;
+      break;
+    }
+    for (int64_t k = 0; k < n; ++k) {
+      const QxEntityRecord& e = block[static_cast<size_t>(k)];
+      if ((e.text_offset >= kPoolBase && e.text_offset < r.pool_start) ||
+          (e.align_v >= kPolylineBase && e.align_v <= r.polyline_start)) {
+        usable = false;
+      }
+    }
+    i += n;
+  }
+  r.usable = usable ? 1 : 0;
+  r.done = 1;
+  _exit(0);
+}
+
+// The copy reached the first item of its piece (or passed it).
+void BeginPieceInCopy() {
+  DxfReaderState& s = QxDxfReader;
+  PieceResult& r = *copy.result;
+  s.piece_watch = -1;
+  if (s.line_offset != copy.piece->start) {
+    s.piece_invalid = 1;
+    return;
+  }
+  copy.started = true;
+  if (s.layers.size() > kMostLayers) {
+    s.piece_invalid = 1;
+    return;
+  }
+  // Only the items of the piece widen the box it reports.
+  QxReadingExtents.QxDrawnExtents = copy.drawn_at_fork;
+  Capture(&r.start);
+  r.records_start = s.ent_records;
+  r.pool_start = s.string_pool_size;
+  r.polyline_start = s.polyline_number;
+  r.lines = s.line_number - 1;  // the name line is the piece's first
+  r.unusable_start = s.unusable_numbers;
+  r.text_count = QxRecordBuffers.header.text_count;
+  r.solid_count = QxRecordBuffers.header.solid_count;
+  r.loads_start = s.layer_loads;
+  r.layer_count = static_cast<int32_t>(s.layers.size());
+  for (int32_t k = 0; k < r.layer_count; ++k) {
+    r.use_start[k] = s.layers[static_cast<size_t>(k)].use_count;
+  }
+}
+
+// --- In this process.
+
+// A record of a piece with its text offset and polyline number moved to this process's.
+void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, int32_t polyline) {
+  if (e->text_offset >= kPoolBase) e->text_offset = e->text_offset - r.pool_start + pool;
+  if (e->align_v >= kPolylineBase) e->align_v = e->align_v - r.polyline_start + polyline;
+}
+
+// Appends `bytes` bytes of `fd` from `offset` to `out` through `put` in large blocks.
+template <typename Put>
+bool CopyFromFd(int fd, int64_t offset, int64_t bytes, std::vector<char>* block, Put put) {
+  while (bytes > 0) {
+    const size_t n = static_cast<size_t>(std::min<int64_t>(bytes, static_cast<int64_t>(block->size())));
+    if (pread(fd, block->data(), n, offset) != static_cast<ssize_t>(n)) return false;
+    put(block->data(), n);
+    offset += static_cast<int64_t>(n);
+    bytes -= static_cast<int64_t>(n);
+  }
+  return true;
+}
+
+// Takes piece `j` when its copy read it as the single pass would from here; false (nothing
+// changed) when not.
+bool TakePiece(size_t j) {
+  DxfReaderState& s = QxDxfReader;
+  Piece& piece = plan->pieces[j];
+  PieceResult& r = plan->results[j];
+  int status = 0;
+  if (piece.pid <= 0 || waitpid(piece.pid, &status, 0) != piece.pid) return false;
+  piece.pid = -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !r.done || !r.usable) return false;
+  State now;
+  Capture(&now);
+  if (std::memcmp(&now, &r.start, sizeof now) != 0) return false;
+  if (r.layer_count != static_cast<int32_t>(s.layers.size())) return false;
+  const int64_t pool_bytes = int64_t{r.pool_end} - r.pool_start;
+  const int64_t polylines = int64_t{r.polyline_end} - r.polyline_start;
+  if (s.string_pool_size + pool_bytes > INT32_MAX || s.polyline_number + polylines > INT32_MAX) {
+    return false;
+  }
+
+  const int32_t pool = s.string_pool_size;
+  const int32_t polyline = s.polyline_number;
+  // Whole records in every block, for their numbers to be moved.
+  std::vector<char> block(kCopyBytes / sizeof(QxEntityRecord) * sizeof(QxEntityRecord));
+  const bool records_read = CopyFromFd(
+      piece.records_fd, r.records_start * static_cast<int64_t>(sizeof(QxEntityRecord)),
+      (r.records_end - r.records_start) * static_cast<int64_t>(sizeof(QxEntityRecord)), &block,
+      [&](char* bytes, size_t n) {
+        auto* records = reinterpret_cast<QxEntityRecord*>(bytes);
+        for (size_t k = 0; k < n / sizeof(QxEntityRecord); ++k) {
+          MoveRecordNumbers(&records[k], r, pool, polyline);
+        }
+        if (fwrite_unlocked(bytes, 1, n, s.entity_out) != n) {
+          RememberSectionWriteFailure(QxSection::kEnt);
+        }
+      });
+  const bool pool_read = CopyFromFd(piece.pool_fd, int64_t{r.pool_start} - kPoolBase, pool_bytes,
+                                    &block, [&](char* bytes, size_t n) {
+                                      AppendSectionRecord(s.str_file.get(), QxSection::kStr, bytes, n);
+                                    });
+  if (!records_read || !pool_read) {
+    // The records already passed on cannot be taken back: the read fails as a failed
+    // write of the entity file does.
+    errno = EIO;
+    RememberSectionWriteFailure(QxSection::kEnt);
+  }
+  s.ent_records += static_cast<int32_t>(r.records_end - r.records_start);
+  s.string_pool_size = pool + static_cast<int32_t>(pool_bytes);
+  s.polyline_number = polyline + static_cast<int32_t>(polylines);
+  s.unusable_numbers += r.unusable_end - r.unusable_start;
+  s.line_number += r.lines;
+  for (int32_t k = 0; k < r.layer_count; ++k) {
+    s.layers[static_cast<size_t>(k)].use_count += r.use_end[k] - r.use_start[k];
+  }
+  QxDrawingHeader& h = QxRecordBuffers.header;
+  h.text_count += r.text_count;
+  h.solid_count += r.solid_count;
+  h.has_paper_space |= r.has_paper_space;
+  WidenBox(QxReadingExtents.QxDrawnExtents, r.drawn);
+
+  // What the piece's last item left for the next.
+  const Passed& p = r.end.passed;
+  const int32_t use_count = QxRecordBuffers.layer.use_count;
+  QxRecordBuffers.layer = r.end_layer;
+  QxRecordBuffers.layer.use_count =
+      r.loads_end != r.loads_start ? s.layers[static_cast<size_t>(r.loaded)].use_count : use_count;
+  if (r.loads_end != r.loads_start) s.layer_loaded = r.loaded;
+  s.layer_loads += r.loads_end - r.loads_start;
+  QxRecordBuffers.block = p.block;
+  QxRecordBuffers.entity = r.end_entity;
+  MoveRecordNumbers(&QxRecordBuffers.entity, r, pool, polyline);
+  QxRecordBuffers.linetype = p.linetype;
+  QxRecordBuffers.dim = p.dim;
+  s.insert_array = p.insert_array;
+  s.leader_text_x = p.leader_text_x;
+  s.leader_text_y = p.leader_text_y;
+  s.leader_text_countdown = p.leader_text_countdown;
+  s.entity_colour_code = p.entity_colour_code;
+  s.linetype_cache_code = p.linetype_cache_code;
+  s.linetype_cache.assign(p.linetype_cache, strnlen(p.linetype_cache, kLinetypeNameRoom));
+  return true;
+}
+
+}  // namespace
+
+void StartEntityPieces() {
+  DropEntityPieces();
+  DxfReaderState& s = QxDxfReader;
+  const int mode = QxTextLines.LineEndMode;
+  if (s.piece_child || s.in_blocks || s.damaged || s.write_failed || !s.input) return;
+  if (mode != kLineEndLf && mode != kLineEndCrLf) return;
+  // The first line of no length decides the paper in the middle of the read.
+  if (ProgramSettings.s6DDO == 2 && s.small_circle_radius == 0) return;
+  if (s.layers.size() > kMostLayers) return;
+  const int64_t start = s.input_buffer_offset + static_cast<int64_t>(s.input_at);
+  const int64_t rest = s.input_size - start;
+  if (rest < least_rest) return;
+  const int64_t processors = std::max(1u, std::thread::hardware_concurrency());
+  const int64_t count = std::min<int64_t>({most_pieces, processors, rest / std::max<int64_t>(least_piece, 1)});
+  if (count < 3) return;
+
+  // Cuts: piece 0 is this process's, then one piece per copy; the part after the last cut
+  // is this process's again.
+  std::vector<int64_t> cuts;
+  for (int64_t i = 1; i < count; ++i) {
+    const int64_t cut = FindCut(start + rest * i / count);
+    if (cut < 0 || (!cuts.empty() && cut <= cuts.back()) || cut <= start) continue;
+    cuts.push_back(cut);
+  }
+  if (cuts.size() < 3) return;
+
+  auto made = std::make_unique<Plan>();
+  made->pieces.resize(cuts.size() - 1 + 1);
+  // pieces[0] stands for this process's piece; pieces[j] runs from cuts[j-1] to cuts[j].
+  made->pieces[0].start = start;
+  made->pieces[0].end = cuts[0];
+  const std::string folder = [] {
+    std::string path = SectionFilePath(QxSection::kEnt);
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  }();
+  for (size_t j = 1; j < made->pieces.size(); ++j) {
+    Piece& piece = made->pieces[j];
+    piece.start = cuts[j - 1];
+    piece.end = cuts[j];
+    const int64_t previous = j >= 2 ? cuts[j - 2] : start;
+    const int64_t lead = FindCut(std::max(piece.start - kLeadIn, previous));
+    piece.lead_in = lead >= 0 && lead < piece.start ? lead : piece.start;
+    piece.records_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    piece.pool_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (piece.records_fd < 0 || piece.pool_fd < 0) {
+      plan = made.release();
+      DropEntityPieces();
+      return;
+    }
+  }
+  const size_t bytes = ResultsBytes(made->pieces.size());
+  void* shared = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    plan = made.release();
+    DropEntityPieces();
+    return;
+  }
+  made->results = static_cast<PieceResult*>(shared);
+  plan = made.release();
+  // The copies read the block records by name: what the stream holds goes to the file.
+  if (s.bro_file && std::fflush(s.bro_file.get()) != 0) {
+    DropEntityPieces();
+    return;
+  }
+  for (size_t j = 1; j < plan->pieces.size(); ++j) {
+    const pid_t pid = fork();
+    if (pid == 0) ReadPieceAndExit(plan->pieces[j], &plan->results[j]);
+    if (pid < 0) break;  // the pieces without a copy are read here
+    plan->pieces[j].pid = pid;
+  }
+  plan->next = 1;
+  s.piece_watch = plan->pieces[1].start;
+}
+
+bool ReachPieceStart() {
+  DxfReaderState& s = QxDxfReader;
+  if (s.piece_child) {
+    BeginPieceInCopy();
+    return false;
+  }
+  if (plan == nullptr || s.line_offset != plan->pieces[plan->next].start) {
+    DropEntityPieces();
+    return false;
+  }
+  int64_t resume = -1;
+  // The lines of a piece taken are counted from its name line, which was counted here.
+  --s.line_number;
+  while (plan->next < plan->pieces.size() && TakePiece(plan->next)) {
+    resume = plan->pieces[plan->next].end;
+    ++plan->next;
+  }
+  if (resume < 0) {
+    ++s.line_number;
+    DropEntityPieces();
+    return false;  // the first item of the piece is read here, as it stands
+  }
+  if (plan->next < plan->pieces.size()) resume = plan->pieces[plan->next].start;
+  DropEntityPieces();
+  // On after the last code line "0" of the pieces taken.
+  StartDxfInput(resume);
+  s.at_code = 1;
+  s.group_code = 0;
+  return true;
+}
+
+bool PieceCanRead(const char* v) {
+  switch (v[0]) {
+    case 'E':
+      return std::strcmp(v, "ENDSEC") != 0 && std::strcmp(v, "EOF") != 0;
+    case 'L':
+      return std::strcmp(v, "LAYER") != 0 && std::strcmp(v, "LTYPE") != 0;
+    case 'S':
+      return std::strcmp(v, "SECTION") != 0 && std::strcmp(v, "STYLE") != 0;
+    default:
+      return true;
+  }
+}
+
+void DropEntityPieces() {
+  QxDxfReader.piece_watch = -1;
+  if (plan == nullptr || QxDxfReader.piece_child) return;
+  for (Piece& piece : plan->pieces) {
+    if (piece.pid > 0) {
+      kill(piece.pid, SIGKILL);
+      while (waitpid(piece.pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    CloseFd(&piece.records_fd);
+    CloseFd(&piece.pool_fd);
+  }
+  if (plan->results != nullptr) munmap(plan->results, ResultsBytes(plan->pieces.size()));
+  delete plan;
+  plan = nullptr;
+}
+
+void SetEntityPieceSizesForTests(int64_t rest, int64_t piece, int pieces) {
+  least_rest = rest > 0 ? rest : kLeastRest;
+  least_piece = piece > 0 ? piece : kLeastPiece;
+  most_pieces = pieces > 0 ? pieces : kMostPieces;
+}
