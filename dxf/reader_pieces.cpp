@@ -29,7 +29,7 @@ namespace {
 
 constexpr int64_t kLeastRest = int64_t{16} << 20;
 constexpr int64_t kLeastPiece = int64_t{2} << 20;
-constexpr int kMostPieces = 8;
+constexpr int kMostPieces = 8;  // and no more than the processors
 // A piece's copy starts reading at the first item this many bytes before its piece.
 constexpr int64_t kLeadIn = 4096;
 // Bytes looked through for a cut after the place aimed at.
@@ -46,7 +46,7 @@ constexpr size_t kCopyBytes = 1 << 20;
 
 int64_t least_rest = kLeastRest;
 int64_t least_piece = kLeastPiece;
-int most_pieces = kMostPieces;
+int most_pieces = 0;  // 0: kMostPieces, at most one per processor
 
 // What the reader holds where an item starts that the next items may read: each piece
 // must start with what the single pass holds there. `fixed` is what no item of a piece
@@ -485,8 +485,10 @@ void StartEntityPieces() {
   const int64_t start = s.input_buffer_offset + static_cast<int64_t>(s.input_at);
   const int64_t rest = s.input_size - start;
   if (rest < least_rest) return;
-  const int64_t processors = std::max(1u, std::thread::hardware_concurrency());
-  const int64_t count = std::min<int64_t>({most_pieces, processors, rest / std::max<int64_t>(least_piece, 1)});
+  const int64_t most =
+      most_pieces > 0 ? most_pieces
+                      : std::min<int64_t>(kMostPieces, std::max(1u, std::thread::hardware_concurrency()));
+  const int64_t count = std::min<int64_t>(most, rest / least_piece);
   if (count < 3) return;
 
   // Cuts: piece 0 is this process's, then one piece per copy; the part after the last cut
@@ -545,6 +547,7 @@ void StartEntityPieces() {
     plan->pieces[j].pid = pid;
   }
   plan->next = 1;
+  s.pieces_made += static_cast<int32_t>(plan->pieces.size() - 1);
   s.piece_watch = plan->pieces[1].start;
 }
 
@@ -564,6 +567,7 @@ bool ReachPieceStart() {
   while (plan->next < plan->pieces.size() && TakePiece(plan->next)) {
     resume = plan->pieces[plan->next].end;
     ++plan->next;
+    ++s.pieces_taken;
   }
   if (resume < 0) {
     ++s.line_number;
@@ -612,5 +616,5 @@ void DropEntityPieces() {
 void SetEntityPieceSizesForTests(int64_t rest, int64_t piece, int pieces) {
   least_rest = rest > 0 ? rest : kLeastRest;
   least_piece = piece > 0 ? piece : kLeastPiece;
-  most_pieces = pieces > 0 ? pieces : kMostPieces;
+  most_pieces = pieces > 0 ? pieces : 0;
 }

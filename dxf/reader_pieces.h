@@ -31,5 +31,6 @@ bool PieceCanRead(const char* group0_value);
 void DropEntityPieces();
 
 // For tests: the least size of the part of the file after the ENTITIES name and of a piece
-// that pieces are made for (0 restores the defaults), and the most pieces.
+// that pieces are made for, and the most pieces, whatever the processors (0 restores each
+// default).
 void SetEntityPieceSizesForTests(int64_t least_rest, int64_t least_piece, int most_pieces);

@@ -136,6 +136,8 @@ struct DxfReaderState {
   int32_t piece_child = 0;
   int32_t piece_invalid = 0;
   int32_t in_pair_loop = 0;  // the pair loop, not an item's reader, asks for the next line
+  int32_t pieces_made = 0;   // pieces given to copies of the reader
+  int32_t pieces_taken = 0;  // of them, those whose records were taken
   int32_t layer_loads = 0;   // layer lookups that loaded the layer buffer
   int32_t layer_loaded = 0;  // index of the layer the buffer was last loaded from
   int32_t section_pending = 0;  // the last group-0 value was SECTION
