@@ -213,3 +213,37 @@ TEST_F(ReaderTest, DamagedCopiesNeverBreakTheReader) {
 
 }  // namespace
 }  // namespace dxf_test
+
+namespace dxf_test {
+namespace {
+
+// Angles far beyond a turn, in a tilted plane, once kept the reader adding 360 degrees for
+// ever; such items are read (or left out), never waited for.
+TEST_F(ReaderTest, AnglesFarBeyondATurnEndTheRead) {
+  const std::vector<Pair> tilt = {{210, "0.5"}, {220, "0"}, {230, "0.8"}};
+  struct Case {
+    const char* name;
+    std::vector<Pair> item;
+  };
+  const Case cases[] = {
+      {"arc from 1e20 degrees",
+       {{0, "ARC"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2"}, {50, "1e20"}, {51, "10"}}},
+      {"arc from 1e300 degrees",
+       {{0, "ARC"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2"}, {50, "1e300"}, {51, "-1e300"}}},
+      {"arc a million turns round",
+       {{0, "ARC"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2"}, {50, "360000000"}, {51, "10"}}},
+      {"ellipse from a parameter of 1e20",
+       {{0, "ELLIPSE"}, {8, "0"}, {10, "1"}, {20, "1"}, {11, "3"}, {21, "0"}, {40, "0.5"},
+        {41, "1e20"}, {42, "0.5"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Pair> item = c.item;
+    item.insert(item.end(), tilt.begin(), tilt.end());
+    const Central d = ReadOk(Drawing(Pairs(item)));
+    EXPECT_LE(d.entities.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace dxf_test

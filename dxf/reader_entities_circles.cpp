@@ -132,7 +132,7 @@ void ReadEllipse() {
   }
   e.start_angle = FoldAngle(e.start_angle);
   e.end_angle = FoldAngle(e.end_angle);
-  while (!(e.end_angle > e.start_angle)) e.end_angle += 360;
+  e.end_angle = TurnEndPastStart(e.start_angle, e.end_angle);
   if (std::fabs(e.end_angle - e.start_angle) < kFullEllipseTolerance) {
     e.start_angle = 0;
     e.end_angle = 360;

@@ -113,8 +113,7 @@ void ProjectRecordFromPlane(const ObjectPlane& p, double off_x, double off_y) {
       const double r = std::fabs(e.radius);
       const bool full = e.start_angle == e.end_angle;
       const double t0 = full ? 0 : e.start_angle;
-      double t1 = full ? 360 : e.end_angle;
-      while (t1 <= t0) t1 += 360;
+      const double t1 = TurnEndPastStart(t0, full ? 360 : e.end_angle);
       if (!EllipseFromConjugateAxes(r * p.ax[0], r * p.ax[1], r * p.ay[0], r * p.ay[1], t0, t1,
                                     &e)) {
         break;
@@ -154,6 +153,15 @@ void ProjectRecordFromPlane(const ObjectPlane& p, double off_x, double off_y) {
   }
 }
 
+double TurnEndPastStart(double start, double end) {
+  constexpr double kManyTurns = 1024 * 360.0;
+  constexpr int kMostTurns = 2048;
+  if (!std::isfinite(start) || !std::isfinite(end)) return end;
+  if (start - end > kManyTurns) end += (std::floor((start - end) / 360) - 2) * 360;
+  for (int turns = 0; !(end > start) && turns < kMostTurns; ++turns) end += 360;
+  return end;
+}
+
 void ProjectEllipseFromPlane(const ObjectPlane& p, double mz) {
   if (!p.tilted) return;
   QxEntityRecord& e = QxRecordBuffers.entity;
@@ -163,8 +171,7 @@ void ProjectEllipseFromPlane(const ObjectPlane& p, double mz) {
   double minor[3];
   Cross(p.n, major, minor);
   const double b = e.x2 * length;
-  double t0 = e.start_angle, t1 = e.end_angle;
-  while (t1 <= t0) t1 += 360;
+  const double t0 = e.start_angle, t1 = TurnEndPastStart(t0, e.end_angle);
   EllipseFromConjugateAxes(major[0] * length, major[1] * length, minor[0] * b, minor[1] * b, t0, t1,
                            &e);
 }

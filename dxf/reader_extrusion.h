@@ -15,6 +15,12 @@ struct ObjectPlane {
   double n[3] = {0, 0, 1};
 };
 
+// `end` moved on by whole turns of 360 degrees until it lies past `start`, as adding one
+// turn at a time does. A start many turns ahead is reached in one step first, and angles
+// too large for a turn to count (or not numbers) come back unmoved, so that no angle of
+// a drawing keeps the reader turning for ever.
+double TurnEndPastStart(double start, double end);
+
 // The plane of the extrusion direction (nx, ny, nz) by the arbitrary-axis rule; not tilted
 // when the direction runs along z (or has no length).
 ObjectPlane PlaneOfExtrusion(double nx, double ny, double nz);
