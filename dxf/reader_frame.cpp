@@ -208,7 +208,7 @@ void RunDxfPairLoop() {
       if ((s.piece_child || s.piece_watch >= 0) && !PieceCanRead(DxfValue())) {
         // Tables and sections change what the pieces were read with.
         if (s.piece_child) {
-          s.piece_invalid = 1;
+          if (!PieceEndsHere(DxfValue())) s.piece_invalid = 1;
           break;
         }
         DropEntityPieces();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "dxf/reader_state.h"
 #include "dxf/reader_tokenizer.h"
 #include "store/record_buffers.h"
+#include "store/parallel_blocks.h"
 #include "store/section_files.h"
 #include "store/store_state.h"
 
@@ -131,6 +133,7 @@ void Capture(State* out) {
 // What a piece's copy leaves for this process: shared memory, one per piece.
 struct PieceResult {
   int32_t done;    // the copy got to the end of its work
+  int32_t copied;  // its records and texts are in the section files
   int32_t usable;  // the piece was read whole, as the single pass reads it
   State start;     // at the piece's first item, before it was read
   State end;       // after the piece's last item
@@ -141,6 +144,7 @@ struct PieceResult {
   int32_t pool_start, pool_end;
   int32_t polyline_start, polyline_end;
   int64_t lines;  // lines of the piece
+  int64_t end_at;  // where the piece ended: the next piece's start, or the section's end
   int32_t unusable_start, unusable_end;
   int32_t text_count, solid_count, has_paper_space;  // gained in the piece
   int32_t loads_start, loads_end, loaded;
@@ -152,10 +156,22 @@ struct PieceResult {
 struct Piece {
   int64_t lead_in = 0;  // where its copy starts reading
   int64_t start = 0;    // its first item's name line
-  int64_t end = 0;      // the next piece's first item's name line
+  int64_t end = 0;      // the next piece's first item's name line; -1: the section's end
   pid_t pid = -1;
   int records_fd = -1;
   int pool_fd = -1;
+  // The copy tells that its piece is read (a byte on `ready`); this process answers with
+  // the places of its records and texts in the section files, or closes `go` to drop it.
+  int ready[2] = {-1, -1};
+  int go[2] = {-1, -1};
+};
+
+// Where a piece taken goes: its first record's index in ENT, its texts' offset in STR,
+// and the polyline number given out before its first.
+struct PiecePlaces {
+  int64_t records_at;
+  int32_t pool_at;
+  int32_t polyline_at;
 };
 
 struct Plan {
@@ -171,6 +187,7 @@ struct CopyState {
   PieceResult* result = nullptr;
   QxExtents drawn_at_fork;
   bool started = false;
+  int64_t ended_at = -1;  // the "ENDSEC" line that ended a piece open at its end
 };
 CopyState copy;
 
@@ -247,6 +264,12 @@ void WidenBox(QxExtents& box, const QxExtents& more) {
   if (!(more.min_y >= box.min_y)) box.min_y = more.min_y;
 }
 
+// A record of a piece with its text offset and polyline number moved to this process's.
+void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, int32_t polyline) {
+  if (e->text_offset >= kPoolBase) e->text_offset = e->text_offset - r.pool_start + pool;
+  if (e->align_v >= kPolylineBase) e->align_v = e->align_v - r.polyline_start + polyline;
+}
+
 // --- In a piece's copy.
 
 [[noreturn]] void ReadPieceAndExit(const Piece& piece, PieceResult* result) {
@@ -277,7 +300,7 @@ void WidenBox(QxExtents& box, const QxExtents& more) {
   s.ent_records = 0;
   s.string_pool_size = kPoolBase;
   s.polyline_number = kPolylineBase;
-  s.input_limit = piece.end;
+  s.input_limit = piece.end >= 0 ? piece.end : INT64_MAX;
   s.piece_watch = piece.start;
   StartDxfInput(piece.lead_in);
   s.at_code = 1;
@@ -288,9 +311,15 @@ void WidenBox(QxExtents& box, const QxExtents& more) {
 
   PieceResult& r = *result;
   const int64_t at = s.input_buffer_offset + static_cast<int64_t>(s.input_at);
-  bool usable = copy.started && !s.damaged && !s.write_failed && !s.stop && !s.end_marker_seen &&
-                !s.piece_invalid && s.at_code == 1 && s.group_code == 0 && at == piece.end &&
-                std::fflush(records_out) == 0 && std::fflush(pool_out) == 0;
+  // A piece ends after the code line "0" before the next piece, or at the value line
+  // "ENDSEC" of the section's end, which is read again where the pieces end.
+  const bool ended = piece.end >= 0 ? s.at_code == 1 && s.group_code == 0 && at == piece.end
+                                    : copy.ended_at >= 0;
+  if (piece.end < 0) --s.line_number;  // the "ENDSEC" line
+  r.end_at = piece.end >= 0 ? piece.end : copy.ended_at;
+  bool usable = copy.started && ended && !s.damaged && !s.write_failed && !s.stop &&
+                !s.end_marker_seen && !s.piece_invalid && std::fflush(records_out) == 0 &&
+                std::fflush(pool_out) == 0;
   if (usable) {
     Capture(&r.end);
     usable = std::memcmp(&r.end.fixed, &r.start.fixed, sizeof(Fixed)) == 0;
@@ -333,6 +362,40 @@ void WidenBox(QxExtents& box, const QxExtents& more) {
   }
   r.usable = usable ? 1 : 0;
   r.done = 1;
+  const char ready = 1;
+  PiecePlaces places;
+  if (!usable || write(piece.ready[1], &ready, 1) != 1 ||
+      read(piece.go[0], &places, sizeof places) != static_cast<ssize_t>(sizeof places)) {
+    _exit(0);
+  }
+  // The piece's records and texts at their places in the parent's section files, the
+  // numbers they gave out moved to the parent's.
+  const int ent = open(SectionFilePath(QxSection::kEnt).c_str(), O_WRONLY | O_CLOEXEC);
+  const int str = open(SectionFilePath(QxSection::kStr).c_str(), O_WRONLY | O_CLOEXEC);
+  bool copied = ent >= 0 && str >= 0;
+  const int64_t record_bytes = static_cast<int64_t>(sizeof(QxEntityRecord));
+  for (int64_t i = r.records_start; copied && i < r.records_end;) {
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()), r.records_end - i);
+    const size_t bytes = static_cast<size_t>(n) * sizeof(QxEntityRecord);
+    if (!ReadBytesAt(piece.records_fd, block.data(), bytes, i * record_bytes)) {
+      copied = false;
+      break;
+    }
+    for (int64_t k = 0; k < n; ++k) {
+      MoveRecordNumbers(&block[static_cast<size_t>(k)], r, places.pool_at, places.polyline_at);
+    }
+    const int64_t at = kHeaderSize + (places.records_at + i - r.records_start) * record_bytes;
+    copied = WriteBytesAt(ent, block.data(), bytes, at);
+    i += n;
+  }
+  std::vector<char> text(kCopyBytes);
+  for (int64_t i = 0, n = int64_t{r.pool_end} - r.pool_start; copied && i < n;) {
+    const size_t bytes = static_cast<size_t>(std::min<int64_t>(n - i, kCopyBytes));
+    copied = ReadBytesAt(piece.pool_fd, text.data(), bytes, r.pool_start - kPoolBase + i) &&
+             WriteBytesAt(str, text.data(), bytes, places.pool_at + i);
+    i += static_cast<int64_t>(bytes);
+  }
+  r.copied = copied ? 1 : 0;
   _exit(0);
 }
 
@@ -369,35 +432,17 @@ void BeginPieceInCopy() {
 
 // --- In this process.
 
-// A record of a piece with its text offset and polyline number moved to this process's.
-void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, int32_t polyline) {
-  if (e->text_offset >= kPoolBase) e->text_offset = e->text_offset - r.pool_start + pool;
-  if (e->align_v >= kPolylineBase) e->align_v = e->align_v - r.polyline_start + polyline;
-}
 
-// Appends `bytes` bytes of `fd` from `offset` to `out` through `put` in large blocks.
-template <typename Put>
-bool CopyFromFd(int fd, int64_t offset, int64_t bytes, std::vector<char>* block, Put put) {
-  while (bytes > 0) {
-    const size_t n = static_cast<size_t>(std::min<int64_t>(bytes, static_cast<int64_t>(block->size())));
-    if (pread(fd, block->data(), n, offset) != static_cast<ssize_t>(n)) return false;
-    put(block->data(), n);
-    offset += static_cast<int64_t>(n);
-    bytes -= static_cast<int64_t>(n);
-  }
-  return true;
-}
-
-// Takes piece `j` when its copy read it as the single pass would from here; false (nothing
+// Checks piece `j` against what this process holds where the piece starts and, when its
+// copy read it as the single pass would from here, takes what the piece changed as if it
+// had been read here and gives its records and texts their places; false (nothing
 // changed) when not.
-bool TakePiece(size_t j) {
+bool TakePiece(size_t j, PiecePlaces* places) {
   DxfReaderState& s = QxDxfReader;
   Piece& piece = plan->pieces[j];
   PieceResult& r = plan->results[j];
-  int status = 0;
-  if (piece.pid <= 0 || waitpid(piece.pid, &status, 0) != piece.pid) return false;
-  piece.pid = -1;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !r.done || !r.usable) return false;
+  char ready = 0;
+  if (piece.pid <= 0 || read(piece.ready[0], &ready, 1) != 1 || !r.done || !r.usable) return false;
   State now;
   Capture(&now);
   if (std::memcmp(&now, &r.start, sizeof now) != 0) return false;
@@ -408,35 +453,10 @@ bool TakePiece(size_t j) {
     return false;
   }
 
-  const int32_t pool = s.string_pool_size;
-  const int32_t polyline = s.polyline_number;
-  // Whole records in every block, for their numbers to be moved.
-  std::vector<char> block(kCopyBytes / sizeof(QxEntityRecord) * sizeof(QxEntityRecord));
-  const bool records_read = CopyFromFd(
-      piece.records_fd, r.records_start * static_cast<int64_t>(sizeof(QxEntityRecord)),
-      (r.records_end - r.records_start) * static_cast<int64_t>(sizeof(QxEntityRecord)), &block,
-      [&](char* bytes, size_t n) {
-        auto* records = reinterpret_cast<QxEntityRecord*>(bytes);
-        for (size_t k = 0; k < n / sizeof(QxEntityRecord); ++k) {
-          MoveRecordNumbers(&records[k], r, pool, polyline);
-        }
-        if (fwrite_unlocked(bytes, 1, n, s.entity_out) != n) {
-          RememberSectionWriteFailure(QxSection::kEnt);
-        }
-      });
-  const bool pool_read = CopyFromFd(piece.pool_fd, int64_t{r.pool_start} - kPoolBase, pool_bytes,
-                                    &block, [&](char* bytes, size_t n) {
-                                      AppendSectionRecord(s.str_file.get(), QxSection::kStr, bytes, n);
-                                    });
-  if (!records_read || !pool_read) {
-    // The records already passed on cannot be taken back: the read fails as a failed
-    // write of the entity file does.
-    errno = EIO;
-    RememberSectionWriteFailure(QxSection::kEnt);
-  }
+  *places = {s.ent_records, s.string_pool_size, s.polyline_number};
   s.ent_records += static_cast<int32_t>(r.records_end - r.records_start);
-  s.string_pool_size = pool + static_cast<int32_t>(pool_bytes);
-  s.polyline_number = polyline + static_cast<int32_t>(polylines);
+  s.string_pool_size += static_cast<int32_t>(pool_bytes);
+  s.polyline_number += static_cast<int32_t>(polylines);
   s.unusable_numbers += r.unusable_end - r.unusable_start;
   s.line_number += r.lines;
   for (int32_t k = 0; k < r.layer_count; ++k) {
@@ -458,7 +478,7 @@ bool TakePiece(size_t j) {
   s.layer_loads += r.loads_end - r.loads_start;
   QxRecordBuffers.block = p.block;
   QxRecordBuffers.entity = r.end_entity;
-  MoveRecordNumbers(&QxRecordBuffers.entity, r, pool, polyline);
+  MoveRecordNumbers(&QxRecordBuffers.entity, r, places->pool_at, places->polyline_at);
   QxRecordBuffers.linetype = p.linetype;
   QxRecordBuffers.dim = p.dim;
   s.insert_array = p.insert_array;
@@ -469,6 +489,26 @@ bool TakePiece(size_t j) {
   s.linetype_cache_code = p.linetype_cache_code;
   s.linetype_cache.assign(p.linetype_cache, strnlen(p.linetype_cache, kLinetypeNameRoom));
   return true;
+}
+
+// Waits for the copies of the pieces [first, end), which write their records and texts at
+// their places side by side; the section streams then go on behind them. False when one of
+// them failed.
+bool CopyPiecesTaken(size_t first, size_t end) {
+  DxfReaderState& s = QxDxfReader;
+  bool ok = true;
+  for (size_t j = first; j < end; ++j) {
+    Piece& piece = plan->pieces[j];
+    CloseFd(&piece.go[1]);
+    int status = 0;
+    while (waitpid(piece.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    piece.pid = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !plan->results[j].copied) ok = false;
+  }
+  const int64_t record_bytes = static_cast<int64_t>(sizeof(QxEntityRecord));
+  return ok && fseeko(s.entity_out, s.ent_records * record_bytes, SEEK_SET) == 0 &&
+         fseeko(s.str_file.get(), s.string_pool_size, SEEK_SET) == 0;
 }
 
 }  // namespace
@@ -491,19 +531,20 @@ void StartEntityPieces() {
   const int64_t count = std::min<int64_t>(most, rest / least_piece);
   if (count < 3) return;
 
-  // Cuts: piece 0 is this process's, then one piece per copy; the part after the last cut
-  // is this process's again.
+  // Cuts: piece 0 is this process's, then one piece per copy, the last one up to the end of
+  // the section.
   std::vector<int64_t> cuts;
   for (int64_t i = 1; i < count; ++i) {
     const int64_t cut = FindCut(start + rest * i / count);
     if (cut < 0 || (!cuts.empty() && cut <= cuts.back()) || cut <= start) continue;
     cuts.push_back(cut);
   }
-  if (cuts.size() < 3) return;
+  if (cuts.size() < 2) return;
 
   auto made = std::make_unique<Plan>();
-  made->pieces.resize(cuts.size() - 1 + 1);
-  // pieces[0] stands for this process's piece; pieces[j] runs from cuts[j-1] to cuts[j].
+  made->pieces.resize(cuts.size() + 1);
+  // pieces[0] stands for this process's piece; pieces[j] runs from cuts[j-1] to cuts[j],
+  // the last one to the end of the section.
   made->pieces[0].start = start;
   made->pieces[0].end = cuts[0];
   const std::string folder = [] {
@@ -514,13 +555,14 @@ void StartEntityPieces() {
   for (size_t j = 1; j < made->pieces.size(); ++j) {
     Piece& piece = made->pieces[j];
     piece.start = cuts[j - 1];
-    piece.end = cuts[j];
+    piece.end = j < cuts.size() ? cuts[j] : -1;
     const int64_t previous = j >= 2 ? cuts[j - 2] : start;
     const int64_t lead = FindCut(std::max(piece.start - kLeadIn, previous));
     piece.lead_in = lead >= 0 && lead < piece.start ? lead : piece.start;
     piece.records_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     piece.pool_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (piece.records_fd < 0 || piece.pool_fd < 0) {
+    if (piece.records_fd < 0 || piece.pool_fd < 0 || pipe2(piece.ready, O_CLOEXEC) != 0 ||
+        pipe2(piece.go, O_CLOEXEC) != 0) {
       plan = made.release();
       DropEntityPieces();
       return;
@@ -540,11 +582,31 @@ void StartEntityPieces() {
     DropEntityPieces();
     return;
   }
+  const pid_t parent = getpid();
   for (size_t j = 1; j < plan->pieces.size(); ++j) {
     const pid_t pid = fork();
-    if (pid == 0) ReadPieceAndExit(plan->pieces[j], &plan->results[j]);
+    if (pid == 0) {
+      // A copy ends with this process, and hears only its own piece's answer.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);
+      for (size_t k = 1; k < plan->pieces.size(); ++k) {
+        Piece& other = plan->pieces[k];
+        CloseFd(&other.ready[0]);
+        CloseFd(&other.go[1]);
+        if (k != j) {
+          CloseFd(&other.ready[1]);
+          CloseFd(&other.go[0]);
+        }
+      }
+      ReadPieceAndExit(plan->pieces[j], &plan->results[j]);
+    }
     if (pid < 0) break;  // the pieces without a copy are read here
     plan->pieces[j].pid = pid;
+  }
+  // This process keeps its ends of the pipes: a copy that ends early closes its own.
+  for (size_t j = 1; j < plan->pieces.size(); ++j) {
+    CloseFd(&plan->pieces[j].ready[1]);
+    CloseFd(&plan->pieces[j].go[0]);
   }
   plan->next = 1;
   s.pieces_made += static_cast<int32_t>(plan->pieces.size() - 1);
@@ -564,15 +626,30 @@ bool ReachPieceStart() {
   int64_t resume = -1;
   // The lines of a piece taken are counted from its name line, which was counted here.
   --s.line_number;
-  while (plan->next < plan->pieces.size() && TakePiece(plan->next)) {
-    resume = plan->pieces[plan->next].end;
+  const size_t first = plan->next;
+  bool sent = true;
+  PiecePlaces at;
+  while (plan->next < plan->pieces.size() && TakePiece(plan->next, &at)) {
+    // Its copy writes its records while the next piece is checked.
+    if (plan->next == first) {
+      // What the streams hold goes before the pieces' records and texts.
+      sent = std::fflush(s.entity_out) == 0 && std::fflush(s.str_file.get()) == 0;
+    }
+    Piece& piece = plan->pieces[plan->next];
+    if (write(piece.go[1], &at, sizeof at) != static_cast<ssize_t>(sizeof at)) sent = false;
+    resume = plan->results[plan->next].end_at;
     ++plan->next;
     ++s.pieces_taken;
   }
-  if (resume < 0) {
+  if (plan->next == first) {
     ++s.line_number;
     DropEntityPieces();
     return false;  // the first item of the piece is read here, as it stands
+  }
+  if (!CopyPiecesTaken(first, plan->next) || !sent) {
+    // Records counted but not in the file: the read fails as on a failed write.
+    if (errno == 0) errno = EIO;
+    RememberSectionWriteFailure(QxSection::kEnt);
   }
   if (plan->next < plan->pieces.size()) resume = plan->pieces[plan->next].start;
   DropEntityPieces();
@@ -580,6 +657,16 @@ bool ReachPieceStart() {
   StartDxfInput(resume);
   s.at_code = 1;
   s.group_code = 0;
+  return true;
+}
+
+bool PieceEndsHere(const char* v) {
+  DxfReaderState& s = QxDxfReader;
+  if (!s.piece_child || copy.piece == nullptr || copy.piece->end >= 0 || !copy.started ||
+      std::strcmp(v, "ENDSEC") != 0) {
+    return false;
+  }
+  copy.ended_at = s.line_offset;
   return true;
 }
 
@@ -607,6 +694,7 @@ void DropEntityPieces() {
     }
     CloseFd(&piece.records_fd);
     CloseFd(&piece.pool_fd);
+    for (int* fd : {&piece.ready[0], &piece.ready[1], &piece.go[0], &piece.go[1]}) CloseFd(fd);
   }
   if (plan->results != nullptr) munmap(plan->results, ResultsBytes(plan->pieces.size()));
   delete plan;

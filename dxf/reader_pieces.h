@@ -3,13 +3,14 @@
 // When the section starts, the rest of the file is cut at item boundaries ("  0" and the
 // name of an item that stands alone, such as LINE) and each piece but the first is read by
 // a forked copy of the reader, into files of its own, while this process reads on from the
-// section's start. A piece's copy starts a little before its piece, so that the state one
+// section's start; the last piece runs to the section's end. A piece's copy starts a little before its piece, so that the state one
 // item leaves for the next (the layer buffer, a LEADER's text, an array INSERT's
 // attributes...) is rebuilt as the single pass builds it. When this process reaches the
 // start of a piece, it takes the piece's records only if the piece ended where it must and
-// the state its copy had at that start is the state this process has there; it then goes
-// on at the end of the piece. Otherwise it reads the rest itself, as without pieces. The
-// result is the single pass's in every case.
+// the state its copy had at that start is the state this process has there; the copy then
+// writes the piece's records and texts at their places in the section files, and this
+// process goes on at the end of the piece. Otherwise it reads the rest itself, as without
+// pieces. The result is the single pass's in every case.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ bool ReachPieceStart();
 // False for a group-0 value that a piece cannot read on its own (table entries, section
 // marks, the end marker): a piece's copy gives up, and this process drops the pieces.
 bool PieceCanRead(const char* group0_value);
+
+// In a piece's copy, at a group-0 value it cannot read alone: true when that is the end of
+// the section that ends the last piece (the piece is read whole), false when the piece
+// cannot be read alone.
+bool PieceEndsHere(const char* group0_value);
 
 // Ends the pieces' copies and frees what they hold (the read goes on alone, or is over).
 void DropEntityPieces();

@@ -129,6 +129,8 @@ std::string Tables(const char* eol) {
                 {40, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"},
                 {0, "LAYER"}, {2, "A"}, {70, "0"}, {62, "2"}, {6, "CONTINUOUS"},
                 {0, "LAYER"}, {2, "B"}, {70, "0"}, {62, "5"}, {6, "DASHED"},
+                {0, "LAYER"}, {2, "D"}, {70, "0"}, {62, "4"}, {6, "CONTINUOUS"},
+                {0, "LAYER"}, {2, "C"}, {70, "0"}, {62, "6"}, {6, "CONTINUOUS"},
                 {0, "ENDTAB"}, {0, "ENDSEC"}},
                eol);
 }
@@ -204,7 +206,9 @@ TEST_F(PiecesTest, PiecesGiveTheSinglePassResult) {
       {"layer left over", LayerLeftOver, 80, -1, no_extra, false},
       {"leader and text", LeaderAndText, 60, -1, no_extra, false},
       {"array and attributes", ArrayAndAttributes, 60, -1, no_extra, false},
-      {"linetype letter case", LinetypeCase, 80, -1, no_extra, false},
+      // The remembered spelling of a linetype differs between a copy and this process
+      // when the first spelling met differs: such pieces are read here.
+      {"linetype letter case", LinetypeCase, 80, -2, no_extra, false},
       {"old polylines", OldPolylines, 60, -1, no_extra, false},
       {"long items", LongItems, 12, -2, no_extra, false},
       {"a layer entry among the items", PlainItems, 60, 35,
@@ -214,6 +218,13 @@ TEST_F(PiecesTest, PiecesGiveTheSinglePassResult) {
       {"a polyline without its end", PlainItems, 60, 35,
        {{0, "POLYLINE"}, {8, "B"}, {66, "1"}, {70, "0"}, {0, "VERTEX"}, {10, "1"}, {20, "1"}},
        false},
+      // A layer added after the pieces sorts the layers again when a second ENTITIES
+      // section starts, renumbering the records read before in place.
+      {"a second ENTITIES section", PlainItems, 60, 59,
+       {{0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"},
+        {0, "LAYER"}, {2, "AA"}, {70, "0"}, {62, "1"}, {6, "CONTINUOUS"}, {0, "ENDTAB"},
+        {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+        {0, "LINE"}, {8, "C"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}, false},
       {"a damaged code line late in the file", PlainItems, 60, 50, {{0, "LINE"}, {999999999, "x"}},
        true},
       {"a number that is none late in the file", PlainItems, 60, 50,

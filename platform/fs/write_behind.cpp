@@ -164,8 +164,14 @@ ssize_t CookieRead(void* c, char* buf, size_t size) {
 
 int CookieSeek(void* c, off64_t* offset, int whence) {
   auto* cookie = static_cast<BehindCookie*>(c);
-  // Every write handed over counts, written or not.
-  return SeekCookie(&cookie->position, cookie->size, offset, whence);
+  // Every write handed over counts, written or not, and so do bytes that another writer
+  // put into the file beyond them.
+  int64_t end = cookie->size;
+  struct stat st;
+  if (whence == SEEK_END && fstat(cookie->fd, &st) == 0) {
+    end = std::max<int64_t>(end, st.st_size - cookie->base);
+  }
+  return SeekCookie(&cookie->position, end, offset, whence);
 }
 
 int CookieClose(void* c) {
