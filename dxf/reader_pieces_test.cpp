@@ -176,7 +176,8 @@ class PiecesTest : public ReaderTest {
     int32_t pieces = 0;
     int32_t made = 0;
   };
-  Outcome ReadWith(const std::string& bytes, bool pieces) {
+  // Reads the drawing at `path`, written once, so that both reads see the same file times.
+  Outcome ReadWith(const std::string& path, bool pieces) {
     // Pieces of a few items each, or none.
     if (pieces) {
       SetEntityPieceSizesForTests(1, 1, 6);
@@ -188,7 +189,7 @@ class PiecesTest : public ReaderTest {
     std::remove(CentralPath().c_str());
     const size_t shown_before = StoreTest::Shown().size();
     Outcome o;
-    o.result = Read(bytes);
+    o.result = ReadDxfFile(path.c_str());
     o.central = o.result == 0 ? CentralBytes() : "";
     const std::vector<std::string> shown = StoreTest::Shown();
     for (size_t i = shown_before; i < shown.size(); ++i) o.shown += shown[i] + "\n";
@@ -239,8 +240,10 @@ TEST_F(PiecesTest, PiecesGiveTheSinglePassResult) {
         const size_t at = bytes.rfind("999999999");
         bytes.replace(at, 9, "1x");
       }
-      const Outcome alone = ReadWith(bytes, false);
-      const Outcome pieces = ReadWith(bytes, true);
+      const std::string path = input_ / "drawing.dxf";
+      ASSERT_TRUE(plat::testing::WriteFile(path, bytes));
+      const Outcome alone = ReadWith(path, false);
+      const Outcome pieces = ReadWith(path, true);
       EXPECT_EQ(alone.pieces, 0);
       EXPECT_EQ(pieces.result, alone.result);
       EXPECT_EQ(alone.result != 0, c.refused);
