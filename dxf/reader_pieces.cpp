@@ -131,10 +131,10 @@ void Capture(State* out) {
 }
 
 // What a piece's copy leaves for this process: shared memory, one per piece.
+// A copy tells that its piece was read whole, as the single pass reads it, by a byte on its
+// `ready` pipe; only then does this process read the rest.
 struct PieceResult {
-  int32_t done;    // the copy got to the end of its work
   int32_t copied;  // its records and texts are in the section files
-  int32_t usable;  // the piece was read whole, as the single pass reads it
   State start;     // at the piece's first item, before it was read
   State end;       // after the piece's last item
   QxLayerRecord end_layer;  // the layer buffer at the end, use count included
@@ -180,6 +180,12 @@ struct Plan {
   size_t next = 0;
 };
 Plan* plan = nullptr;
+
+// `path` (a section file's, CP932) as the system names it; empty when it has no such name.
+std::string NativePath(const std::string& path) {
+  std::string native;
+  return plat::fs::ToNative(path, &native) ? native : std::string();
+}
 
 // The copy's own state while it reads its piece.
 struct CopyState {
@@ -345,9 +351,8 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
   for (int64_t i = r.records_start; usable && i < r.records_end;) {
     const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()), r.records_end - i);
     const size_t bytes = static_cast<size_t>(n) * sizeof(QxEntityRecord);
-    if (pread(piece.records_fd, block.data(), bytes,
-              i * static_cast<int64_t>(sizeof(QxEntityRecord))) !=
-        static_cast<ssize_t>(bytes)) {
+    if (!ReadBytesAt(piece.records_fd, block.data(), bytes,
+                     i * static_cast<int64_t>(sizeof(QxEntityRecord)))) {
       usable = false;
       break;
     }
@@ -360,8 +365,6 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
     }
     i += n;
   }
-  r.usable = usable ? 1 : 0;
-  r.done = 1;
   const char ready = 1;
   PiecePlaces places;
   if (!usable || write(piece.ready[1], &ready, 1) != 1 ||
@@ -370,8 +373,8 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
   }
   // The piece's records and texts at their places in the parent's section files, the
   // numbers they gave out moved to the parent's.
-  const int ent = open(SectionFilePath(QxSection::kEnt).c_str(), O_WRONLY | O_CLOEXEC);
-  const int str = open(SectionFilePath(QxSection::kStr).c_str(), O_WRONLY | O_CLOEXEC);
+  const int ent = open(NativePath(SectionFilePath(QxSection::kEnt)).c_str(), O_WRONLY | O_CLOEXEC);
+  const int str = open(NativePath(SectionFilePath(QxSection::kStr)).c_str(), O_WRONLY | O_CLOEXEC);
   bool copied = ent >= 0 && str >= 0;
   const int64_t record_bytes = static_cast<int64_t>(sizeof(QxEntityRecord));
   for (int64_t i = r.records_start; copied && i < r.records_end;) {
@@ -432,7 +435,6 @@ void BeginPieceInCopy() {
 
 // --- In this process.
 
-
 // Checks piece `j` against what this process holds where the piece starts and, when its
 // copy read it as the single pass would from here, takes what the piece changed as if it
 // had been read here and gives its records and texts their places; false (nothing
@@ -442,7 +444,7 @@ bool TakePiece(size_t j, PiecePlaces* places) {
   Piece& piece = plan->pieces[j];
   PieceResult& r = plan->results[j];
   char ready = 0;
-  if (piece.pid <= 0 || read(piece.ready[0], &ready, 1) != 1 || !r.done || !r.usable) return false;
+  if (piece.pid <= 0 || read(piece.ready[0], &ready, 1) != 1) return false;
   State now;
   Capture(&now);
   if (std::memcmp(&now, &r.start, sizeof now) != 0) return false;
@@ -547,10 +549,11 @@ void StartEntityPieces() {
   // the last one to the end of the section.
   made->pieces[0].start = start;
   made->pieces[0].end = cuts[0];
+  // The copies' own files, without names, in the work folder.
   const std::string folder = [] {
-    std::string path = SectionFilePath(QxSection::kEnt);
+    std::string path = NativePath(SectionFilePath(QxSection::kEnt));
     const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
   }();
   for (size_t j = 1; j < made->pieces.size(); ++j) {
     Piece& piece = made->pieces[j];
