@@ -8,11 +8,21 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "core/colour_tables.h"
 #include "core/geometry.h"
@@ -96,13 +106,56 @@ char* PrintInteger(char* to, long long value, int width, bool zeros) {
   return to + length;
 }
 
+// One conversion of the formats of the writer, read after its '%': `kind` is '%', 's',
+// 'd', 'L' (for "lld"), 'f', or 0 for one FormatFast does not know. `last` is its last
+// character.
+struct FastSpec {
+  char kind = 0;
+  bool zeros = false;
+  int width = 0;
+  int decimals = 0;
+  const char* last = nullptr;
+};
+
+FastSpec ReadFastSpec(const char* spec) {
+  FastSpec s;
+  if (*spec == '%' || *spec == 's') {
+    s.kind = *spec;
+    s.last = spec;
+    return s;
+  }
+  s.zeros = *spec == '0' && spec[1] != '.';
+  while (*spec >= '0' && *spec <= '9' && s.width < 100) s.width = s.width * 10 + (*spec++ - '0');
+  if (*spec == '.' && spec[1] >= '0' && spec[1] <= '9' && spec[2] == 'f') {
+    s.kind = 'f';
+    s.decimals = spec[1] - '0';
+    s.last = spec + 2;
+  } else if (*spec == 'd' && s.width < 100) {
+    s.kind = 'd';
+    s.last = spec;
+  } else if (spec[0] == 'l' && spec[1] == 'l' && spec[2] == 'd' && s.width < 100) {
+    s.kind = 'L';
+    s.last = spec + 2;
+  }
+  return s;
+}
+
+// The arguments of a format as the caller passed them.
+struct ListedArgs {
+  va_list list;
+  std::string_view Text() { return va_arg(list, const char*); }
+  int Int() { return va_arg(list, int); }
+  long long LongLong() { return va_arg(list, long long); }
+  double Double() { return va_arg(list, double); }
+};
+
 // The formats of the writer: "%%", "%s", "%d", "%lld" with an optional width ("%10d",
-// "%010lld") and "%0.Nf" / "%.Nf"; anything else goes to vsnprintf in the C locale.
-// Appended to `out`. The text is gathered in a buffer on the stack and appended in pieces
-// of some kilobytes: the writer's lines are short runs of numbers, millions of them.
-void FormatC(std::string* target, const char* format, va_list args) {
-  std::string& out = *target;
-  const size_t start = out.size();
+// "%010lld") and "%0.Nf" / "%.Nf", appended to `out`; false at the first conversion of
+// any other kind (what was appended is then the caller's to drop). The text is gathered in
+// a buffer on the stack and appended in pieces of some kilobytes: the writer's lines are
+// short runs of numbers, millions of them.
+template <typename Args>
+bool FormatFast(std::string& out, const char* format, Args& args) {
   constexpr size_t kBufferBytes = 2048;
   // Room every step below may take: a literal character, a number, an integer of a width
   // below 100.
@@ -114,58 +167,386 @@ void FormatC(std::string* target, const char* format, va_list args) {
     out.append(buffer, static_cast<size_t>(to - buffer));
     to = buffer;
   };
-  va_list copy;
-  va_copy(copy, args);
   for (const char* p = format; *p != '\0'; ++p) {
     if (to > buffer + kBufferBytes - kStepRoom) flush();
     if (*p != '%') {
       *to++ = *p;
       continue;
     }
-    const char* spec = p + 1;
-    if (*spec == '%') {
-      *to++ = '%';
-      p = spec;
-      continue;
-    }
-    if (*spec == 's') {
-      flush();
-      out += va_arg(copy, const char*);
-      p = spec;
-      continue;
-    }
-    const bool zeros = *spec == '0' && spec[1] != '.';
-    int width = 0;
-    while (*spec >= '0' && *spec <= '9' && width < 100) width = width * 10 + (*spec++ - '0');
-    if (*spec == '.' && spec[1] >= '0' && spec[1] <= '9' && spec[2] == 'f') {
-      const double value = va_arg(copy, double);
-      if (char* end = PrintFixedDecimals(to, value, spec[1] - '0')) {
-        to = end;
-      } else {
+    const FastSpec spec = ReadFastSpec(p + 1);
+    switch (spec.kind) {
+      case '%':
+        *to++ = '%';
+        break;
+      case 's':
         flush();
-        AppendFixed(&out, value, spec[1] - '0');
+        out += args.Text();
+        break;
+      case 'f': {
+        const double value = args.Double();
+        if (char* end = PrintFixedDecimals(to, value, spec.decimals)) {
+          to = end;
+        } else {
+          flush();
+          AppendFixed(&out, value, spec.decimals);
+        }
+        break;
       }
-      p = spec + 2;
-      continue;
+      case 'd':
+        to = PrintInteger(to, args.Int(), spec.width, spec.zeros);
+        break;
+      case 'L':
+        to = PrintInteger(to, args.LongLong(), spec.width, spec.zeros);
+        break;
+      default:
+        return false;
     }
-    if (*spec == 'd' && width < 100) {
-      to = PrintInteger(to, va_arg(copy, int), width, zeros);
-      p = spec;
-      continue;
-    }
-    if (spec[0] == 'l' && spec[1] == 'l' && spec[2] == 'd' && width < 100) {
-      to = PrintInteger(to, va_arg(copy, long long), width, zeros);
-      p = spec + 2;
-      continue;
-    }
-    va_end(copy);
-    out.resize(start);
-    out += FormatSlow(format, args);
-    return;
+    p = spec.last;
   }
   flush();
-  va_end(copy);
+  return true;
 }
+
+// Formats as printf in the C locale, appended to `target`: the formats of the writer by
+// FormatFast, anything else by vsnprintf.
+void FormatC(std::string* target, const char* format, va_list args) {
+  const size_t start = target->size();
+  ListedArgs listed;
+  va_copy(listed.list, args);
+  const bool done = FormatFast(*target, format, listed);
+  va_end(listed.list);
+  if (!done) {
+    target->resize(start);
+    *target += FormatSlow(format, args);
+  }
+}
+
+// --- The page's lines, formatted behind the walk.
+//
+// While a page is walked, a line for one of its two work files is not formatted where it is
+// printed: its format and arguments are copied into a batch, and two threads of the queue's
+// own format the batches, each into texts of its own, which go to the files in the batches'
+// order. The walk then only gathers what it prints. The bytes are those of the lines
+// formatted and written one by one.
+
+// A format of the queued lines taken apart once: the kinds of its arguments in order
+// (FastSpec kinds; empty `known` when FormatFast does not know one of them).
+struct QueuedFormat {
+  const char* where = nullptr;  // where the caller's format lay
+  std::string text;
+  std::string kinds;
+  bool known = true;
+  size_t fixed_bytes = 0;  // of its arguments other than texts
+};
+
+// The arguments of a queued line, read back in the order they were copied.
+struct CapturedArgs {
+  const char* at;
+  template <typename T>
+  T Take() {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+  }
+  std::string_view Text() {
+    const auto n = Take<uint32_t>();
+    const std::string_view text(at, n);
+    at += n;
+    return text;
+  }
+  int Int() { return Take<int>(); }
+  long long LongLong() { return Take<long long>(); }
+  double Double() { return Take<double>(); }
+};
+
+class ContentQueue {
+ public:
+  // The work file of the graphics (0) and of the texts (1).
+  ContentQueue(FILE* lines, FILE* texts) : files_{lines, texts} {
+    for (Batch& b : batches_) {
+      b.entries.resize(kBatchBytes + kEntryRoom);
+      free_.push_back(&b);
+    }
+    own_.entries.resize(kBatchBytes + kEntryRoom);
+  }
+  ~ContentQueue() { Finish(); }
+  ContentQueue(const ContentQueue&) = delete;
+  ContentQueue& operator=(const ContentQueue&) = delete;
+
+  // The file index of `f`, or -1 when the queue does not write it.
+  int IndexOf(FILE* f) const { return f == files_[0] ? 0 : f == files_[1] ? 1 : -1; }
+
+  // A line of `format` for file `file`, CR LF added.
+  void Line(int file, const char* format, va_list args) {
+    const QueuedFormat* f = FormatOf(format);
+    if (!f->known) {
+      // A format the threads do not know is formatted here.
+      std::string line;
+      FormatC(&line, format, args);
+      line += "\r\n";
+      Bytes(file, line);
+      return;
+    }
+    Room(kEntryHead + f->fixed_bytes);
+    char* to = Head(file, kFormatted);
+    std::memcpy(to, &f, sizeof f);
+    to += sizeof f;
+    va_list copy;
+    va_copy(copy, args);
+    for (const char kind : f->kinds) {
+      switch (kind) {
+        case 'f': {
+          const double v = va_arg(copy, double);
+          std::memcpy(to, &v, sizeof v);
+          to += sizeof v;
+          break;
+        }
+        case 'd': {
+          const int v = va_arg(copy, int);
+          std::memcpy(to, &v, sizeof v);
+          to += sizeof v;
+          break;
+        }
+        case 'L': {
+          const long long v = va_arg(copy, long long);
+          std::memcpy(to, &v, sizeof v);
+          to += sizeof v;
+          break;
+        }
+        default: {  // 's'
+          const std::string_view text = va_arg(copy, const char*);
+          // The rest of the fixed arguments after it still fit: kEntryRoom holds them.
+          const size_t at = static_cast<size_t>(to - own_.entries.data());
+          const size_t rest = kEntryHead + f->fixed_bytes;
+          if (at + sizeof(uint32_t) + text.size() + rest > own_.entries.size()) {
+            own_.entries.resize(at + sizeof(uint32_t) + text.size() + rest);
+          }
+          to = own_.entries.data() + at;
+          const auto n = static_cast<uint32_t>(text.size());
+          std::memcpy(to, &n, sizeof n);
+          std::memcpy(to + sizeof n, text.data(), text.size());
+          to += sizeof n + text.size();
+          break;
+        }
+      }
+    }
+    va_end(copy);
+    Done(to);
+  }
+
+  // Bytes for file `file`, as they stand.
+  void Bytes(int file, std::string_view bytes) {
+    Room(kEntryHead + sizeof(uint32_t) + bytes.size());
+    char* to = Head(file, kAsTheyStand);
+    const auto n = static_cast<uint32_t>(bytes.size());
+    std::memcpy(to, &n, sizeof n);
+    std::memcpy(to + sizeof n, bytes.data(), bytes.size());
+    Done(to + sizeof n + bytes.size());
+  }
+
+  // Formats and writes what is queued and ends the threads; the first failed write's errno,
+  // or 0.
+  int Finish() {
+    if (own_.used > 0) {
+      if (threads_[0].joinable()) {
+        HandOver();
+      } else {
+        // A small page: no thread for it.
+        Format(&own_);
+        Write(&own_);
+        own_.used = 0;
+      }
+    }
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ending_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+    return error_;
+  }
+
+ private:
+  static constexpr char kFormatted = 0;
+  static constexpr char kAsTheyStand = 1;
+  static constexpr size_t kEntryHead = 2 + sizeof(void*);
+  static constexpr size_t kBatchBytes = 128 << 10;
+  // Room beyond kBatchBytes: a line's fixed arguments always fit behind the last one.
+  static constexpr size_t kEntryRoom = 16 << 10;
+  static constexpr size_t kThreads = 2;
+
+  struct Batch {
+    std::string entries;  // its size is the room; `used` bytes hold entries
+    size_t used = 0;
+    std::string out[2];
+    uint64_t serial = 0;
+  };
+
+  // The format taken apart, by where it lies (the walk's formats are constants), checked
+  // against its text.
+  const QueuedFormat* FormatOf(const char* format) {
+    const auto at = reinterpret_cast<uintptr_t>(format);
+    const QueuedFormat*& recent = recent_[(at >> 3 ^ at >> 11) % recent_.size()];
+    if (recent != nullptr && recent->where == format &&
+        std::strcmp(recent->text.c_str(), format) == 0) {
+      return recent;
+    }
+    if (const auto it = formats_.find(format);
+        it != formats_.end() && std::strcmp(it->second->text.c_str(), format) == 0) {
+      recent = it->second;
+      return recent;
+    }
+    auto f = std::make_unique<QueuedFormat>();
+    f->where = format;
+    f->text = format;
+    for (const char* p = format; f->known && *p != '\0'; ++p) {
+      if (*p != '%') continue;
+      const FastSpec spec = ReadFastSpec(p + 1);
+      if (spec.kind == 0) {
+        f->known = false;
+        break;
+      }
+      if (spec.kind != '%') f->kinds += spec.kind;
+      f->fixed_bytes += spec.kind == 'd' ? sizeof(int) : spec.kind == 's' ? sizeof(uint32_t) : 8;
+      p = spec.last;
+    }
+    // Formats with too many arguments for the room are formatted here.
+    if (f->fixed_bytes > kEntryRoom / 2) f->known = false;
+    const QueuedFormat* made = f.get();
+    // An older one stays: a queued line may still read it.
+    owned_.push_back(std::move(f));
+    formats_[format] = made;
+    recent = made;
+    return made;
+  }
+
+  // Room for `bytes` more in the batch being filled (a larger entry grows it).
+  void Room(size_t bytes) {
+    if (own_.used > 0 && own_.used + bytes > kBatchBytes + kEntryRoom) HandOver();
+    if (own_.used + bytes > own_.entries.size()) {
+      own_.entries.resize(own_.used + bytes);
+    }
+  }
+  char* Head(int file, char kind) {
+    char* to = own_.entries.data() + own_.used;
+    to[0] = static_cast<char>(file);
+    to[1] = kind;
+    return to + 2;
+  }
+  void Done(const char* end) {
+    own_.used = static_cast<size_t>(end - own_.entries.data());
+    if (own_.used >= kBatchBytes) HandOver();
+  }
+
+
+  void HandOver() {
+    if (!threads_[0].joinable()) {
+      try {
+        for (std::thread& t : threads_) t = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: this thread formats what the others would have.
+      }
+    }
+    if (!threads_[0].joinable()) {
+      Format(&own_);
+      Write(&own_);
+      own_.used = 0;
+      return;
+    }
+    // The entries are copied whole into a batch of the threads': this thread never writes
+    // where a formatting thread has read, which would stall its stores on the lines taken
+    // back.
+    Batch* b;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      room_.wait(lock, [this] { return !free_.empty(); });
+      b = free_.back();
+      free_.pop_back();
+    }
+    if (b->entries.size() < own_.used) b->entries.resize(own_.used);
+    std::memcpy(b->entries.data(), own_.entries.data(), own_.used);
+    b->used = own_.used;
+    b->serial = next_serial_++;
+    own_.used = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      full_.push_back(b);
+    }
+    work_.notify_one();
+  }
+
+  void Run() {
+    for (;;) {
+      Batch* b;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [this] { return ending_ || !full_.empty(); });
+        if (full_.empty()) return;
+        b = full_.front();
+        full_.pop_front();
+      }
+      Format(b);
+      std::unique_lock<std::mutex> lock(mutex_);
+      turn_.wait(lock, [this, b] { return written_ == b->serial; });
+      Write(b);
+      ++written_;
+      free_.push_back(b);
+      lock.unlock();
+      turn_.notify_all();
+      room_.notify_one();
+    }
+  }
+
+  // The batch's texts, one per file.
+  static void Format(Batch* b) {
+    for (std::string& o : b->out) o.clear();
+    const char* at = b->entries.data();
+    const char* const end = at + b->used;
+    while (at < end) {
+      std::string& out = b->out[static_cast<unsigned char>(at[0])];
+      CapturedArgs args{at + 2};
+      if (at[1] == kAsTheyStand) {
+        out += args.Text();
+      } else {
+        const auto* f = args.Take<const QueuedFormat*>();
+        FormatFast(out, f->text.c_str(), args);
+        out += "\r\n";
+      }
+      at = args.at;
+    }
+  }
+
+  // Writes the batch's texts; a failed write is kept and ends the writing.
+  void Write(Batch* b) {
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string& o = b->out[i];
+      if (error_ == 0 && !o.empty() && std::fwrite(o.data(), 1, o.size(), files_[i]) != o.size()) {
+        error_ = errno != 0 ? errno : EIO;
+      }
+    }
+  }
+
+  FILE* files_[2];
+  std::unordered_map<const char*, const QueuedFormat*> formats_;
+  std::array<const QueuedFormat*, 256> recent_ = {};  // of formats_, by where they lie
+  std::vector<std::unique_ptr<QueuedFormat>> owned_;
+  std::array<Batch, 6> batches_;
+  Batch own_;  // the entries being gathered, this thread's alone
+  std::mutex mutex_;
+  std::condition_variable work_, turn_, room_;
+  std::vector<Batch*> free_;
+  std::deque<Batch*> full_;
+  uint64_t next_serial_ = 0;
+  uint64_t written_ = 0;
+  bool ending_ = false;
+  int error_ = 0;
+  std::array<std::thread, kThreads> threads_;  // last: they end before the rest goes
+};
+
+ContentQueue* Queued = nullptr;
 
 PdfWriterState& W() {
   return QxPdfWriter;
@@ -377,16 +758,37 @@ void PdfAppend(std::string* out, const char* format, ...) {
 }
 
 void PdfPutLine(FILE* f, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  if (const int file = Queued != nullptr && f != nullptr ? Queued->IndexOf(f) : -1; file >= 0) {
+    Queued->Line(file, format, args);
+    va_end(args);
+    return;
+  }
   // One line at a time, in a buffer that keeps its room from line to line.
   thread_local std::string line;
   line.clear();
-  va_list args;
-  va_start(args, format);
   FormatC(&line, format, args);
   va_end(args);
   line += "\r\n";
   // The writer's streams are written by its own thread alone.
   if (f == nullptr || fwrite_unlocked(line.data(), 1, line.size(), f) != line.size()) {
+    NotePdfWriteFailure();
+  }
+}
+
+void PdfBeginQueuedLines() {
+  PdfEndQueuedLines();
+  Queued = new ContentQueue(W().line_file.get(), W().text_file.get());
+}
+
+void PdfEndQueuedLines() {
+  if (Queued == nullptr) return;
+  const int err = Queued->Finish();
+  delete Queued;
+  Queued = nullptr;
+  if (err != 0) {
+    errno = err;
     NotePdfWriteFailure();
   }
 }
@@ -545,15 +947,10 @@ void PdfArc() {
   double x, y;
   point(a0, &x, &y);
   PdfPutLine(LineFile(), move, x, y);
-  std::string run;
   for (double a = a0; a < a1;) {
     a = std::min(a + step, a1);
     point(a, &x, &y);
-    PdfAppend(&run, to, x, y);
-    run += "\r\n";
-  }
-  if (!run.empty() && fwrite_unlocked(run.data(), 1, run.size(), LineFile()) != run.size()) {
-    NotePdfWriteFailure();
+    PdfPutLine(LineFile(), to, x, y);
   }
   PdfPutLine(LineFile(), "S");
 }

@@ -2,6 +2,7 @@
 // files, against the figures of the page description.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -86,6 +87,56 @@ TEST(PdfFormatTest, NumbersAsPrintfWritesThemInTheCLocale) {
   const std::string a(3000, 'a'), b(3000, 'b');
   EXPECT_EQ(PdfFormat((a + " %0.4f " + b + " %s %d").c_str(), 1234.5678, "abc", 12),
             a + " 1234.5678 " + b + " abc 12");
+}
+
+// Lines of every kind the writer prints, to both work files; `n` rounds of them.
+void PrintLinesOfEveryKind(int n) {
+  FILE* lines = QxPdfWriter.line_file.get();
+  FILE* texts = QxPdfWriter.text_file.get();
+  const std::string long_text(300 * 1024, 'x');  // longer than a batch
+  char changing[16];
+  for (int i = 0; i < n; ++i) {
+    const double v = i * 0.37 - 1000;
+    PdfPutLine(lines, "%0.3f %0.3f m %0.3f %0.3f l S", v, -v, v * 1e6, 1e300 / (i + 1));
+    PdfPutLine(texts, " %d Tz BT /%s %0.2f Tf %0.1f %0.1f Td %s ET", i, "F1", v, -v, 0.05, "<41>");
+    PdfPutLine(lines, "/Length %10d|%010lld|%lld|%%", i, -1LL * i, 1LL << 40);
+    // Formats the fast formatter leaves to printf.
+    PdfPutLine(lines, "%e %10s %.12f", v, "ab", v);
+    // A format whose text changes where it lies.
+    std::snprintf(changing, sizeof changing, "%%d %c", static_cast<char>('a' + i % 26));
+    PdfPutLine(texts, changing, i);
+    if (i % 997 == 0) PdfPutLine(texts, "%s", long_text.c_str());
+    if (i % 5 == 0) PdfPutLine(lines, "S");
+  }
+}
+
+// The lines formatted behind the walk reach each work file as the lines written one by one
+// would, in their order, however many batches and threads they take.
+TEST_F(PdfContentTest, QueuedLinesAreTheLinesWrittenOneByOne) {
+  for (const int n : {3, 60000}) {
+    Restart();
+    PrintLinesOfEveryKind(n);
+    const std::string graphics = Graphics(), texts = Texts();
+    Restart();
+    PdfBeginQueuedLines();
+    PrintLinesOfEveryKind(n);
+    PdfEndQueuedLines();
+    EXPECT_FALSE(QxPdfWriter.write_failed);
+    EXPECT_TRUE(Graphics() == graphics) << n;
+    EXPECT_TRUE(Texts() == texts) << n;
+  }
+}
+
+// A work file that cannot be written fails the page with the system's reason.
+TEST_F(PdfContentTest, QueuedLinesThatCannotBeWrittenFailThePage) {
+  QxPdfWriter.text_file = plat::fs::File::Open("/dev/full", "wb");
+  ASSERT_TRUE(QxPdfWriter.text_file);
+  std::setvbuf(QxPdfWriter.text_file.get(), nullptr, _IONBF, 0);
+  PdfBeginQueuedLines();
+  PrintLinesOfEveryKind(20000);
+  PdfEndQueuedLines();
+  EXPECT_TRUE(QxPdfWriter.write_failed);
+  EXPECT_EQ(QxPdfWriter.write_errno, ENOSPC);
 }
 
 TEST_F(PdfContentTest, PageStartAndDashPatternsFollowTheDefaults) {

@@ -277,8 +277,15 @@ int PdfWritePage() {
   DeflatingFile packed;
   WorkFilesGuard guard;
   if (!OpenWorkFiles(&packed)) return -1;
-  PdfStartPage();
-  WalkPage();
+  {
+    // Whatever way the walk leaves, the queued lines are written before the files close.
+    struct QueuedLinesGuard {
+      QueuedLinesGuard() { PdfBeginQueuedLines(); }
+      ~QueuedLinesGuard() { PdfEndQueuedLines(); }
+    } queued;
+    PdfStartPage();
+    WalkPage();
+  }
   if (W().line_file.Close() != 0 || W().text_file.Close() != 0) NotePdfWriteFailure();
   if (W().write_failed) {
     ReportWorkFileFailure(W().write_errno);

@@ -125,6 +125,12 @@ std::string PdfFormat(const char* format, ...) __attribute__((format(printf, 1, 
 void PdfAppend(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes a formatted line with CR LF into `f`; a failed write marks QxPdfWriter.write_failed.
 void PdfPutLine(FILE* f, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// While a page is walked, the lines PdfPutLine writes into the page's work files
+// (QxPdfWriter.line_file and text_file) are formatted behind the walk, on threads of their
+// own, and reach the files in their order. PdfEndQueuedLines writes what is still queued,
+// before the files are closed; a failed write marks QxPdfWriter.write_failed.
+void PdfBeginQueuedLines();
+void PdfEndQueuedLines();
 // Marks a write failed (QxPdfWriter.write_failed), keeping the reason of the first failure.
 void NotePdfWriteFailure();
 

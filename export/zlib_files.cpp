@@ -38,7 +38,7 @@ namespace {
 constexpr size_t kPieceBytes = 256 * 1024;
 constexpr size_t kWindowBytes = 32 * 1024;
 // Threads that pack pieces at most, and pieces on their way per thread (what memory holds).
-constexpr unsigned kMostPackers = 4;
+constexpr unsigned kMostPackers = 6;
 constexpr size_t kPiecesPerPacker = 2;
 // The stream buffer in front of the packing.
 constexpr size_t kStreamBuffer = 64 * 1024;
@@ -138,11 +138,18 @@ struct DeflatingFile::Impl {
     return 0;
   }
 
-  // Bytes gathered into pieces.
+  // Bytes gathered into pieces of kPieceBytes, whatever the sizes they are written in: the
+  // packed bytes depend on the content alone.
   bool Take(const char* data, size_t size) {
     if (failed) return false;
-    pending.append(data, size);
-    return pending.size() < kPieceBytes || Submit(false);
+    while (size > 0) {
+      const size_t n = std::min(size, kPieceBytes - pending.size());
+      pending.append(data, n);
+      data += n;
+      size -= n;
+      if (pending.size() == kPieceBytes && !Submit(false)) return false;
+    }
+    return true;
   }
 
   // The gathered bytes as the next piece; the last one also when empty.
