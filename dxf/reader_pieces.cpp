@@ -278,6 +278,14 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
 
 // --- In a piece's copy.
 
+// Ends a copy. Its own files are emptied first: freeing their blocks then takes the copies'
+// time side by side, not this process's one file after the other when it closes them.
+[[noreturn]] void EndCopy(const Piece& piece) {
+  (void)!ftruncate(piece.records_fd, 0);
+  (void)!ftruncate(piece.pool_fd, 0);
+  _exit(0);
+}
+
 [[noreturn]] void ReadPieceAndExit(const Piece& piece, PieceResult* result) {
   DxfReaderState& s = QxDxfReader;
   // The parent's streams and their buffers stay untouched: their writer threads are not
@@ -369,7 +377,7 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
   PiecePlaces places;
   if (!usable || write(piece.ready[1], &ready, 1) != 1 ||
       read(piece.go[0], &places, sizeof places) != static_cast<ssize_t>(sizeof places)) {
-    _exit(0);
+    EndCopy(piece);
   }
   // The piece's records and texts at their places in the parent's section files, the
   // numbers they gave out moved to the parent's.
@@ -399,7 +407,7 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
     i += static_cast<int64_t>(bytes);
   }
   r.copied = copied ? 1 : 0;
-  _exit(0);
+  EndCopy(piece);
 }
 
 // The copy reached the first item of its piece (or passed it).
