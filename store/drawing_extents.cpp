@@ -132,38 +132,25 @@ class Measurement {
     }
     std::vector<QxEntityRecord> own;  // this thread's, for a block measured again
     std::atomic<bool> failed{false};
+    // The next window is measured on the workers while this thread expands the references
+    // of the one before; the workers wait for their window before this returns, however
+    // it returns.
+    BlockWorkers workers_of_pass(workers);
     auto measure = [&](int64_t first, Window* w) {
       const int64_t window = std::min(kMeasureWindowBlocks, blocks - first);
-      ForEachBlockInParallel(window, [&, first, w](int64_t b, unsigned worker) {
+      workers_of_pass.Start(window, [this, &failed, first, w](int64_t b, unsigned worker) {
         BlockMeasure& m = w->measures[static_cast<size_t>(b)];
         if (!failed && MeasureBlock(first + b, 0, &w->buffers[worker], &m) < 0) failed = true;
       });
     };
-    // The next window's measurement, joined before this returns, however it returns.
-    struct Ahead {
-      ~Ahead() { Join(); }
-      void Join() {
-        if (thread.joinable()) thread.join();
-      }
-      std::thread thread;
-    } ahead;
     QxExtents plain = EmptyExtents();  // the records that are not references
     int64_t spline_points = 0;         // points of a spline still to come
     measure(0, &windows[0]);
     for (int64_t first = 0, at = 0; first < blocks; first += kMeasureWindowBlocks, at ^= 1) {
-      ahead.Join();
+      workers_of_pass.Wait();
       if (failed) return false;
       const int64_t next = first + kMeasureWindowBlocks;
-      Window* const later = &windows[at ^ 1];
-      bool measured = next >= blocks;
-      if (!measured) {
-        try {
-          ahead.thread = std::thread(measure, next, later);
-          measured = true;
-        } catch (const std::system_error&) {
-          // No thread to be had: the next window is measured after this one.
-        }
-      }
+      if (next < blocks) measure(next, &windows[at ^ 1]);
       const int64_t window = std::min(kMeasureWindowBlocks, blocks - first);
       for (int64_t b = 0; b < window; ++b) {
         BlockMeasure& m = windows[at].measures[static_cast<size_t>(b)];
@@ -179,9 +166,8 @@ class Measurement {
         }
         spline_points = m.spline_points;
       }
-      if (!measured) measure(next, later);
     }
-    ahead.Join();
+    workers_of_pass.Wait();
     // A value that the references and the other records both reach, as 0 and -0, would
     // depend on which came first: the file is measured again in its order.
     if (SignDecidesMerge(plain, box_)) {

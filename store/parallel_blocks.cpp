@@ -3,10 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <thread>
-#include <vector>
+#include <system_error>
 
 unsigned BlockWorkersFor(int64_t tasks) {
   if (tasks < 2) return 1;
@@ -15,19 +13,71 @@ unsigned BlockWorkersFor(int64_t tasks) {
       std::min<int64_t>({tasks, int64_t{processors}, int64_t{kMostBlockWorkers}}));
 }
 
-void ForEachBlockInParallel(int64_t tasks, const std::function<void(int64_t, unsigned)>& work) {
-  const unsigned workers = BlockWorkersFor(tasks);
-  std::atomic<int64_t> next{0};
-  auto run = [&](unsigned worker) {
-    for (int64_t task; (task = next.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
-      work(task, worker);
+BlockWorkers::BlockWorkers(unsigned count) {
+  if (count < 2) return;  // one worker: the caller
+  threads_.reserve(count);
+  try {
+    for (unsigned w = 0; w < count; ++w) threads_.emplace_back([this, w] { Loop(w); });
+  } catch (const std::system_error&) {
+    // Fewer threads (or none: the caller works) when no more are to be had.
+  }
+}
+
+BlockWorkers::~BlockWorkers() {
+  Wait();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    end_ = true;
+  }
+  started_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void BlockWorkers::Start(int64_t tasks, std::function<void(int64_t, unsigned)> work) {
+  {
+    // A thread that woke only after the last window was done may still be looking at it.
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return running_ == 0; });
+    work_ = std::move(work);
+    tasks_ = tasks;
+    next_.store(0, std::memory_order_relaxed);
+    ++window_;
+  }
+  started_.notify_all();
+}
+
+void BlockWorkers::Wait() {
+  if (threads_.empty()) {
+    for (int64_t task; (task = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_;) {
+      work_(task, 0);
     }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(workers - 1);
-  for (unsigned w = 1; w < workers; ++w) helpers.emplace_back(run, w);
-  run(0);
-  for (std::thread& t : helpers) t.join();
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] {
+    return running_ == 0 && next_.load(std::memory_order_relaxed) >= tasks_;
+  });
+}
+
+void BlockWorkers::Loop(unsigned worker) {
+  uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      started_.wait(lock, [&] { return end_ || window_ != seen; });
+      if (end_) return;
+      seen = window_;
+      ++running_;
+    }
+    for (int64_t task; (task = next_.fetch_add(1, std::memory_order_relaxed)) < tasks_;) {
+      work_(task, worker);
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --running_;
+    }
+    done_.notify_all();
+  }
 }
 
 namespace {

@@ -255,9 +255,10 @@ int ShiftCentralFile(int mode, const Shift* shifts, size_t count, QxDrawingHeade
     }
     if (!WriteBytesAt(fd, block.data(), bytes, at)) failed = true;
   };
+  BlockWorkers workers_of_pass(workers);
   for (int64_t first = 0; ok && first < blocks; first += kShiftWindowBlocks) {
     const int64_t window = std::min(kShiftWindowBlocks, blocks - first);
-    ForEachBlockInParallel(window, [&](int64_t b, unsigned worker) {
+    workers_of_pass.Run(window, [&](int64_t b, unsigned worker) {
       if (!failed) move_block(first, b, worker);
     });
     ok = !failed;
