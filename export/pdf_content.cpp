@@ -394,10 +394,16 @@ class ContentQueue {
         std::strcmp(recent->text.c_str(), format) == 0) {
       return recent;
     }
-    if (const auto it = formats_.find(format);
-        it != formats_.end() && std::strcmp(it->second->text.c_str(), format) == 0) {
-      recent = it->second;
-      return recent;
+    const auto it = formats_.find(format);
+    if (it != formats_.end()) {
+      if (std::strcmp(it->second->text.c_str(), format) == 0) {
+        recent = it->second;
+        return recent;
+      }
+      // A format whose text changes where it lies (a buffer, not a constant) is formatted
+      // here from then on: taking it apart anew each time would gather a copy per line.
+      it->second = &kFormattedHere;
+      return &kFormattedHere;
     }
     auto f = std::make_unique<QueuedFormat>();
     f->where = format;
@@ -409,8 +415,10 @@ class ContentQueue {
         f->known = false;
         break;
       }
-      if (spec.kind != '%') f->kinds += spec.kind;
-      f->fixed_bytes += spec.kind == 'd' ? sizeof(int) : spec.kind == 's' ? sizeof(uint32_t) : 8;
+      if (spec.kind != '%') {
+        f->kinds += spec.kind;
+        f->fixed_bytes += spec.kind == 'd' ? sizeof(int) : spec.kind == 's' ? sizeof(uint32_t) : 8;
+      }
       p = spec.last;
     }
     // Formats with too many arguments for the room are formatted here.
@@ -530,6 +538,11 @@ class ContentQueue {
   }
 
   FILE* files_[2];
+  static inline const QueuedFormat kFormattedHere = [] {
+    QueuedFormat f;
+    f.known = false;
+    return f;
+  }();
   std::unordered_map<const char*, const QueuedFormat*> formats_;
   std::array<const QueuedFormat*, 256> recent_ = {};  // of formats_, by where they lie
   std::vector<std::unique_ptr<QueuedFormat>> owned_;
