@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <string>
@@ -124,6 +125,29 @@ TEST_F(ZlibFilesTest, DeflatingFilePacksWhatIsWrittenAsOneStream) {
   EXPECT_FALSE(missing.Open((dir_ / "no/such/out.z").c_str()));
   EXPECT_EQ(errno, ENOENT);
   EXPECT_TRUE(Shown().empty());
+}
+
+// The packed bytes depend on the content alone, not on the sizes it was written in.
+TEST_F(ZlibFilesTest, DeflatingFilePacksTheSameBytesWhateverTheWriteSizes) {
+  std::string content;
+  for (int i = 0; content.size() < 1500000; ++i) {
+    content += std::to_string(i % 7919) + ".250 " + std::to_string(i * 13 % 2048) + " m\r\n";
+  }
+  std::string first;
+  for (const size_t step : {size_t{1500000}, size_t{262144}, size_t{4097}, size_t{1}}) {
+    DeflatingFile packed;
+    ASSERT_TRUE(packed.Open((dir_ / "out.z").c_str()));
+    for (size_t at = 0; at < content.size(); at += step) {
+      ASSERT_EQ(packed.Append(content.data() + at, std::min(step, content.size() - at)), 0);
+    }
+    ASSERT_EQ(packed.Finish(), 0);
+    const std::string out = ReadFileOrEmpty(dir_ / "out.z");
+    if (first.empty()) {
+      first = out;
+      EXPECT_EQ(Inflate(out), content);
+    }
+    EXPECT_TRUE(out == first) << step;
+  }
 }
 
 TEST_F(ZlibFilesTest, DeflateReportsWhatCannotBeOpened) {
