@@ -171,7 +171,7 @@ bool ArchiveReader::Fill(int64_t offset) {
   return buffer_length_ > 0;
 }
 
-bool ArchiveReader::Read(void* out, size_t n) {
+bool ArchiveReader::ReadAcross(void* out, size_t n) {
   if (failed_ || !file_) return false;
   if (static_cast<uint64_t>(n) > static_cast<uint64_t>(size_ - pos_)) return Fail(pos_);
   char* dst = static_cast<char*>(out);

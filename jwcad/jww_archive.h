@@ -88,7 +88,17 @@ class ArchiveReader {
   bool Seek(int64_t offset);
   bool Skip(int64_t bytes) { return Seek(pos_ + bytes); }
 
-  bool Read(void* out, size_t n);
+  // `n` bytes at the position, which moves past them; false (a fault) when they are not all
+  // in the file. The fields of a drawing are mostly read from the buffer, here.
+  bool Read(void* out, size_t n) {
+    const int64_t from = pos_ - buffer_start_;
+    if (from >= 0 && static_cast<uint64_t>(from) + n <= buffer_length_ && !failed_ && file_) {
+      std::memcpy(out, buffer_.get() + from, n);
+      pos_ += static_cast<int64_t>(n);
+      return true;
+    }
+    return ReadAcross(out, n);
+  }
   bool U8(uint8_t* v) { return Read(v, 1); }
   bool U16(uint16_t* v) { return Read(v, 2); }
   bool I16(int16_t* v) { return Read(v, 2); }
@@ -114,6 +124,8 @@ class ArchiveReader {
 
  private:
   bool Fail(int64_t offset);
+  // Read() for bytes not all in the buffer: the buffer is filled anew where they lie.
+  bool ReadAcross(void* out, size_t n);
   // The string's length, and whether it is UTF-16 (`units` then counts code units).
   bool StringLength(uint64_t* units, bool* utf16);
   // The length and form of the string at the position, in bytes, checked against the file.
