@@ -525,7 +525,6 @@ int ReadDxfFile(const char* path, const DxfReadOptions& options) {
   const ReadSnapshot snapshot = TakeSnapshot();
   BeginRead(options);
   int result = ReadAfterChecks(path);
-  DropEntityPieces();
   CloseAllStreams();
   if (result != 0) {
     RestoreSnapshot(snapshot);

@@ -230,7 +230,7 @@ void FormatC(std::string* target, const char* format, va_list args) {
 // formatted and written one by one.
 
 // A format of the queued lines taken apart once: the kinds of its arguments in order
-// (FastSpec kinds; empty `known` when FormatFast does not know one of them).
+// (FastSpec kinds), or `known` false when FormatFast does not know one of them.
 struct QueuedFormat {
   const char* where = nullptr;  // where the caller's format lay
   std::string text;
@@ -292,43 +292,26 @@ class ContentQueue {
     char* to = Head(file, kFormatted);
     std::memcpy(to, &f, sizeof f);
     to += sizeof f;
+    auto put = [&to](auto value) {
+      std::memcpy(to, &value, sizeof value);
+      to += sizeof value;
+    };
     va_list copy;
     va_copy(copy, args);
     for (const char kind : f->kinds) {
       switch (kind) {
-        case 'f': {
-          const double v = va_arg(copy, double);
-          std::memcpy(to, &v, sizeof v);
-          to += sizeof v;
+        case 'f':
+          put(va_arg(copy, double));
           break;
-        }
-        case 'd': {
-          const int v = va_arg(copy, int);
-          std::memcpy(to, &v, sizeof v);
-          to += sizeof v;
+        case 'd':
+          put(va_arg(copy, int));
           break;
-        }
-        case 'L': {
-          const long long v = va_arg(copy, long long);
-          std::memcpy(to, &v, sizeof v);
-          to += sizeof v;
+        case 'L':
+          put(va_arg(copy, long long));
           break;
-        }
-        default: {  // 's'
-          const std::string_view text = va_arg(copy, const char*);
-          // The rest of the fixed arguments after it still fit: kEntryRoom holds them.
-          const size_t at = static_cast<size_t>(to - own_.entries.data());
-          const size_t rest = kEntryHead + f->fixed_bytes;
-          if (at + sizeof(uint32_t) + text.size() + rest > own_.entries.size()) {
-            own_.entries.resize(at + sizeof(uint32_t) + text.size() + rest);
-          }
-          to = own_.entries.data() + at;
-          const auto n = static_cast<uint32_t>(text.size());
-          std::memcpy(to, &n, sizeof n);
-          std::memcpy(to + sizeof n, text.data(), text.size());
-          to += sizeof n + text.size();
+        default:  // 's'
+          to = PutText(to, va_arg(copy, const char*), kEntryHead + f->fixed_bytes);
           break;
-        }
       }
     }
     va_end(copy);
@@ -338,11 +321,7 @@ class ContentQueue {
   // Bytes for file `file`, as they stand.
   void Bytes(int file, std::string_view bytes) {
     Room(kEntryHead + sizeof(uint32_t) + bytes.size());
-    char* to = Head(file, kAsTheyStand);
-    const auto n = static_cast<uint32_t>(bytes.size());
-    std::memcpy(to, &n, sizeof n);
-    std::memcpy(to + sizeof n, bytes.data(), bytes.size());
-    Done(to + sizeof n + bytes.size());
+    Done(PutText(Head(file, kAsTheyStand), bytes, 0));
   }
 
   // Formats and writes what is queued and ends the threads; the first failed write's errno,
@@ -359,7 +338,7 @@ class ContentQueue {
       }
     }
     {
-      std::unique_lock<std::mutex> lock(mutex_);
+      std::lock_guard<std::mutex> lock(mutex_);
       ending_ = true;
     }
     work_.notify_all();
@@ -437,6 +416,18 @@ class ContentQueue {
     if (own_.used + bytes > own_.entries.size()) {
       own_.entries.resize(own_.used + bytes);
     }
+  }
+  // `text`, its length first, at `to` in the entries being gathered, which grow when it and
+  // `after` more bytes do not fit. Where the entry goes on.
+  char* PutText(char* to, std::string_view text, size_t after) {
+    const size_t at = static_cast<size_t>(to - own_.entries.data());
+    const size_t end = at + sizeof(uint32_t) + text.size();
+    if (end + after > own_.entries.size()) own_.entries.resize(end + after);
+    to = own_.entries.data() + at;
+    const auto n = static_cast<uint32_t>(text.size());
+    std::memcpy(to, &n, sizeof n);
+    std::memcpy(to + sizeof n, text.data(), text.size());
+    return to + sizeof n + text.size();
   }
   char* Head(int file, char kind) {
     char* to = own_.entries.data() + own_.used;
@@ -559,7 +550,7 @@ class ContentQueue {
   std::array<std::thread, kThreads> threads_;  // last: they end before the rest goes
 };
 
-ContentQueue* Queued = nullptr;
+std::unique_ptr<ContentQueue> Queued;
 
 PdfWriterState& W() {
   return QxPdfWriter;
@@ -792,14 +783,13 @@ void PdfPutLine(FILE* f, const char* format, ...) {
 
 void PdfBeginQueuedLines() {
   PdfEndQueuedLines();
-  Queued = new ContentQueue(W().line_file.get(), W().text_file.get());
+  Queued = std::make_unique<ContentQueue>(W().line_file.get(), W().text_file.get());
 }
 
 void PdfEndQueuedLines() {
   if (Queued == nullptr) return;
   const int err = Queued->Finish();
-  delete Queued;
-  Queued = nullptr;
+  Queued.reset();
   if (err != 0) {
     errno = err;
     NotePdfWriteFailure();
