@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/prefault.h"
 #include "core/settings.h"
 #include "core/text_lines.h"
 #include "dxf/reader_frame.h"
@@ -253,6 +254,21 @@ int64_t FindCut(int64_t from) {
   return -1;
 }
 
+// The offset of the name line of the item whose group-0 code line starts at `at`; -1 when
+// no such code line stands there.
+int64_t ItemNameAfter(int64_t at) {
+  const bool crlf = QxTextLines.LineEndMode == kLineEndCrLf;
+  const char end_byte = crlf ? '\r' : '\n';
+  const size_t eol = crlf ? 2 : 1;
+  char line[64];
+  const ssize_t got = pread(fileno(QxDxfReader.input.get()), line, sizeof line, at);
+  if (got <= 0) return -1;
+  const auto* e = static_cast<const char*>(std::memchr(line, end_byte, static_cast<size_t>(got)));
+  if (e == nullptr || e + eol > line + got || (crlf && e[1] != '\n')) return -1;
+  if (!IsGroup0Line(line, static_cast<size_t>(e - line))) return -1;
+  return at + (e - line) + static_cast<int64_t>(eol);
+}
+
 void CloseFd(int* fd) {
   if (*fd >= 0) close(*fd);
   *fd = -1;
@@ -295,6 +311,9 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
     f->Release();
   }
   s.piece_child = 1;
+  // The input buffer is the parent's until written: taken over in one call, not a page
+  // fault at a time as the reads fill it.
+  if (s.input_buffer) PrefaultBytes(s.input_buffer.get(), kDxfInputBuffer);
   copy.piece = &piece;
   copy.result = result;
   copy.drawn_at_fork = QxReadingExtents.QxDrawnExtents;
@@ -355,11 +374,13 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
     r.use_end[k] = s.layers[static_cast<size_t>(k)].use_count;
   }
   // The piece's records may not refer to texts or polylines of the items read before it.
-  std::vector<QxEntityRecord> block(kCopyBytes / sizeof(QxEntityRecord));
+  constexpr size_t kBlockRecords = kCopyBytes / sizeof(QxEntityRecord);
+  const auto block = std::make_unique_for_overwrite<QxEntityRecord[]>(kBlockRecords);
+  PrefaultBytes(block.get(), kBlockRecords * sizeof(QxEntityRecord));
   for (int64_t i = r.records_start; usable && i < r.records_end;) {
-    const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()), r.records_end - i);
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(kBlockRecords), r.records_end - i);
     const size_t bytes = static_cast<size_t>(n) * sizeof(QxEntityRecord);
-    if (!ReadBytesAt(piece.records_fd, block.data(), bytes,
+    if (!ReadBytesAt(piece.records_fd, block.get(), bytes,
                      i * static_cast<int64_t>(sizeof(QxEntityRecord)))) {
       usable = false;
       break;
@@ -386,9 +407,9 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
   bool copied = ent >= 0 && str >= 0;
   const int64_t record_bytes = static_cast<int64_t>(sizeof(QxEntityRecord));
   for (int64_t i = r.records_start; copied && i < r.records_end;) {
-    const int64_t n = std::min<int64_t>(static_cast<int64_t>(block.size()), r.records_end - i);
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(kBlockRecords), r.records_end - i);
     const size_t bytes = static_cast<size_t>(n) * sizeof(QxEntityRecord);
-    if (!ReadBytesAt(piece.records_fd, block.data(), bytes, i * record_bytes)) {
+    if (!ReadBytesAt(piece.records_fd, block.get(), bytes, i * record_bytes)) {
       copied = false;
       break;
     }
@@ -396,14 +417,16 @@ void MoveRecordNumbers(QxEntityRecord* e, const PieceResult& r, int32_t pool, in
       MoveRecordNumbers(&block[static_cast<size_t>(k)], r, places.pool_at, places.polyline_at);
     }
     const int64_t at = kHeaderSize + (places.records_at + i - r.records_start) * record_bytes;
-    copied = WriteBytesAt(ent, block.data(), bytes, at);
+    copied = WriteBytesAt(ent, block.get(), bytes, at);
     i += n;
   }
-  std::vector<char> text(kCopyBytes);
+  // The texts go through the same buffer.
+  char* const text = reinterpret_cast<char*>(block.get());
+  const int64_t text_room = static_cast<int64_t>(kBlockRecords * sizeof(QxEntityRecord));
   for (int64_t i = 0, n = int64_t{r.pool_end} - r.pool_start; copied && i < n;) {
-    const size_t bytes = static_cast<size_t>(std::min<int64_t>(n - i, kCopyBytes));
-    copied = ReadBytesAt(piece.pool_fd, text.data(), bytes, r.pool_start - kPoolBase + i) &&
-             WriteBytesAt(str, text.data(), bytes, places.pool_at + i);
+    const size_t bytes = static_cast<size_t>(std::min<int64_t>(n - i, text_room));
+    copied = ReadBytesAt(piece.pool_fd, text, bytes, r.pool_start - kPoolBase + i) &&
+             WriteBytesAt(str, text, bytes, places.pool_at + i);
     i += static_cast<int64_t>(bytes);
   }
   r.copied = copied ? 1 : 0;
@@ -541,20 +564,28 @@ void StartEntityPieces() {
   const int64_t count = std::min<int64_t>(most, rest / least_piece);
   if (count < 3) return;
 
-  // Cuts: piece 0 is this process's, then one piece per copy, the last one up to the end of
-  // the section.
+  // Cuts: one piece per copy, the first from the section's first item, the last one up to
+  // the end of the section. This process reads no item itself (piece 0 is empty): a piece's
+  // place in the section files is then known as soon as the pieces before it are read, and
+  // its copy writes its records there while later pieces are still being read, rather than
+  // all of them after this process has read a piece of its own.
+  const int64_t eol = QxTextLines.LineEndMode == kLineEndCrLf ? 2 : 1;
   std::vector<int64_t> cuts;
+  // Looked for from the name line's end: the line after it, the section's first, is seen.
+  const int64_t first = FindCut(start - eol);
+  if (first < start) return;
+  cuts.push_back(first);
   for (int64_t i = 1; i < count; ++i) {
     const int64_t cut = FindCut(start + rest * i / count);
-    if (cut < 0 || (!cuts.empty() && cut <= cuts.back()) || cut <= start) continue;
+    if (cut < 0 || cut <= cuts.back()) continue;
     cuts.push_back(cut);
   }
-  if (cuts.size() < 2) return;
+  if (cuts.size() < 3) return;
 
   auto made = std::make_unique<Plan>();
   made->pieces.resize(cuts.size() + 1);
-  // pieces[0] stands for this process's piece; pieces[j] runs from cuts[j-1] to cuts[j],
-  // the last one to the end of the section.
+  // pieces[0] stands for this process's piece, which holds no item; pieces[j] runs from
+  // cuts[j-1] to cuts[j], the last one to the end of the section.
   made->pieces[0].start = start;
   made->pieces[0].end = cuts[0];
   // The copies' own files, without names, in the work folder.
@@ -567,8 +598,10 @@ void StartEntityPieces() {
     Piece& piece = made->pieces[j];
     piece.start = cuts[j - 1];
     piece.end = j < cuts.size() ? cuts[j] : -1;
-    const int64_t previous = j >= 2 ? cuts[j - 2] : start;
-    const int64_t lead = FindCut(std::max(piece.start - kLeadIn, previous));
+    // The first piece's copy reads from the section's first item, whatever it is: the
+    // copy was made with the state this process has there.
+    const int64_t lead = j >= 2 ? FindCut(std::max(piece.start - kLeadIn, cuts[j - 2]))
+                                : ItemNameAfter(start);
     piece.lead_in = lead >= 0 && lead < piece.start ? lead : piece.start;
     piece.records_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     piece.pool_fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);

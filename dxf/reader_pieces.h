@@ -1,16 +1,16 @@
 // A large ENTITIES section read in pieces side by side.
 //
 // When the section starts, the rest of the file is cut at item boundaries ("  0" and the
-// name of an item that stands alone, such as LINE) and each piece but the first is read by
-// a forked copy of the reader, into files of its own, while this process reads on from the
-// section's start; the last piece runs to the section's end. A piece's copy starts a little before its piece, so that the state one
-// item leaves for the next (the layer buffer, a LEADER's text, an array INSERT's
-// attributes...) is rebuilt as the single pass builds it. When this process reaches the
-// start of a piece, it takes the piece's records only if the piece ended where it must and
-// the state its copy had at that start is the state this process has there; the copy then
-// writes the piece's records and texts at their places in the section files, and this
-// process goes on at the end of the piece. Otherwise it reads the rest itself, as without
-// pieces. The result is the single pass's in every case.
+// name of an item that stands alone, such as LINE) and each piece is read by a forked copy
+// of the reader, into files of its own; the last piece runs to the section's end. A piece's
+// copy starts a little before its piece, so that the state one item leaves for the next
+// (the layer buffer, a LEADER's text, an array INSERT's attributes...) is rebuilt as the
+// single pass builds it. This process takes the pieces in order as their copies end them:
+// it takes a piece's records only if the piece ended where it must and the state its copy
+// had at that start is the state this process has there; the copy then writes the piece's
+// records and texts at their places in the section files while later pieces are still
+// read, and this process goes on at the end of the pieces taken. Otherwise it reads the
+// rest itself, as without pieces. The result is the single pass's in every case.
 #pragma once
 
 #include <cstdint>

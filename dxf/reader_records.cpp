@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/prefault.h"
 #include "dxf/reader_state.h"
 #include "store/record_buffers.h"
 #include "store/record_numbers.h"
@@ -37,7 +38,7 @@ const QxEntityRecord& Checked(QxEntityRecord* copy) {
 
 void UseStreamBuffer(FILE* file, std::unique_ptr<char[]>* buffer, size_t size) {
   if (file == nullptr) return;
-  if (!*buffer) *buffer = std::make_unique_for_overwrite<char[]>(size);
+  if (!*buffer) *buffer = MakePrefaultedBuffer(size);
   setvbuf(file, buffer->get(), _IOFBF, size);
 }
 

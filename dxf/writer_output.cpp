@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/prefault.h"
 #include "core/text_utils.h"
 #include "dxf/writer_state.h"
 
@@ -443,18 +444,22 @@ class alignas(64) PrintBatch {
   // batch is taken when it is first filled (a small output fills one), and a print larger
   // than that has more.
   void Reserve(size_t args, size_t text) {
+    // The rooms are filled whole, batch after batch: their pages are taken at once.
     if (print_room_ == 0) {
       prints_ = std::make_unique_for_overwrite<Print[]>(kPrints);
       print_room_ = kPrints;
+      PrefaultBytes(prints_.get(), kPrints * sizeof(Print));
     }
     if (arg_room_ < args || arg_room_ == 0) {
       arg_room_ = std::max(args, kArgs);
       values_ = std::make_unique_for_overwrite<uint64_t[]>(arg_room_);
       kinds_ = std::make_unique_for_overwrite<DxfArg::Kind[]>(arg_room_);
+      PrefaultBytes(values_.get(), arg_room_ * sizeof(uint64_t));
+      PrefaultBytes(kinds_.get(), arg_room_ * sizeof(DxfArg::Kind));
     }
     if (text_room_ < text || text_room_ == 0) {
       text_room_ = std::max(text, kText);
-      text_ = std::make_unique_for_overwrite<char[]>(text_room_);
+      text_ = MakePrefaultedBuffer(text_room_);
     }
   }
   // Takes the prints of `from` into this empty batch.
