@@ -565,10 +565,10 @@ void StartEntityPieces() {
   if (count < 3) return;
 
   // Cuts: one piece per copy, the first from the section's first item, the last one up to
-  // the end of the section. This process reads no item itself (piece 0 is empty): a piece's
-  // place in the section files is then known as soon as the pieces before it are read, and
-  // its copy writes its records there while later pieces are still being read, rather than
-  // all of them after this process has read a piece of its own.
+  // the end of the section. This process reads only the items before that one, if any
+  // (piece 0): a piece's place in the section files is then known as soon as the pieces
+  // before it are read, and its copy writes its records there while later pieces are still
+  // being read, rather than all of them after this process has read a piece of its own.
   const int64_t eol = QxTextLines.LineEndMode == kLineEndCrLf ? 2 : 1;
   std::vector<int64_t> cuts;
   // Looked for from the name line's end: the line after it, the section's first, is seen.
@@ -584,8 +584,8 @@ void StartEntityPieces() {
 
   auto made = std::make_unique<Plan>();
   made->pieces.resize(cuts.size() + 1);
-  // pieces[0] stands for this process's piece, which holds no item; pieces[j] runs from
-  // cuts[j-1] to cuts[j], the last one to the end of the section.
+  // pieces[0] stands for this process's piece, the items before the first cut; pieces[j]
+  // runs from cuts[j-1] to cuts[j], the last one to the end of the section.
   made->pieces[0].start = start;
   made->pieces[0].end = cuts[0];
   // The copies' own files, without names, in the work folder.

@@ -2,7 +2,8 @@
 //
 // When the section starts, the rest of the file is cut at item boundaries ("  0" and the
 // name of an item that stands alone, such as LINE) and each piece is read by a forked copy
-// of the reader, into files of its own; the last piece runs to the section's end. A piece's
+// of the reader, into files of its own (this process reads only the items before the first
+// that stands alone); the last piece runs to the section's end. A piece's
 // copy starts a little before its piece, so that the state one item leaves for the next
 // (the layer buffer, a LEADER's text, an array INSERT's attributes...) is rebuilt as the
 // single pass builds it. This process takes the pieces in order as their copies end them:
