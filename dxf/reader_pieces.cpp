@@ -219,29 +219,38 @@ bool IsGroup0Line(const char* line, size_t n) {
   return i == n;
 }
 
+// Bytes of the file's line end: 2 for CR LF, 1 for LF.
+int64_t LineEndBytes() {
+  return QxTextLines.LineEndMode == kLineEndCrLf ? 2 : 1;
+}
+
+// Where the line end of the line starting at `p` starts; null when no whole line end lies
+// before `stop`, or a CR stands without its LF.
+const char* EndOfLine(const char* p, const char* stop) {
+  const bool crlf = LineEndBytes() == 2;
+  const auto* e =
+      static_cast<const char*>(std::memchr(p, crlf ? '\r' : '\n', static_cast<size_t>(stop - p)));
+  if (e == nullptr || e + LineEndBytes() > stop || (crlf && e[1] != '\n')) return nullptr;
+  return e;
+}
+
 // The offset of the first item name line at or after `from` that follows a group-0 code
 // line and names an item that stands alone; -1 when none lies in the bytes looked through.
 int64_t FindCut(int64_t from) {
-  const DxfReaderState& s = QxDxfReader;
-  const bool crlf = QxTextLines.LineEndMode == kLineEndCrLf;
-  const char end_byte = crlf ? '\r' : '\n';
-  const size_t eol = crlf ? 2 : 1;
   std::vector<char> window(kCutSearch);
-  const ssize_t got = pread(fileno(s.input.get()), window.data(), window.size(), from);
+  const ssize_t got = pread(fileno(QxDxfReader.input.get()), window.data(), window.size(), from);
   if (got <= 0) return -1;
   const char* const base = window.data();
   const char* const stop = base + got;
   // The line `from` falls in is passed over: its start is not known.
-  const char* p = static_cast<const char*>(std::memchr(base, end_byte, static_cast<size_t>(got)));
-  if (p == nullptr || p + eol > stop) return -1;
-  if (crlf && p[1] != '\n') return -1;
-  p += eol;
+  const char* p = EndOfLine(base, stop);
+  if (p == nullptr) return -1;
+  p += LineEndBytes();
   const char* previous = nullptr;
   size_t previous_length = 0;
   while (p < stop) {
-    const auto* e = static_cast<const char*>(std::memchr(p, end_byte, static_cast<size_t>(stop - p)));
-    if (e == nullptr || e + eol > stop) return -1;
-    if (crlf && e[1] != '\n') return -1;
+    const char* const e = EndOfLine(p, stop);
+    if (e == nullptr) return -1;
     const size_t length = static_cast<size_t>(e - p);
     if (previous != nullptr && IsGroup0Line(previous, previous_length) &&
         IsItemStartingAlone(p, length)) {
@@ -249,7 +258,7 @@ int64_t FindCut(int64_t from) {
     }
     previous = p;
     previous_length = length;
-    p = e + eol;
+    p = e + LineEndBytes();
   }
   return -1;
 }
@@ -257,16 +266,12 @@ int64_t FindCut(int64_t from) {
 // The offset of the name line of the item whose group-0 code line starts at `at`; -1 when
 // no such code line stands there.
 int64_t ItemNameAfter(int64_t at) {
-  const bool crlf = QxTextLines.LineEndMode == kLineEndCrLf;
-  const char end_byte = crlf ? '\r' : '\n';
-  const size_t eol = crlf ? 2 : 1;
   char line[64];
   const ssize_t got = pread(fileno(QxDxfReader.input.get()), line, sizeof line, at);
   if (got <= 0) return -1;
-  const auto* e = static_cast<const char*>(std::memchr(line, end_byte, static_cast<size_t>(got)));
-  if (e == nullptr || e + eol > line + got || (crlf && e[1] != '\n')) return -1;
-  if (!IsGroup0Line(line, static_cast<size_t>(e - line))) return -1;
-  return at + (e - line) + static_cast<int64_t>(eol);
+  const char* const e = EndOfLine(line, line + got);
+  if (e == nullptr || !IsGroup0Line(line, static_cast<size_t>(e - line))) return -1;
+  return at + (e - line) + LineEndBytes();
 }
 
 void CloseFd(int* fd) {
@@ -569,10 +574,9 @@ void StartEntityPieces() {
   // (piece 0): a piece's place in the section files is then known as soon as the pieces
   // before it are read, and its copy writes its records there while later pieces are still
   // being read, rather than all of them after this process has read a piece of its own.
-  const int64_t eol = QxTextLines.LineEndMode == kLineEndCrLf ? 2 : 1;
   std::vector<int64_t> cuts;
   // Looked for from the name line's end: the line after it, the section's first, is seen.
-  const int64_t first = FindCut(start - eol);
+  const int64_t first = FindCut(start - LineEndBytes());
   if (first < start) return;
   cuts.push_back(first);
   for (int64_t i = 1; i < count; ++i) {

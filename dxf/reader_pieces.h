@@ -3,10 +3,10 @@
 // When the section starts, the rest of the file is cut at item boundaries ("  0" and the
 // name of an item that stands alone, such as LINE) and each piece is read by a forked copy
 // of the reader, into files of its own (this process reads only the items before the first
-// that stands alone); the last piece runs to the section's end. A piece's
-// copy starts a little before its piece, so that the state one item leaves for the next
-// (the layer buffer, a LEADER's text, an array INSERT's attributes...) is rebuilt as the
-// single pass builds it. This process takes the pieces in order as their copies end them:
+// that stands alone); the last piece runs to the section's end. A piece's copy starts a
+// little before its piece, so that the state one item leaves for the next (the layer
+// buffer, a LEADER's text, an array INSERT's attributes...) is rebuilt as the single pass
+// builds it. This process takes the pieces in order as their copies end them:
 // it takes a piece's records only if the piece ended where it must and the state its copy
 // had at that start is the state this process has there; the copy then writes the piece's
 // records and texts at their places in the section files while later pieces are still
